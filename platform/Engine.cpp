@@ -1,0 +1,252 @@
+#include "platform/Engine.hpp"
+
+#include <algorithm>
+
+#include "platform/Log.hpp"
+#include "platform/animation/AnimationSystem.hpp"
+#include "platform/audio/AudioSystem.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
+#include "platform/render/RenderSystem.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/tween/TweenManager.hpp"
+#include "platform/ui/UiSystem.hpp"
+
+namespace engine {
+
+Engine::Engine()
+    : scenes(*this),
+      tweens_(std::make_unique<TweenManager>()),
+      physics_(std::make_unique<PhysicsWorld>()),
+      animation_(std::make_unique<AnimationSystem>()),
+      ui_(std::make_unique<UiSystem>(*this)),
+      audio_(std::make_unique<AudioSystem>()),
+      render_(std::make_unique<RenderSystem>()),
+      services_(std::make_unique<engine::Services>()) {}
+
+Engine::~Engine() {
+  scenes.UnloadAll();
+  scheduler.Clear();
+}
+
+Engine::BuildScope::BuildScope(Engine& engine) : engine_(engine) { ++engine_.buildDepth_; }
+
+Engine::BuildScope::~BuildScope() {
+  if (--engine_.buildDepth_ > 0) return;
+  // Awake may create more components; they join this flush.
+  for (size_t i = 0; i < engine_.pendingAwake_.size(); ++i) {
+    Component* c = engine_.pendingAwake_[i];
+    if (c != nullptr) engine_.Wake(*c);
+  }
+  engine_.pendingAwake_.clear();
+}
+
+void Engine::Register(Component& component) {
+  component.creationId_ = ++lastComponentId_;
+  ++liveComponents_;
+  updateOrder_.push_back(&component);
+  updateOrderDirty_ = true;
+  if (buildDepth_ > 0) {
+    pendingAwake_.push_back(&component);
+  } else {
+    Wake(component);
+  }
+}
+
+void Engine::Unregister(Component& component) {
+  --liveComponents_;
+  std::replace(updateOrder_.begin(), updateOrder_.end(), &component, static_cast<Component*>(nullptr));
+  std::replace(pendingStart_.begin(), pendingStart_.end(), &component, static_cast<Component*>(nullptr));
+  std::replace(pendingAwake_.begin(), pendingAwake_.end(), &component, static_cast<Component*>(nullptr));
+  updateOrderDirty_ = true;
+}
+
+void Engine::Wake(Component& c) {
+  if (c.destroyed_ || !c.gameObject_->ActiveInHierarchy()) return;
+  if (!c.awoken_) {
+    c.awoken_ = true;
+    c.Awake();
+    if (c.destroyed_) return;
+    pendingStart_.push_back(&c);
+  }
+  if (c.enabled_ && !c.onEnableSent_ && c.gameObject_->ActiveInHierarchy()) {
+    c.onEnableSent_ = true;
+    c.OnEnable();
+  }
+}
+
+void Engine::Step() {
+  time.frameCount += 1;
+  time.unscaledDeltaTime = Time::fixedDeltaTime;
+  time.deltaTime = Time::fixedDeltaTime * std::max(0.0f, time.timeScale);
+  time.unscaledTime += time.unscaledDeltaTime;
+  time.time += time.deltaTime;
+
+  ui_->ProcessInput(input);
+  if (time.deltaTime > 0) physics_->Step(time.deltaTime);
+  physics_->DeliverContacts();
+  RunStarts();
+  RunUpdates();
+  scheduler.Update(time.deltaTime, time.unscaledDeltaTime, time.frameCount);
+  tweens_->Update(time.deltaTime, time.unscaledDeltaTime);
+  animation_->Update(time.deltaTime);
+  audio_->Update(time.unscaledDeltaTime);
+  RunDestroys();
+  scenes.Update();
+  RunDestroys();
+  input.EndFrame();
+}
+
+void Engine::RunFor(double seconds) {
+  const auto frames = static_cast<long long>(seconds / Time::fixedDeltaTime + 0.5);
+  for (long long i = 0; i < frames && !quitRequested_; ++i) Step();
+}
+
+void Engine::RunStarts() {
+  std::vector<Component*> ready;
+  std::erase(pendingStart_, nullptr);
+  for (Component* c : pendingStart_) {
+    if (c->IsActiveAndEnabled() && !c->started_) ready.push_back(c);
+  }
+  std::erase_if(pendingStart_, [](Component* c) { return c->started_ || c->IsActiveAndEnabled(); });
+  for (Component* c : ready) {
+    if (c->destroyed_ || c->started_ || !c->IsActiveAndEnabled()) continue;
+    c->started_ = true;
+    c->Start();
+  }
+}
+
+void Engine::RunUpdates() {
+  if (updateOrderDirty_) {
+    std::erase(updateOrder_, nullptr);
+    std::stable_sort(updateOrder_.begin(), updateOrder_.end(), [](const Component* a, const Component* b) {
+      const int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
+      return oa != ob ? oa < ob : a->creationId_ < b->creationId_;
+    });
+    updateOrderDirty_ = false;
+  }
+  const size_t count = updateOrder_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = updateOrder_[i];
+    if (c == nullptr || !c->started_ || !c->IsActiveAndEnabled()) continue;
+    c->Update();
+  }
+}
+
+void Engine::Destroy(GameObject* object, float delay) {
+  if (object == nullptr || object->IsDestroyed()) return;
+  if (delay > 0) {
+    WeakRef<GameObject> ref(object);
+    scheduler.DelayedCall(delay, [this, ref] { Destroy(ref.Get()); }, nullptr, false);
+    return;
+  }
+  object->MarkDestroyed();
+  pendingDestroy_.emplace_back(object, object->AliveToken());
+}
+
+void Engine::Destroy(Component* component) {
+  if (component == nullptr || component->destroyed_) return;
+  component->destroyed_ = true;
+  if (component->onEnableSent_) component->OnDisable();
+  component->OnDestroy();
+  scheduler.ForgetOwner(component);
+  Unregister(*component);
+  *component->alive_ = false;
+  GameObject& owner = *component->gameObject_;
+  // The component object itself is freed with its game object; it stays inert until then.
+  for (auto& [name, handlers] : owner.animationEventHandlers_) {
+    std::erase_if(handlers, [component](const auto& h) { return h.owner == component; });
+  }
+}
+
+void Engine::RunDestroys() {
+  while (!pendingDestroy_.empty()) {
+    std::vector<std::pair<GameObject*, std::weak_ptr<bool>>> batch;
+    batch.swap(pendingDestroy_);
+    for (auto& [object, token] : batch) {
+      // A child queued after its parent went with the parent.
+      const auto alive = token.lock();
+      if (!alive || !*alive) continue;
+      NotifyDestroyed(*object);
+      std::unique_ptr<GameObject> doomed = object->Detach();
+      doomed.reset();
+    }
+  }
+}
+
+void Engine::NotifyDestroyed(GameObject& object) {
+  object.MarkDestroyed();
+  const bool active = object.ActiveInHierarchy();
+  for (auto& child : object.children_) NotifyDestroyed(*child);
+  for (auto& c : object.components_) {
+    if (!*c->alive_) continue;  // already gone through Destroy(Component*)
+    if (active && c->onEnableSent_) {
+      c->onEnableSent_ = false;
+      c->OnDisable();
+    }
+    if (c->awoken_) c->OnDestroy();
+    scheduler.ForgetOwner(c.get());
+    Unregister(*c);
+    *c->alive_ = false;
+  }
+  *object.alive_ = false;
+}
+
+void Engine::DontDestroyOnLoad(GameObject& object) {
+  GameObject* root = &object;
+  while (root->Parent() != nullptr) root = root->Parent();
+  Scene& persistent = scenes.PersistentScene();
+  if (&root->GetScene() == &persistent) return;
+  std::unique_ptr<GameObject> taken = root->GetScene().TakeRoot(root);
+  if (!taken) return;
+  std::function<void(GameObject&)> moveScene = [&](GameObject& o) {
+    o.scene_ = &persistent;
+    for (auto& child : o.children_) moveScene(*child);
+  };
+  moveScene(*taken);
+  persistent.AddRoot(std::move(taken));
+}
+
+void Engine::ForEachScene(const std::function<void(Scene&)>& fn) const {
+  if (Scene* active = scenes.ActiveScene()) fn(*active);
+  fn(scenes.PersistentScene());
+}
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+  GameObject* found = nullptr;
+  ForEachScene([&](Scene& s) {
+    if (found == nullptr) found = s.FindWithTag(tag);
+  });
+  return found;
+}
+
+std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  ForEachScene([&](Scene& s) { s.FindAllWithTag(tag, out); });
+  return out;
+}
+
+GameObject* Engine::Find(std::string_view nameOrPath) const {
+  GameObject* found = nullptr;
+  ForEachScene([&](Scene& s) {
+    if (found == nullptr) found = s.Find(nameOrPath);
+  });
+  return found;
+}
+
+void Engine::ForEachComponent(const std::function<void(Component&)>& fn) {
+  const std::vector<Component*> snapshot = updateOrder_;
+  for (Component* c : snapshot) {
+    if (c != nullptr && !c->destroyed_ && c->awoken_) fn(*c);
+  }
+}
+
+void Engine::SendApplicationPause(bool paused) {
+  ForEachComponent([paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
+void Engine::SendApplicationQuit() {
+  ForEachComponent([](Component& c) { c.OnApplicationQuit(); });
+  quitRequested_ = true;
+}
+
+}  // namespace engine

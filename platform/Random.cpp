@@ -1,0 +1,35 @@
+#include "platform/Random.hpp"
+
+#include <algorithm>
+
+namespace engine {
+
+void Random::InitState(uint32_t seed) { generator_.seed(seed); }
+
+int Random::Range(int min, int max) {
+  if (max <= min) return min;
+  if (!scriptedInts_.empty()) {
+    const int v = scriptedInts_.front();
+    scriptedInts_.pop_front();
+    return std::clamp(v, min, max - 1);
+  }
+  std::uniform_int_distribution<int> dist(min, max - 1);
+  return dist(generator_);
+}
+
+float Random::Range(float min, float max) {
+  if (!scriptedFloats_.empty()) {
+    const float v = scriptedFloats_.front();
+    scriptedFloats_.pop_front();
+    return std::clamp(v, std::min(min, max), std::max(min, max));
+  }
+  if (max <= min) return min;
+  // 24 bits of a float's mantissa, scaled so both ends are reachable.
+  const uint32_t bits = generator_() >> 8;
+  const float unit = static_cast<float>(bits) / static_cast<float>((1u << 24) - 1);
+  return min + (max - min) * unit;
+}
+
+float Random::Value() { return Range(0.f, 1.f); }
+
+}  // namespace engine

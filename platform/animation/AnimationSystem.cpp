@@ -1,0 +1,7 @@
+#include "platform/animation/AnimationSystem.hpp"
+
+namespace engine {
+
+void AnimationSystem::Update(float) {}
+
+}  // namespace engine

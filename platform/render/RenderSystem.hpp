@@ -1,0 +1,10 @@
+#pragma once
+
+namespace engine {
+
+/// Textures, sprites and the draw list of a frame.
+class RenderSystem {
+ public:
+};
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "platform/ui/UiSystem.hpp"
+
+namespace engine {
+
+void UiSystem::ProcessInput(const Input&) { (void)engine_; }
+
+}  // namespace engine
