@@ -90,6 +90,7 @@ void Engine::Step() {
   tweens_->Update(time.deltaTime, time.unscaledDeltaTime);
   animation_->Update(time.deltaTime);
   audio_->Update(time.unscaledDeltaTime);
+  services_->Update(time.unscaledDeltaTime);
   RunDestroys();
   scenes.Update();
   RunDestroys();
