@@ -1,0 +1,104 @@
+#include "app/CommandLine.hpp"
+
+#include <charconv>
+#include <cmath>
+
+namespace {
+
+bool ParseDouble(const std::string& text, double& out) {
+  try {
+    size_t used = 0;
+    out = std::stod(text, &used);
+    return used == text.size() && std::isfinite(out);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool ParseUnsigned(const std::string& text, uint32_t& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && !text.empty();
+}
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  uint32_t w = 0, h = 0;
+  if (!ParseUnsigned(text.substr(0, x), w) || !ParseUnsigned(text.substr(x + 1), h)) return false;
+  if (w < 16 || h < 16 || w > 16384 || h > 16384) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
+}  // namespace
+
+std::string CommandLineUsage() {
+  return "Usage: sealkeep [options]\n"
+         "  --help               show this help and exit\n"
+         "  --version            show the version and exit\n"
+         "  --headless           run without a window or sound device (needs --seconds)\n"
+         "  --seconds N          run N seconds of game frames (N x 60 at the fixed step), then quit\n"
+         "  --seed N             seed of the random source (a whole number)\n"
+         "  --report             print a JSON report of the run on the last line of output\n"
+         "  --screenshot FILE    draw the last frame offscreen and write it as PNG\n"
+         "  --window WxH         window (and screenshot) size in pixels, default 540x960\n"
+         "  --fullscreen         start in fullscreen\n"
+         "  --data-dir DIR       where saves, settings and logs go (default: the per-user data folder)\n";
+}
+
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
+  CommandLineResult result;
+  CommandLineOptions& o = result.options;
+  auto fail = [&](std::string message) {
+    result.error = std::move(message);
+    return result;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--report") {
+      o.report = true;
+    } else if (a == "--fullscreen") {
+      o.fullscreen = true;
+    } else if (a == "--seconds") {
+      double seconds = 0;
+      if (!value(v) || !ParseDouble(v, seconds) || seconds < 0 || seconds > 1e7) {
+        return fail("--seconds needs a number of seconds from 0 to 10000000");
+      }
+      o.seconds = seconds;
+    } else if (a == "--seed") {
+      uint32_t seed = 0;
+      if (!value(v) || !ParseUnsigned(v, seed)) return fail("--seed needs a whole number from 0 to 4294967295");
+      o.seed = seed;
+    } else if (a == "--screenshot") {
+      if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
+      o.screenshotPath = v;
+    } else if (a == "--window") {
+      if (!value(v) || !ParseSize(v, o.windowWidth, o.windowHeight)) {
+        return fail("--window needs a size such as 540x960 (16 to 16384 pixels a side)");
+      }
+    } else if (a == "--data-dir") {
+      if (!value(v) || v.empty()) return fail("--data-dir needs a directory");
+      o.dataDir = v;
+    } else {
+      return fail("unknown option: " + a);
+    }
+  }
+  if (o.headless && !o.seconds && !o.help && !o.version) {
+    return fail("--headless needs --seconds N (a headless game has no window to close)");
+  }
+  return result;
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// What the player or a tool asked for on the command line.
+struct CommandLineOptions {
+  bool help = false;
+  bool version = false;
+  bool headless = false;
+  bool report = false;
+  bool fullscreen = false;
+  /// Simulated seconds to run (frames = seconds × 60 at the fixed step), then quit as the app quits.
+  std::optional<double> seconds;
+  std::optional<uint32_t> seed;
+  std::string screenshotPath;
+  int windowWidth = 540;
+  int windowHeight = 960;
+  /// Empty: the platform's per-user data directory.
+  std::string dataDir;
+};
+
+struct CommandLineResult {
+  CommandLineOptions options;
+  /// Empty when the arguments are valid.
+  std::string error;
+};
+
+/// Parses the arguments after the program name.
+CommandLineResult ParseCommandLine(const std::vector<std::string>& args);
+std::string CommandLineUsage();

@@ -1,0 +1,33 @@
+#include "app/CommandLine.hpp"
+
+#include <gtest/gtest.h>
+
+TEST(CommandLine, ParsesAHeadlessReportRun) {
+  const auto r = ParseCommandLine({"--headless", "--seconds", "5", "--seed", "1", "--report"});
+  ASSERT_TRUE(r.error.empty()) << r.error;
+  EXPECT_TRUE(r.options.headless);
+  EXPECT_TRUE(r.options.report);
+  EXPECT_DOUBLE_EQ(*r.options.seconds, 5.0);
+  EXPECT_EQ(*r.options.seed, 1u);
+}
+
+TEST(CommandLine, ParsesWindowScreenshotAndDataDir) {
+  const auto r = ParseCommandLine({"--screenshot", "out.png", "--window", "1000x1000", "--data-dir", "/tmp/x"});
+  ASSERT_TRUE(r.error.empty()) << r.error;
+  EXPECT_EQ(r.options.screenshotPath, "out.png");
+  EXPECT_EQ(r.options.windowWidth, 1000);
+  EXPECT_EQ(r.options.windowHeight, 1000);
+  EXPECT_EQ(r.options.dataDir, "/tmp/x");
+}
+
+TEST(CommandLine, RefusesBadFlagsAndValues) {
+  const std::vector<std::vector<std::string>> bad = {
+      {"--bogus"},          {"--seconds"},         {"--seconds", "abc"},  {"--seconds", "-1"},
+      {"--seconds", "nan"}, {"--seed", "-3"},      {"--seed", "1.5"},     {"--window", "100"},
+      {"--window", "0x0"},  {"--window", "axb"},   {"--screenshot"},      {"--data-dir"},
+      {"--headless"},
+  };
+  for (const auto& args : bad) {
+    EXPECT_FALSE(ParseCommandLine(args).error.empty()) << args[0] << (args.size() > 1 ? " " + args[1] : "");
+  }
+}
