@@ -78,8 +78,9 @@ void Engine::Step() {
   time.frameCount += 1;
   time.unscaledDeltaTime = Time::fixedDeltaTime;
   time.deltaTime = Time::fixedDeltaTime * std::max(0.0f, time.timeScale);
-  time.unscaledTime += time.unscaledDeltaTime;
-  time.time += time.deltaTime;
+  // Sums in double at the exact step, so 300 frames are 5 seconds, not 5.0000003.
+  time.unscaledTime += 1.0 / 60.0;
+  time.time += (1.0 / 60.0) * std::max(0.0f, time.timeScale);
 
   ui_->ProcessInput(input);
   if (time.deltaTime > 0) physics_->Step(time.deltaTime);

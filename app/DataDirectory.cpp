@@ -1,0 +1,38 @@
+#include "app/DataDirectory.hpp"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+bool PrepareDataDirectory(const std::string& path, std::string& error) {
+  std::error_code ec;
+  fs::create_directories(path, ec);
+  if (ec || !fs::is_directory(path, ec)) {
+    error = "cannot create the data directory \"" + path + "\": " + (ec ? ec.message() : "not a directory");
+    return false;
+  }
+  const fs::path probe = fs::path(path) / ".write-test";
+  {
+    std::ofstream out(probe, std::ios::trunc);
+    out << "ok";
+    if (!out.flush()) {
+      error = "cannot write in the data directory \"" + path + "\"";
+      return false;
+    }
+  }
+  fs::remove(probe, ec);
+  return true;
+}
+
+std::string FallbackDataDirectory() {
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg != nullptr && *xdg != '\0') {
+    return (fs::path(xdg) / "Sealkeep").string();
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') {
+    return (fs::path(home) / ".local" / "share" / "Sealkeep").string();
+  }
+  return (fs::temp_directory_path() / "Sealkeep").string();
+}

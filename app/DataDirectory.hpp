@@ -1,0 +1,10 @@
+#pragma once
+#include <string>
+
+/// Creates the directory if needed and checks that files can be written in it. On failure returns
+/// false and fills `error` with a sentence for the player.
+bool PrepareDataDirectory(const std::string& path, std::string& error);
+
+/// The per-user data folder when the platform gives none: $XDG_DATA_HOME or ~/.local/share, then
+/// "Sealkeep".
+std::string FallbackDataDirectory();
