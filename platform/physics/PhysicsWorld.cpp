@@ -178,8 +178,8 @@ struct PhysicsWorld::Impl {
 
   // Box2D derives mass from area; a Rigidbody2D states it, so keep the shape's spread and rescale.
   void ApplyMass(BodyState& state) {
-    if (state.body->GetType() != b2_dynamicBody) return;
-    const float target = state.rigidbody != nullptr ? std::max(state.rigidbody->mass, 1e-4f) : 1.0f;
+    if (state.body->GetType() != b2_dynamicBody || state.rigidbody == nullptr) return;
+    const float target = std::max(state.rigidbody->mass, 1e-4f);
     state.body->ResetMassData();
     b2MassData data;
     state.body->GetMassData(&data);
@@ -191,7 +191,7 @@ struct PhysicsWorld::Impl {
     }
     data.mass = target;
     state.body->SetMassData(&data);
-    state.appliedMass = state.rigidbody != nullptr ? state.rigidbody->mass : 1.0f;
+    state.appliedMass = state.rigidbody->mass;
   }
 
   // Returns true when the fixture was rebuilt.
@@ -199,8 +199,7 @@ struct PhysicsWorld::Impl {
     const Vector3 scale = state.body->object->LossyScale();
     std::vector<Vector2> outline = state.collider->Outline({scale.x, scale.y});
     if (!force && outline == state.outline && SameFixtureSettings(state, *state.collider)) return false;
-    b2Body* body = state.body->body;
-    if (state.fixture != nullptr) body->DestroyFixture(state.fixture);
+    if (state.fixture != nullptr) state.body->body->DestroyFixture(state.fixture);
     state.fixture = nullptr;
     state.outline = std::move(outline);
     const Collider2D& c = *state.collider;
@@ -209,7 +208,11 @@ struct PhysicsWorld::Impl {
     state.maskBits = c.maskBits;
     state.friction = c.friction;
     state.bounciness = c.bounciness;
-    if (!IsUsablePolygon(state.outline)) return true;
+    if (IsUsablePolygon(state.outline)) BuildFixture(state);
+    return true;
+  }
+
+  void BuildFixture(ColliderState& state) {
     std::vector<b2Vec2> points;
     for (Vector2 v : state.outline) points.push_back(ToB2(v));
     b2PolygonShape shape;
@@ -217,14 +220,13 @@ struct PhysicsWorld::Impl {
     b2FixtureDef def;
     def.shape = &shape;
     def.density = 1;
-    def.friction = c.friction;
-    def.restitution = c.bounciness;
-    def.isSensor = c.isTrigger;
-    def.filter.categoryBits = c.categoryBits;
-    def.filter.maskBits = c.maskBits;
+    def.friction = state.friction;
+    def.restitution = state.bounciness;
+    def.isSensor = state.isTrigger;
+    def.filter.categoryBits = state.categoryBits;
+    def.filter.maskBits = state.maskBits;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&state);
-    state.fixture = body->CreateFixture(&def);
-    return true;
+    state.fixture = state.body->body->CreateFixture(&def);
   }
 
   void ApplySettings(BodyState& state, bool shapeChanged) {
@@ -330,10 +332,10 @@ struct PhysicsWorld::Impl {
         const auto* other = reinterpret_cast<const ColliderState*>(f->GetUserData().pointer);
         if (other == nullptr || other->body == trigger->body || !CanTouch(*other)) continue;
         if (!FiltersMatch(*trigger, *other) || !CoresOverlap(*trigger->fixture, *f)) continue;
-        const bool triggerFirst = trigger->serial < other->serial;
-        const PairKey key = triggerFirst ? PairKey{trigger->serial, other->serial} : PairKey{other->serial, trigger->serial};
-        now.emplace(key, triggerFirst ? std::pair{trigger->collider, other->collider}
-                                      : std::pair{other->collider, trigger->collider});
+        // The older collider first, so that delivery follows creation order.
+        const ColliderState* a = trigger->serial < other->serial ? trigger.get() : other;
+        const ColliderState* b = a == other ? trigger.get() : other;
+        now.emplace(PairKey{a->serial, b->serial}, std::pair{a->collider, b->collider});
       }
     }
     std::set<PairKey> stillTouching;

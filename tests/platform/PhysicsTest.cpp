@@ -160,6 +160,8 @@ TEST_F(PhysicsFixture, NoContactWhileSomethingKeepsTheShapesApart) {
   const std::vector<Case> cases = {
       {"volume scaled to zero",
        [](GameObject& v, GameObject&, bool apart) { v.transform.localScale = apart ? Vector3{} : Vector3{35, 1, 1}; }},
+      {"volume just short of the enemy",
+       [](GameObject& v, GameObject&, bool apart) { v.transform.localScale = {apart ? 14.85f : 35, 1, 1}; }},
       {"volume disabled", [](GameObject& v, GameObject&, bool apart) { Shape(v).enabled(!apart); }},
       {"enemy collider disabled", [](GameObject&, GameObject& e, bool apart) { Shape(e).enabled(!apart); }},
       {"volume inactive", [](GameObject& v, GameObject&, bool apart) { v.SetActive(!apart); }},
