@@ -103,17 +103,24 @@ void Scheduler::StopRoutine(RoutineHandle handle) {
   for (auto& r : routines_) {
     if (r->id == handle.id) r->stopped = true;
   }
-  if (!updating_) std::erase_if(routines_, [this](auto& r) {
+  EraseStoppedRoutines();
+}
+
+void Scheduler::StopAllRoutines(const Component* owner) {
+  // Mark first, erase once: erasing while walking the list would skip or invalidate entries.
+  for (auto& r : routines_) {
+    if (r->owner == owner) r->stopped = true;
+  }
+  EraseStoppedRoutines();
+}
+
+void Scheduler::EraseStoppedRoutines() {
+  if (updating_) return;
+  std::erase_if(routines_, [this](auto& r) {
     if (!r->stopped || r->running) return false;
     Finish(*r);
     return true;
   });
-}
-
-void Scheduler::StopAllRoutines(const Component* owner) {
-  for (auto& r : routines_) {
-    if (r->owner == owner) StopRoutine(RoutineHandle{r->id});
-  }
 }
 
 bool Scheduler::IsRunning(RoutineHandle handle) const {

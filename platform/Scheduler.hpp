@@ -60,6 +60,7 @@ class Scheduler {
   bool WaitIsOver(detail::Wait& wait, float deltaTime, float unscaledDeltaTime) const;
   void Resume(RoutineEntry& entry);
   void Finish(RoutineEntry& entry);
+  void EraseStoppedRoutines();
 
   std::vector<std::unique_ptr<Timer>> timers_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;

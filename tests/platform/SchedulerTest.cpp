@@ -91,6 +91,19 @@ TEST_F(SchedulerFixture, StoppedRoutineAndDestroyedOwnerNeverResume) {
   EXPECT_EQ(engine.scheduler.RunningCount(), 0);
 }
 
+TEST_F(SchedulerFixture, OwnersWithManyRoutinesAreAllStoppedWhenTheSceneGoes) {
+  std::vector<int> counters(6, 0);
+  for (int i = 0; i < 6; ++i) {
+    Probe& p = scene->CreateObject("p" + std::to_string(i)).AddComponent<Probe>();
+    p.StartCoroutine(p.Counting(&counters[i], 0.5f));
+    p.StartCoroutine(p.Counting(&counters[i], 0.5f));
+  }
+  engine.scenes.UnloadAll();
+  engine.RunFor(1.0);
+  EXPECT_EQ(counters, std::vector<int>(6, 2));
+  EXPECT_EQ(engine.scheduler.RunningCount(), 0);
+}
+
 TEST_F(SchedulerFixture, RepeatingInvokeAndCancel) {
   int n = 0;
   probe->InvokeRepeating("tick", 0.5f, 0.5f, [&] { ++n; });
