@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "platform/Engine.hpp"
@@ -485,4 +487,108 @@ TEST_F(AnimatorFixture, MisusedParameterWarnsOnceAndChangesNothing) {
   EXPECT_EQ(log.Count(LogLevel::Warning), 2);
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "no parameter \"AttackSpeed\""));
   EXPECT_TRUE(log.Contains(LogLevel::Warning, "parameter \"Attack\" is a bool, not a float"));
+}
+
+TEST_F(AnimatorFixture, FloatConditionsPickTheStateOneTransitionPerStep) {
+  Load(R"({
+    "clips": [{ "name": "Loop", "length": 1, "loop": true }],
+    "controllers": [{
+      "name": "Mover",
+      "parameters": [{ "name": "Speed", "type": "float" }],
+      "states": [{ "name": "Idle", "clip": "Loop" }, { "name": "Walk", "clip": "Loop" }, { "name": "Run", "clip": "Loop" }],
+      "transitions": [
+        { "from": "Any State", "to": "Run", "conditions": [{ "parameter": "Speed", "mode": "Greater", "threshold": 2 }] },
+        { "from": "Idle", "to": "Walk", "conditions": [{ "parameter": "Speed", "mode": "Greater", "threshold": 0.1 }] },
+        { "from": "Walk", "to": "Idle", "conditions": [{ "parameter": "Speed", "mode": "Less", "threshold": 0.1 }] },
+        { "from": "Run", "to": "Walk", "conditions": [{ "parameter": "Speed", "mode": "Less", "threshold": 2 }] }
+      ]
+    }]
+  })");
+  Actor a = Spawn("Mover");
+  struct Step {
+    float speed;
+    const char* state;
+    float normalizedTime;
+  };
+  const std::vector<Step> steps = {
+      {0.05f, "Idle", 0.25f}, {1, "Walk", 0.25f}, {3, "Run", 0.25f},
+      {3, "Run", 0.5f},  // a transition from any state does not restart its own state
+      {0, "Walk", 0.25f}, {0, "Idle", 0.25f},
+  };
+  for (const Step& s : steps) {
+    a.animator->SetFloat("Speed", s.speed);
+    engine.Animation().Update(0.25f);
+    SCOPED_TRACE(s.speed);
+    EXPECT_EQ(a.animator->CurrentStateName(), s.state);
+    EXPECT_FLOAT_EQ(a.animator->NormalizedTime(), s.normalizedTime);
+  }
+}
+
+struct BadDocument {
+  const char* json;
+  const char* error;  ///< the whole message or its start, naming the file and the entry
+};
+
+TEST_F(AnimatorFixture, BadDocumentIsAnErrorNamingFileAndEntryAndTheSoundEntriesStay) {
+  const std::vector<BadDocument> cases = {
+      {R"({ "clips": [{ "name": "X", "length": 1 }, )", "bad.json: not valid JSON"},
+      {R"({ "clip": [] })", "bad.json: unknown key \"clip\""},
+      {R"({ "clips": [{ "length": 1 }] })", "bad.json: clip 0: has no name"},
+      {R"({ "clips": [{ "name": "X", "lenght": 1 }] })", "bad.json: clip \"X\": unknown key \"lenght\""},
+      {R"({ "clips": [{ "name": "X" }] })", "bad.json: clip \"X\": missing \"length\""},
+      {R"({ "clips": [{ "name": "X", "length": 0 }] })", "bad.json: clip \"X\": length 0.0 s must be more than 0"},
+      {R"({ "clips": [{ "name": "X", "length": 1, "events": [{ "time": 2, "function": "Hit" }] }] })",
+       "bad.json: clip \"X\": event 0 \"Hit\" at 2.0 s lies outside the clip (0 to 1.0 s)"},
+      {R"({ "clips": [{ "name": "X", "length": 1, "curves": [{ "property": "size", "keys": [[0, 1]] }] }] })",
+       "bad.json: clip \"X\": curve \"\" size: unknown property \"size\""},
+      {R"({ "clips": [{ "name": "X", "length": 1, "sprites": [{ "keys": [[0, 3]] }] }] })",
+       "bad.json: clip \"X\": sprite track \"\": key 0 must be a pair [time, value]"},
+      {R"({ "controllers": [{ "name": "C", "states": [{ "name": "S", "clip": "Nope" }] }] })",
+       "bad.json: controller \"C\": state \"S\": unknown clip \"Nope\""},
+      {R"({ "controllers": [{ "name": "C", "defaultState": "T", "states": [{ "name": "S", "clip": "Good" }] }] })",
+       "bad.json: controller \"C\": unknown default state \"T\""},
+      {R"({ "controllers": [{ "name": "C", "states": [{ "name": "S", "clip": "Good", "speedParameter": "Fast" }] }] })",
+       "bad.json: controller \"C\": state \"S\": unknown speed parameter \"Fast\""},
+      {R"({ "controllers": [{ "name": "C", "parameters": [{ "name": "On", "type": "bool" }],
+            "states": [{ "name": "S", "clip": "Good" }],
+            "transitions": [{ "from": "S", "to": "S", "conditions": [{ "parameter": "On", "mode": "Greater" }] }] }] })",
+       "bad.json: controller \"C\": transition 0 (S -> S): parameter \"On\" is a bool or trigger; use If or IfNot"},
+      {R"({ "controllers": [{ "name": "C", "parameters": [{ "name": "On", "type": "switch" }],
+            "states": [{ "name": "S", "clip": "Good" }] }] })",
+       "bad.json: controller \"C\": parameter \"On\": unknown type \"switch\""},
+      {R"({ "clipSets": [{ "name": "Set", "clips": { "Good": "Missing" } }] })",
+       "bad.json: clip set \"Set\": unknown clip \"Missing\""},
+  };
+  for (const BadDocument& c : cases) {
+    SCOPED_TRACE(c.json);
+    AnimationLibrary fresh;
+    ASSERT_TRUE(fresh.LoadString(R"({ "clips": [{ "name": "Good", "length": 1 }] })", "good.json"));
+    LogCapture log;
+    EXPECT_FALSE(fresh.LoadString(c.json, "bad.json"));
+    const auto& errors = fresh.Errors();
+    EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.starts_with(c.error); }))
+        << (errors.empty() ? "no error" : errors[0]);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.error));
+    EXPECT_NE(fresh.FindClip("Good"), nullptr);
+    EXPECT_EQ(fresh.FindController("C"), nullptr);
+  }
+}
+
+TEST_F(AnimatorFixture, DirectoryLoadResolvesNamesAcrossFilesAndNamesTheBadFile) {
+  const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "animator_library";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "more");
+  const auto write = [&](const std::filesystem::path& file, std::string_view text) { std::ofstream(dir / file) << text; };
+  write("b_controller.json", R"({ "controllers": [{ "name": "C", "states": [{ "name": "S", "clip": "A" }] }] })");
+  write("more/a_clips.json", R"({ "clips": [{ "name": "A", "length": 1 }, { "name": "B", "length": -1 }] })");
+  write("notes.txt", "not a document");
+  LogCapture log;
+  EXPECT_FALSE(library.LoadDirectory(dir));
+  EXPECT_NE(library.FindController("C"), nullptr);
+  EXPECT_NE(library.FindClip("A"), nullptr);
+  EXPECT_EQ(library.FindClip("B"), nullptr);
+  ASSERT_EQ(library.Errors().size(), 1u);
+  EXPECT_EQ(library.Errors()[0], (dir / "more/a_clips.json").string() + ": clip \"B\": length -1.0 s must be more than 0");
+  EXPECT_FALSE(library.LoadDirectory(dir / "absent"));
+  std::filesystem::remove_all(dir);
 }
