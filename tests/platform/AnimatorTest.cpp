@@ -423,6 +423,7 @@ TEST_F(AnimatorFixture, MissingSpriteOrChildIsALoggedErrorAndTheRestStillPlays) 
   engine.Animation().Update(0.5f);
   EXPECT_EQ(body->sprite->name, "real");
   EXPECT_EQ(log.Count(LogLevel::Error), 2);  // bound once, not every frame
+  EXPECT_EQ(library.MissingSprites(engine.Render()), std::vector<std::string>{"ghost"});  // the content check
 }
 
 TEST_F(AnimatorFixture, EventWithoutHandlerWarnsOncePerFunction) {
