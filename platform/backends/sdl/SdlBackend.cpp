@@ -84,7 +84,10 @@ bool SdlBackend::Impl::Open(const BackendConfig& wanted) {
   if (config.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
   // The first click on an unfocused window is a touch like any other.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  // The driver choice is for this window only; it must not outlive it in the process.
+  if (config.offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (!started) {
     ReportNoDisplay("video");
     return false;
   }
@@ -112,9 +115,8 @@ bool SdlBackend::Impl::Open(const BackendConfig& wanted) {
 
 void SdlBackend::Impl::Handle(const SDL_Event& event, Engine& engine) {
   switch (event.type) {
-    case SDL_QUIT:
-      if (!engine.QuitRequested()) engine.SendApplicationQuit();
-      break;
+    // Only a request: the app saves, then raises the quit on its components itself.
+    case SDL_QUIT: engine.RequestQuit(); break;
     case SDL_APP_WILLENTERBACKGROUND:
       minimized = true;
       UpdatePause(engine);

@@ -17,7 +17,7 @@ class SdlBackend final : public Backend {
 
   /// Opens the window; false, with the reason logged, without a display or without the fonts.
   bool Initialize(const BackendConfig& config) override;
-  /// Window close quits, minimizing or losing focus pauses, keys and mouse fill the input.
+  /// Window close requests the quit (the app saves and quits after the loop), minimizing or losing focus pauses, keys and mouse fill the input.
   bool PumpEvents(Engine& engine) override;
   /// Draws `list` in the window and shows it.
   void Present(const DrawList& list) override;
