@@ -394,6 +394,14 @@ struct SdlWindow : ::testing::Test {
     e.key.keysym.sym = key;
     Push(e);
   }
+  static void Motion(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.state = SDL_BUTTON_LMASK;
+    e.motion.x = x;
+    e.motion.y = y;
+    Push(e);
+  }
   static void Mouse(Uint32 type, int x, int y) {
     SDL_Event e{};
     e.type = type;
@@ -419,15 +427,21 @@ TEST_F(SdlWindow, EscapeIsTheBackKeyAndOtherKeysAreKeys) {
 
 TEST_F(SdlWindow, MouseTouchesThePictureButNotTheBars) {
   Mouse(SDL_MOUSEBUTTONDOWN, 50, 500);  // the left bar
+  Motion(900, 500);                     // hovering the right bar
   Mouse(SDL_MOUSEBUTTONDOWN, 500, 250);
+  Motion(640, 750);
   Mouse(SDL_MOUSEBUTTONUP, 990, 250);   // released over the right bar
   backend.PumpEvents(engine);
   const auto& events = engine.input.PointerEvents();
-  ASSERT_EQ(events.size(), 2u);
+  ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(events[0].type, PointerEvent::Type::Down);
   EXPECT_NEAR(events[0].position.x, 0.5f, 0.01f);
   EXPECT_NEAR(events[0].position.y, 0.25f, 0.01f);
-  EXPECT_EQ(events[1].type, PointerEvent::Type::Up);
+  EXPECT_EQ(events[1].type, PointerEvent::Type::Move);
+  EXPECT_NEAR(events[1].position.x, 0.75f, 0.01f);
+  EXPECT_NEAR(events[1].position.y, 0.75f, 0.01f);
+  EXPECT_EQ(events[2].type, PointerEvent::Type::Up);
+  EXPECT_NEAR(events[2].position.x, 1.f, 0.01f);
   EXPECT_FALSE(engine.input.PointerHeld());
 }
 
