@@ -1,0 +1,215 @@
+#include "platform/backends/sdl/SdlBackend.hpp"
+
+#include <SDL.h>
+
+#include <optional>
+
+#include "platform/Engine.hpp"
+#include "platform/Log.hpp"
+#include "platform/backends/sdl/OffscreenTarget.hpp"
+#include "platform/backends/sdl/PointerMapper.hpp"
+#include "platform/backends/sdl/SdlPainter.hpp"
+
+namespace engine {
+
+namespace {
+constexpr int kMinimumWidth = 90;
+constexpr int kMinimumHeight = 160;
+
+void ReportNoDisplay(const char* what) {
+  Log::Error(std::string("Cannot open a window: there is no display (") + what + ": " + SDL_GetError() +
+             "). Run with --headless to play without a window.");
+}
+
+SDL_Renderer* CreateRenderer(SDL_Window* window, bool softwareOnly) {
+  SDL_Renderer* renderer = nullptr;
+  if (!softwareOnly) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (renderer == nullptr) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+  return renderer;
+}
+
+std::optional<PointerEvent::Type> PointerType(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_LEFT) return PointerEvent::Type::Down;
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT) return PointerEvent::Type::Up;
+      break;
+    case SDL_MOUSEMOTION: return PointerEvent::Type::Move;
+  }
+  return std::nullopt;
+}
+
+Vector2 PointerPixel(const SDL_Event& event) {
+  // The centre of the pixel, so the last column of the picture is still inside it.
+  if (event.type == SDL_MOUSEMOTION) return {event.motion.x + 0.5f, event.motion.y + 0.5f};
+  return {event.button.x + 0.5f, event.button.y + 0.5f};
+}
+}  // namespace
+
+struct SdlBackend::Impl {
+  BackendConfig config;
+  bool videoStarted = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::optional<SdlPainter> painter;
+  PointerMapper pointer;
+  bool minimized = false;
+  bool focused = true;
+  bool paused = false;
+
+  ~Impl() {
+    painter.reset();
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (window != nullptr) SDL_DestroyWindow(window);
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  }
+
+  bool Open(const BackendConfig& wanted);
+  void Handle(const SDL_Event& event, Engine& engine);
+  void HandleWindow(const SDL_WindowEvent& event, Engine& engine);
+  void HandleKey(const SDL_KeyboardEvent& event, Engine& engine);
+  void HandlePointer(const SDL_Event& event, Engine& engine);
+  void UpdatePause(Engine& engine);
+};
+
+bool SdlBackend::Impl::Open(const BackendConfig& wanted) {
+  config = wanted;
+  const SdlTextCache::FontFiles fonts = SdlTextCache::FindFonts(config.fontFolders);
+  if (fonts.regular.empty()) {
+    Log::Error(SdlTextCache::MissingFontMessage());
+    return false;
+  }
+  if (config.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  // The first click on an unfocused window is a touch like any other.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  // The driver choice is for this window only; it must not outlive it in the process.
+  if (config.offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (!started) {
+    ReportNoDisplay("video");
+    return false;
+  }
+  videoStarted = true;
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (config.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, config.windowWidth,
+                            config.windowHeight, flags);
+  if (window == nullptr) {
+    ReportNoDisplay("window");
+    return false;
+  }
+  SDL_SetWindowMinimumSize(window, kMinimumWidth, kMinimumHeight);
+  // An invisible window has no graphics card to ask for; the software renderer always starts.
+  renderer = CreateRenderer(window, config.offscreen);
+  if (renderer == nullptr) {
+    Log::Error(std::string("Cannot start a renderer for the window: ") + SDL_GetError());
+    return false;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) == 0) Log::Info(std::string("Drawing with SDL renderer ") + info.name);
+  painter.emplace(renderer, fonts);
+  return true;
+}
+
+void SdlBackend::Impl::Handle(const SDL_Event& event, Engine& engine) {
+  switch (event.type) {
+    // Only a request: the app saves, then raises the quit on its components itself.
+    case SDL_QUIT: engine.RequestQuit(); break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      minimized = true;
+      UpdatePause(engine);
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      minimized = false;
+      UpdatePause(engine);
+      break;
+    case SDL_WINDOWEVENT: HandleWindow(event.window, engine); break;
+    case SDL_KEYDOWN: HandleKey(event.key, engine); break;
+    default: HandlePointer(event, engine); break;
+  }
+}
+
+void SdlBackend::Impl::HandleWindow(const SDL_WindowEvent& event, Engine& engine) {
+  switch (event.event) {
+    case SDL_WINDOWEVENT_MINIMIZED: minimized = true; break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED: minimized = false; break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: focused = false; break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED: focused = true; break;
+    default: return;
+  }
+  UpdatePause(engine);
+}
+
+void SdlBackend::Impl::HandleKey(const SDL_KeyboardEvent& event, Engine& engine) {
+  if (event.repeat != 0) return;
+  if (event.keysym.sym == SDLK_ESCAPE || event.keysym.sym == SDLK_AC_BACK) {
+    engine.input.PushBackKey();
+  } else {
+    engine.input.PushKey();
+  }
+}
+
+void SdlBackend::Impl::HandlePointer(const SDL_Event& event, Engine& engine) {
+  const std::optional<PointerEvent::Type> type = PointerType(event);
+  if (!type || window == nullptr) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  const auto mapped = pointer.Map(*type, PointerPixel(event), {static_cast<float>(w), static_cast<float>(h)});
+  if (mapped) engine.input.PushPointer(*mapped);
+}
+
+// Minimizing also takes the focus away; the game hears one pause, not two.
+void SdlBackend::Impl::UpdatePause(Engine& engine) {
+  const bool away = minimized || !focused;
+  if (away == paused) return;
+  paused = away;
+  engine.SendApplicationPause(away);
+}
+
+SdlBackend::SdlBackend() : impl_(std::make_unique<Impl>()) {}
+
+SdlBackend::~SdlBackend() = default;
+
+bool SdlBackend::Initialize(const BackendConfig& config) {
+  if (impl_->painter) {
+    Log::Warning("The window is already open");
+    return true;
+  }
+  const bool opened = impl_->Open(config);
+  // A half-open window is closed again, so a failed start leaves nothing behind.
+  if (!opened) impl_ = std::make_unique<Impl>();
+  return opened;
+}
+
+bool SdlBackend::PumpEvents(Engine& engine) {
+  SDL_Event event;
+  if (impl_->videoStarted) {
+    while (SDL_PollEvent(&event)) impl_->Handle(event, engine);
+  }
+  return !engine.QuitRequested();
+}
+
+void SdlBackend::Present(const DrawList& list) {
+  if (!impl_->painter) return;
+  int w = 0, h = 0;
+  SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
+  impl_->painter->Paint(list, w, h);
+  SDL_RenderPresent(impl_->renderer);
+}
+
+bool SdlBackend::SaveScreenshot(const DrawList& list, int width, int height, const std::string& path) {
+  return OffscreenTarget::Save(list, width, height, path, impl_->config.fontFolders);
+}
+
+std::string SdlBackend::PreferencePath(const std::string& org, const std::string& app) {
+  char* path = SDL_GetPrefPath(org.c_str(), app.c_str());
+  if (path == nullptr) return "";
+  std::string result(path);
+  SDL_free(path);
+  return result;
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/render/DrawList.hpp"
+
+namespace engine {
+
+class Engine;
+
+/// How the app wants its backend started.
+struct BackendConfig {
+  int windowWidth = 450;
+  int windowHeight = 800;
+  bool fullscreen = false;
+  std::string title;
+  /// Draw into an invisible window (SDL's offscreen driver): a real frame loop without a display.
+  bool offscreen = false;
+  /// Folders searched for the Nanum fonts before the system's font folders.
+  std::vector<std::string> fontFolders;
+};
+
+/// What the app's main loop runs on: events in, frames out.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  /// Opens what the backend needs; false, with the reason logged, when it cannot run here.
+  virtual bool Initialize(const BackendConfig& config) = 0;
+  /// Moves the window's events into `engine.input` and the engine; false once the app is quitting.
+  virtual bool PumpEvents(Engine& engine) = 0;
+  /// Shows one frame.
+  virtual void Present(const DrawList& list) = 0;
+  /// Draws `list` into a `width` x `height` picture, letterboxed, and writes it as a PNG file.
+  virtual bool SaveScreenshot(const DrawList& list, int width, int height, const std::string& path) = 0;
+  /// True when frames must be spaced at the fixed step of real time; false runs as fast as asked.
+  virtual bool PacesToRealTime() const = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+#include "platform/backends/Backend.hpp"
+
+namespace engine {
+
+/// No window and no sound device: the same frames, as fast as they are asked for. Tests, the
+/// simulator and CI run on it.
+class HeadlessBackend final : public Backend {
+ public:
+  /// Always succeeds; remembers the font folders for screenshots.
+  bool Initialize(const BackendConfig& config) override;
+  /// There are no events; false once the engine is quitting.
+  bool PumpEvents(Engine& engine) override;
+  /// Nothing to show.
+  void Present(const DrawList&) override {}
+  /// Draws `list` with SDL's software renderer, which needs no display, and writes a PNG file.
+  bool SaveScreenshot(const DrawList& list, int width, int height, const std::string& path) override;
+  /// Frames run back to back.
+  bool PacesToRealTime() const override { return false; }
+
+ private:
+  BackendConfig config_;
+};
+
+}  // namespace engine

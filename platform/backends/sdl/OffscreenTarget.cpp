@@ -1,0 +1,80 @@
+#include "platform/backends/sdl/OffscreenTarget.hpp"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <optional>
+
+#include "platform/Log.hpp"
+#include "platform/backends/sdl/SdlPainter.hpp"
+
+namespace engine {
+
+struct OffscreenTarget::Impl {
+  SDL_Surface* surface = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  std::optional<SdlPainter> painter;
+
+  ~Impl() {
+    painter.reset();
+    if (renderer != nullptr) SDL_DestroyRenderer(renderer);
+    if (surface != nullptr) SDL_FreeSurface(surface);
+  }
+};
+
+OffscreenTarget::OffscreenTarget(int width, int height, const std::vector<std::string>& fontFolders)
+    : impl_(std::make_unique<Impl>()) {
+  if (width <= 0 || height <= 0) {
+    Log::Error("An offscreen picture needs a positive size, not " + std::to_string(width) + " x " +
+               std::to_string(height));
+    return;
+  }
+  // The software renderer's own format, so that drawing never converts the target.
+  impl_->surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (impl_->surface != nullptr) impl_->renderer = SDL_CreateSoftwareRenderer(impl_->surface);
+  if (impl_->renderer == nullptr) {
+    Log::Error(std::string("Cannot start SDL's software renderer for offscreen drawing: ") + SDL_GetError());
+    return;
+  }
+  impl_->painter.emplace(impl_->renderer, SdlTextCache::FindFonts(fontFolders));
+}
+
+OffscreenTarget::~OffscreenTarget() = default;
+
+bool OffscreenTarget::Ready() const { return impl_->painter.has_value(); }
+
+void OffscreenTarget::Draw(const DrawList& list) {
+  if (!Ready()) return;
+  impl_->painter->Paint(list, impl_->surface->w, impl_->surface->h);
+  // Draw calls may be batched; the surface must hold the frame before anyone reads it.
+  SDL_RenderFlush(impl_->renderer);
+}
+
+uint32_t OffscreenTarget::PixelAt(int x, int y) const {
+  const SDL_Surface* s = impl_->surface;
+  if (!Ready() || x < 0 || y < 0 || x >= s->w || y >= s->h) return 0;
+  const auto* row = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+  const uint32_t argb = reinterpret_cast<const uint32_t*>(row)[x];
+  Uint8 r, g, b, a;
+  SDL_GetRGBA(argb, s->format, &r, &g, &b, &a);
+  return r | (g << 8) | (b << 16) | (static_cast<uint32_t>(a) << 24);
+}
+
+bool OffscreenTarget::SavePng(const std::string& path) const {
+  if (!Ready()) return false;
+  if (IMG_SavePNG(impl_->surface, path.c_str()) != 0) {
+    Log::Error("Cannot write the picture " + path + ": " + IMG_GetError());
+    return false;
+  }
+  return true;
+}
+
+bool OffscreenTarget::Save(const DrawList& list, int width, int height, const std::string& path,
+                           const std::vector<std::string>& fontFolders) {
+  OffscreenTarget target(width, height, fontFolders);
+  if (!target.Ready()) return false;
+  target.Draw(list);
+  return target.SavePng(path);
+}
+
+}  // namespace engine

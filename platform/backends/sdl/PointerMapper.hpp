@@ -1,0 +1,26 @@
+#pragma once
+#include <optional>
+
+#include "platform/Input.hpp"
+#include "platform/Math.hpp"
+
+namespace engine {
+
+/// Turns mouse events in window coordinates into touches on the normalized 9:16 picture.
+class PointerMapper {
+ public:
+  /// The picture point, (0, 0) top left to (1, 1) bottom right, under `windowPoint`; nothing on the bars.
+  static std::optional<Vector2> ToPicture(Vector2 windowPoint, Vector2 windowSize);
+
+  /// The touch a mouse event becomes, or nothing: presses and hovering on the bars are dropped, but
+  /// a press that began on the picture keeps its moves and its release, clamped to the picture.
+  std::optional<PointerEvent> Map(PointerEvent::Type type, Vector2 windowPoint, Vector2 windowSize);
+
+  /// A press is under way.
+  bool Pressed() const { return pressed_; }
+
+ private:
+  bool pressed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "platform/backends/Backend.hpp"
+
+namespace engine {
+
+/// The desktop backend: an SDL2 window letterboxed to 9:16, SDL_Renderer drawing, SDL2_ttf text,
+/// the mouse as touch and Escape as the back key.
+class SdlBackend final : public Backend {
+ public:
+  SdlBackend();
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  /// Opens the window; false, with the reason logged, without a display or without the fonts.
+  bool Initialize(const BackendConfig& config) override;
+  /// Window close requests the quit (the app saves and quits after the loop), minimizing or losing focus pauses, keys and mouse fill the input.
+  bool PumpEvents(Engine& engine) override;
+  /// Draws `list` in the window and shows it.
+  void Present(const DrawList& list) override;
+  /// Draws `list` offscreen with the software renderer and writes it as a PNG file.
+  bool SaveScreenshot(const DrawList& list, int width, int height, const std::string& path) override;
+  /// Frames are shown at the fixed step of real time.
+  bool PacesToRealTime() const override { return true; }
+
+  /// The folder where this user's data for `app` of `org` belongs, ending in a separator; "" if none.
+  static std::string PreferencePath(const std::string& org, const std::string& app);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine
