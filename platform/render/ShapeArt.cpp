@@ -29,7 +29,7 @@ struct Entry {
   const std::string& file;
   std::string path;
 
-  [[noreturn]] void Fail(const std::string& problem) const { throw ShapeArtError(file + ": " + path + ": " + problem); }
+  [[noreturn]] void Fail(const std::string& problem) const { throw ShapeArt::Error(file + ": " + path + ": " + problem); }
   Entry Child(const std::string& part) const { return {file, path + " " + part}; }
 };
 
@@ -369,6 +369,41 @@ int NextPowerOfTwo(int v) {
   return p;
 }
 
+struct AtlasLayout {
+  int width = 0, height = 0;
+  std::vector<Vector2> corners;  ///< top left of each cell, in the order the sizes came
+};
+
+/// Shelf packing, tallest first: simple and tight enough for a few dozen pictures.
+AtlasLayout PackShelves(const std::vector<std::pair<int, int>>& sizes) {
+  std::vector<size_t> order(sizes.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return sizes[a].second > sizes[b].second; });
+  long area = 0;
+  int widest = 0;
+  for (const auto& [w, h] : sizes) {
+    area += long(w + kPadding) * (h + kPadding);
+    widest = std::max(widest, w + 2 * kPadding);
+  }
+  AtlasLayout layout;
+  layout.width = std::min(std::max(NextPowerOfTwo(int(std::sqrt(double(area)))), NextPowerOfTwo(widest)),
+                          std::max(kMaxAtlasWidth, widest));
+  layout.corners.resize(sizes.size());
+  int x = kPadding, y = kPadding, shelf = 0;
+  for (size_t i : order) {
+    if (x + sizes[i].first + kPadding > layout.width) {
+      x = kPadding;
+      y += shelf + kPadding;
+      shelf = 0;
+    }
+    layout.corners[i] = {float(x), float(y)};
+    x += sizes[i].first + kPadding;
+    shelf = std::max(shelf, sizes[i].second);
+  }
+  layout.height = y + shelf + kPadding;
+  return layout;
+}
+
 }  // namespace
 
 struct ShapeArt::Picture {
@@ -384,14 +419,14 @@ ShapeArt ShapeArt::Parse(std::string_view text, const std::string& fileName) {
   try {
     document = Json::parse(text);
   } catch (const Json::parse_error& e) {
-    throw ShapeArtError(fileName + ": not valid JSON: " + e.what());
+    throw ShapeArt::Error(fileName + ": not valid JSON: " + e.what());
   }
   return DocumentReader(fileName).Read(document);
 }
 
 ShapeArt ShapeArt::Load(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw ShapeArtError(path.string() + ": cannot be read");
+  if (!in) throw ShapeArt::Error(path.string() + ": cannot be read");
   std::ostringstream text;
   text << in.rdbuf();
   return Parse(text.str(), path.string());
@@ -403,7 +438,7 @@ std::vector<std::string> ShapeArt::BuildFolder(RenderSystem& render, const std::
   for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
     if (item.is_regular_file() && item.path().extension() == ".json") files.push_back(item.path());
   }
-  if (error) throw ShapeArtError(folder.string() + ": cannot be listed: " + error.message());
+  if (error) throw ShapeArt::Error(folder.string() + ": cannot be listed: " + error.message());
   std::sort(files.begin(), files.end());
   std::vector<std::string> names;
   for (const auto& file : files) {
@@ -460,50 +495,35 @@ std::shared_ptr<const Sprite> ShapeArt::Register(RenderSystem& render, const Pic
 }
 
 std::vector<std::shared_ptr<const Sprite>> ShapeArt::Build(RenderSystem& render) const {
-  const std::vector<Picture> pictures = Pictures();
+  return repeat ? BuildRepeating(render) : BuildAtlas(render);
+}
+
+std::vector<std::shared_ptr<const Sprite>> ShapeArt::BuildRepeating(RenderSystem& render) const {
+  // Each strip wraps onto itself, so it needs a texture of its own.
   std::vector<std::shared_ptr<const Sprite>> out;
-  if (repeat) {
-    // Each strip wraps onto itself, so it needs a texture of its own.
-    for (const Picture& p : pictures) {
-      Texture texture{.name = p.Name(), .width = p.width, .height = p.height,
-                      .pixels = std::vector<uint32_t>(size_t(p.width) * size_t(p.height), 0), .repeat = true};
-      PaintPicture(texture, p, {}, true);
-      out.push_back(Register(render, p, render.AddTexture(std::move(texture)), {0, 0, float(p.width), float(p.height)}));
-    }
-    return out;
+  for (const Picture& p : Pictures()) {
+    Texture texture{.name = p.Name(), .width = p.width, .height = p.height,
+                    .pixels = std::vector<uint32_t>(size_t(p.width) * size_t(p.height), 0), .repeat = true};
+    PaintPicture(texture, p, {}, true);
+    out.push_back(Register(render, p, render.AddTexture(std::move(texture)), {0, 0, float(p.width), float(p.height)}));
   }
-  // Shelf packing, tallest first: simple and tight enough for a few dozen pictures.
-  std::vector<size_t> order(pictures.size());
-  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return pictures[a].height > pictures[b].height; });
-  long area = 0;
-  int widest = 0;
-  for (const Picture& p : pictures) {
-    area += long(p.width + kPadding) * (p.height + kPadding);
-    widest = std::max(widest, p.width + 2 * kPadding);
-  }
-  const int width = std::min(std::max(NextPowerOfTwo(int(std::sqrt(double(area)))), NextPowerOfTwo(widest)),
-                             std::max(kMaxAtlasWidth, widest));
-  std::vector<Vector2> corners(pictures.size());
-  int x = kPadding, y = kPadding, shelf = 0;
-  for (size_t i : order) {
-    if (x + pictures[i].width + kPadding > width) {
-      x = kPadding;
-      y += shelf + kPadding;
-      shelf = 0;
-    }
-    corners[i] = {float(x), float(y)};
-    x += pictures[i].width + kPadding;
-    shelf = std::max(shelf, pictures[i].height);
-  }
-  const int height = y + shelf + kPadding;
-  Texture atlas{.name = textureName, .width = width, .height = height,
-                .pixels = std::vector<uint32_t>(size_t(width) * size_t(height), 0)};
-  for (size_t i = 0; i < pictures.size(); ++i) PaintPicture(atlas, pictures[i], corners[i], false);
+  return out;
+}
+
+std::vector<std::shared_ptr<const Sprite>> ShapeArt::BuildAtlas(RenderSystem& render) const {
+  const std::vector<Picture> pictures = Pictures();
+  std::vector<std::pair<int, int>> sizes;
+  for (const Picture& p : pictures) sizes.emplace_back(p.width, p.height);
+  const AtlasLayout layout = PackShelves(sizes);
+  Texture atlas{.name = textureName, .width = layout.width, .height = layout.height,
+                .pixels = std::vector<uint32_t>(size_t(layout.width) * size_t(layout.height), 0)};
+  for (size_t i = 0; i < pictures.size(); ++i) PaintPicture(atlas, pictures[i], layout.corners[i], false);
   const std::shared_ptr<Texture> texture = render.AddTexture(std::move(atlas));
+  std::vector<std::shared_ptr<const Sprite>> out;
   for (size_t i = 0; i < pictures.size(); ++i) {
+    const Vector2 corner = layout.corners[i];
     out.push_back(Register(render, pictures[i], texture,
-                           {corners[i].x, corners[i].y, float(pictures[i].width), float(pictures[i].height)}));
+                           {corner.x, corner.y, float(pictures[i].width), float(pictures[i].height)}));
   }
   return out;
 }

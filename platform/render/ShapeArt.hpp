@@ -36,7 +36,7 @@
 //
 // Coordinates are authored units with (0, 0) at the sprite's top left and y down; colours are
 // "#RRGGBB" or "#RRGGBBAA" or palette names. Any object may carry a "comment". An unknown key, a
-// missing field or a wrong value is a ShapeArtError naming the file and the entry.
+// missing field or a wrong value is a ShapeArt::Error naming the file and the entry.
 
 #include <filesystem>
 #include <memory>
@@ -54,15 +54,15 @@ namespace engine {
 
 class RenderSystem;
 
-/// A document that cannot be used; the message names the file, the entry and the fault.
-class ShapeArtError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 /// A document of shape-drawn sprites, parsed and checked, ready to be painted.
 class ShapeArt {
  public:
+  /// A document that cannot be used; the message names the file, the entry and the fault.
+  class Error : public std::runtime_error {
+   public:
+    using std::runtime_error::runtime_error;
+  };
+
   /// How a layer sits in one picture: added to its resting pose in animation frames.
   struct Pose {
     Vector2 move;
@@ -103,7 +103,7 @@ class ShapeArt {
 
   /// Parses and checks a document; `fileName` names it in errors and gives the default atlas name.
   static ShapeArt Parse(std::string_view text, const std::string& fileName);
-  /// Reads and parses a file; a file that cannot be read is a ShapeArtError too.
+  /// Reads and parses a file; a file that cannot be read is an Error too.
   static ShapeArt Load(const std::filesystem::path& path);
   /// Loads and builds every ".json" document of a folder, in name order; the names registered.
   static std::vector<std::string> BuildFolder(RenderSystem& render, const std::filesystem::path& folder);
@@ -116,6 +116,8 @@ class ShapeArt {
  private:
   struct Picture;
   std::vector<Picture> Pictures() const;
+  std::vector<std::shared_ptr<const Sprite>> BuildRepeating(RenderSystem& render) const;
+  std::vector<std::shared_ptr<const Sprite>> BuildAtlas(RenderSystem& render) const;
   /// Paints one picture with its top left at `corner` of the painter's texture.
   void PaintPicture(Texture& texture, const Picture& picture, Vector2 corner, bool wrap) const;
   std::shared_ptr<const Sprite> Register(RenderSystem& render, const Picture& picture,

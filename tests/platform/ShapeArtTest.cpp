@@ -24,7 +24,7 @@ uint32_t TexelOf(const Sprite& sprite, int x, int y) {
 std::string ErrorOf(const std::string& text) {
   try {
     ShapeArt::Parse(text, "assets/art/x.json");
-  } catch (const ShapeArtError& e) {
+  } catch (const ShapeArt::Error& e) {
     return e.what();
   }
   return "(no error)";
@@ -93,7 +93,7 @@ TEST(ShapeArt, AFileThatCannotBeReadIsNamed) {
   try {
     ShapeArt::Load("no/such/art.json");
     FAIL() << "loaded a missing file";
-  } catch (const ShapeArtError& e) {
+  } catch (const ShapeArt::Error& e) {
     EXPECT_NE(std::string(e.what()).find("no/such/art.json"), std::string::npos) << e.what();
   }
 }
@@ -221,7 +221,7 @@ TEST(ShapeArt, BuildsAFolderInNameOrderAndNamesABadFile) {
     RenderSystem fresh;
     ShapeArt::BuildFolder(fresh, folder.path);
     FAIL() << "built a bad folder";
-  } catch (const ShapeArtError& e) {
+  } catch (const ShapeArt::Error& e) {
     const std::string message = e.what();
     EXPECT_NE(message.find((folder.path / "c.json").string() + ": sprite \"s\" layer 0:"), std::string::npos) << message;
   }
