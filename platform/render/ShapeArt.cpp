@@ -21,6 +21,7 @@ using Json = nlohmann::ordered_json;
 
 constexpr int kPadding = 2;  // transparent texels between atlas cells, so filtering never bleeds
 constexpr int kMaxAtlasWidth = 4096;
+constexpr float kMaxPictureTexels = 2048;  // a side of one picture; keeps a typo from eating the memory
 constexpr float kDefaultOutline = 1.5f;
 constexpr float kOutlineDarkening = 0.45f;
 
@@ -109,6 +110,7 @@ class DocumentReader {
     }
     art.resolution = document.contains("resolution") ? Positive(document, "resolution", entry) : 1;
     if (art.resolution > 16) entry.Fail("\"resolution\" must be at most 16");
+    resolution_ = art.resolution;
     defaultPixelsPerUnit_ = document.contains("pixelsPerUnit") ? Positive(document, "pixelsPerUnit", entry) : 100;
     if (const auto it = document.find("palette"); it != document.end()) ReadPalette(*it, entry);
     const Json& sprites = Require(document, "sprites", entry);
@@ -153,6 +155,9 @@ class DocumentReader {
     sprite.name = name.get<std::string>();
     sprite.size = Pair(Require(json, "size", entry), "size", entry);
     if (!(sprite.size.x > 0 && sprite.size.y > 0)) entry.Fail("\"size\" must be above 0 in both directions");
+    if (std::max(sprite.size.x, sprite.size.y) * resolution_ > kMaxPictureTexels) {
+      entry.Fail("\"size\" times \"resolution\" must be at most " + std::to_string(int(kMaxPictureTexels)) + " texels");
+    }
     sprite.pivot = PairOr(json, "pivot", {0.5f, 0.5f}, entry);
     sprite.pixelsPerUnit = json.contains("pixelsPerUnit") ? Positive(json, "pixelsPerUnit", entry) : defaultPixelsPerUnit_;
     const Json& layers = Require(json, "layers", entry);
@@ -265,6 +270,7 @@ class DocumentReader {
       if (s.is_array()) {
         if (s.size() != 2) entry.Fail("a stop must be [at, colour]");
         out.push_back({Number(s[0], "stops", entry), ReadColor(s[1], "stops", entry)});
+        if (out.back().at < 0 || out.back().at > 1) entry.Fail("a stop must lie at 0 to 1");
       } else {
         out.push_back({float(i) / float(stops.size() - 1), ReadColor(s, "stops", entry)});
       }
@@ -281,7 +287,10 @@ class DocumentReader {
     CheckKeys(value, {"amount", "scale", "seed"}, entry.Child("noise"));
     paint.noise = NumberOr(value, "amount", 0.1f, entry);
     paint.noiseScale = NumberOr(value, "scale", paint.noiseScale, entry);
-    paint.noiseSeed = uint32_t(NumberOr(value, "seed", float(paint.noiseSeed), entry));
+    if (const auto it = value.find("seed"); it != value.end()) {
+      if (!it->is_number_unsigned()) entry.Fail("\"seed\" must be a whole number of 0 or more");
+      paint.noiseSeed = it->get<uint32_t>();
+    }
   }
 
   static ShapeArt::Pose ReadPose(const Json& json, const Entry& entry, bool mayHide) {
@@ -342,6 +351,7 @@ class DocumentReader {
 
   const std::string& file_;
   std::map<std::string, Color> palette_;
+  float resolution_ = 1;
   float defaultPixelsPerUnit_ = 100;
 };
 

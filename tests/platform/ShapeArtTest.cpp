@@ -81,6 +81,15 @@ TEST(ShapeArt, ErrorsNameTheFileAndTheEntry) {
           "fill": "#ffffff"}]}, {"name": "a", "size": [8, 8], "layers": [{"shape": "circle", "center": [4, 4],
           "radius": 2, "fill": "#ffffff"}]}]})",
        R"(assets/art/x.json: document: two pictures are named "a")"},
+      {R"({"resolution": 4, "sprites": [{"name": "a", "size": [1000, 8], "layers": [{"shape": "circle",
+          "center": [4, 4], "radius": 2, "fill": "#ffffff"}]}]})",
+       R"(sprite "a": "size" times "resolution" must be at most)"},
+      {R"({"sprites": [{"name": "a", "size": [8, 8], "layers": [{"shape": "circle", "center": [4, 4], "radius": 2,
+          "fill": "#ffffff", "noise": {"amount": 0.1, "seed": -3}}]}]})",
+       R"(sprite "a" layer 0: "seed" must be a whole number)"},
+      {R"({"sprites": [{"name": "a", "size": [8, 8], "layers": [{"shape": "circle", "center": [4, 4], "radius": 2,
+          "fill": {"radial": {"center": [4, 4], "radius": 3, "stops": [[0, "#ffffff"], [1.5, "#000000"]]}}}]}]})",
+       R"(sprite "a" layer 0 fill: a stop must lie at 0 to 1)"},
       {R"({"sprites": [ {"name": "a",)", "assets/art/x.json: not valid JSON"},
   };
   for (const Case& c : cases) {
