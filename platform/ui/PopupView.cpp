@@ -76,6 +76,7 @@ void PopupView::Show(bool animate) {
     progress_ = 0;
   }
   EnsureParts();
+  dimmer_->color = dimColor;  // the colour may have been changed since the dimmer was made
   visible_ = true;
   group_->interactable = true;
   group_->blocksRaycasts = true;

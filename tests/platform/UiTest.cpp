@@ -10,6 +10,7 @@
 #include "platform/ui/RectMask.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/ScrollRect.hpp"
+#include "platform/ui/Scrollbar.hpp"
 #include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/Toggle.hpp"
@@ -370,6 +371,56 @@ TEST_F(UiFixture, ScrollRectDragsContentWithinBounds) {
 
   scroll.verticalNormalizedPosition(1);
   ExpectRect(content.GetComponent<RectTransform>()->CanvasRect(), {0, 0, 200, 600});
+}
+
+TEST_F(UiFixture, DragOnButtonInListScrollsInsteadOfClicking) {
+  GameObject& view = Box({0, 0, 200, 200});
+  view.AddComponent<Image>();
+  ScrollRect& scroll = view.AddComponent<ScrollRect>();
+  GameObject& content = Box({0, 0, 200, 600}, &view);
+  scroll.content = content.GetComponent<RectTransform>();
+  scroll.movementType = ScrollRect::MovementType::Clamped;
+  scroll.inertia = false;
+  int clicks = 0, ups = 0;
+  Button& row = MakeButton({0, 0, 200, 100}, &clicks, &content);
+  row.onPointerUp.Subscribe([&] { ++ups; });
+
+  Ui().Drag({100, 50}, {100, 10});
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(ups, 1);  // the list took the press: the row is released at once
+  EXPECT_LT(content.GetComponent<RectTransform>()->CanvasRect().y, -20);
+
+  Ui().Click(row.gameObject());
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiFixture, ScrollbarAndScrollRectFollowEachOther) {
+  GameObject& view = Box({0, 0, 200, 200});
+  view.AddComponent<Image>();
+  ScrollRect& scroll = view.AddComponent<ScrollRect>();
+  GameObject& content = Box({0, 0, 200, 600}, &view);
+  scroll.content = content.GetComponent<RectTransform>();
+  scroll.horizontal = false;
+  GameObject& track = Box({200, 0, 20, 200});
+  track.AddComponent<Image>();
+  Scrollbar& bar = track.AddComponent<Scrollbar>();
+  bar.direction = Scrollbar::Direction::BottomToTop;
+  GameObject& handle = scene->CreateObject("handle", &track);
+  bar.handleRect = &handle.AddComponent<RectTransform>();
+  bar.handleRect->sizeDelta = {0, 0};  // the handle is exactly its anchor box
+  scroll.verticalScrollbar(&bar);
+  engine.Step();
+  EXPECT_NEAR(bar.size, 1.f / 3.f, 1e-4f);
+  EXPECT_NEAR(bar.value(), 1, 1e-4f);
+
+  bar.value(0.25f);
+  ExpectRect(content.GetComponent<RectTransform>()->CanvasRect(), {0, -300, 200, 600});
+
+  scroll.verticalNormalizedPosition(0);
+  engine.Step();
+  EXPECT_NEAR(bar.value(), 0, 1e-4f);
+  // The handle fills the bottom third of the track.
+  ExpectRect(handle.GetComponent<RectTransform>()->CanvasRect(), {200, 200 - 200.f / 3.f, 20, 200.f / 3.f});
 }
 
 TEST_F(UiFixture, PopupShowsAndHidesOnRealTime) {
