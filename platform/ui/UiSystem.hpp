@@ -1,21 +1,98 @@
 #pragma once
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/Component.hpp"
+#include "platform/Input.hpp"
+#include "platform/Math.hpp"
+#include "platform/ui/PointerEventData.hpp"
+#include "platform/ui/RectTransform.hpp"
 
 namespace engine {
 
 class Engine;
-class Input;
+class Canvas;
+class GameObject;
 struct DrawList;
 
-/// Routes pointer input to the topmost widget that takes it.
+/// The interface canvases: draws them above the world and routes the pointer to the topmost
+/// widget that takes it.
+///
+/// Topmost means: the canvas with the highest sorting order first; inside a canvas, later siblings
+/// before earlier ones and children before their parent. An object takes the pointer when it is
+/// active and has an enabled graphic with `raycastTarget` whose rectangle holds the point, and no
+/// CanvasGroup above it has `blocksRaycasts` false or alpha 0, and no RectMask above it cuts the
+/// point away. The pointer's down then goes to the first object from there upward with a down
+/// handler; its up goes to that same object; a click follows when the up is over the same click
+/// handler and no drag started; drags go to the nearest drag handler (sliders, scroll views).
 class UiSystem {
  public:
   explicit UiSystem(Engine& engine) : engine_(engine) {}
+
+  /// Routes this frame's pointer events, in order; called first in each frame.
   void ProcessInput(const Input& input);
   /// Appends the interface canvases, in drawing order, above the world.
   void AppendDrawList(DrawList& list) const;
 
+  /// The topmost object under a canvas point that takes the pointer, or null.
+  GameObject* Raycast(Vector2 canvasPoint) const;
+  /// The canvases that draw, bottom first.
+  std::vector<Canvas*> Canvases() const;
+  /// The last pointer position is over an object that takes the pointer.
+  bool IsPointerOverGameObject() const;
+
+  /// The widget holding the input focus, or null.
+  GameObject* currentSelectedGameObject() const { return selected_.Get(); }
+  void SetSelectedGameObject(GameObject* object) { selected_.Reset(object); }
+
+  /// Canvas units the pointer must travel before a drag begins.
+  float dragThreshold = 8;
+
+  // Pointer events delivered at once, outside the frame; for tests and tools. Points are canvas
+  // units. Events pushed into `engine.input` instead are delivered by the next `Step()`.
+
+  void SendPointer(PointerEvent::Type type, Vector2 canvasPoint);
+  /// A tap at a canvas point; returns the object whose click handlers ran, or null.
+  GameObject* Click(Vector2 canvasPoint);
+  /// A tap at the centre of the object's rectangle (blocked like any tap by what is above it).
+  GameObject* Click(const GameObject& target);
+  /// Down at `from`, `steps` moves to `to`, then up at `to`.
+  void Drag(Vector2 from, Vector2 to, int steps = 8);
+
+  /// Canvas units of a normalized picture position, and back.
+  static Vector2 ToCanvas(Vector2 normalized);
+  static Vector2 ToNormalized(Vector2 canvasPoint);
+
  private:
+  friend class Canvas;
+  struct CanvasEntry {
+    WeakRef<Canvas> canvas;
+  };
+
+  void Register(Canvas& canvas);
+  void Unregister(Canvas& canvas);
+  GameObject* HitNode(GameObject& node, const RectTransform::Space& space, Vector2 point) const;
+  void DrawNode(const GameObject& node, const RectTransform::Space& space, float alpha, std::optional<Rect> clip,
+                float rotation, DrawList& list) const;
+
+  void PointerDown(Vector2 point);
+  void PointerMove(Vector2 point);
+  void PointerUp(Vector2 point);
+  /// Follows a pressed pointer to `point`: begins and continues drags.
+  void TrackPress(Vector2 point, GameObject* hit);
+  /// Sends exit and enter as the pointer moves from one object to another.
+  void UpdateHover(GameObject* hit);
+  /// The event data, its objects refreshed from the live references.
+  PointerEventData& Data();
+
   Engine& engine_;
+  std::vector<CanvasEntry> canvases_;
+  PointerEventData pointer_;
+  bool pressed_ = false;
+  WeakRef<GameObject> press_, rawPress_, click_, drag_, hover_, selected_, lastClicked_;
+  Vector2 lastPosition_;
+  bool hasPosition_ = false;
 };
 
 }  // namespace engine

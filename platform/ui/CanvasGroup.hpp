@@ -1,0 +1,26 @@
+#pragma once
+#include "platform/Component.hpp"
+
+namespace engine {
+
+class GameObject;
+
+/// Opacity and input for a whole subtree (a visibility group). Alphas multiply down the tree; any
+/// group above that is not interactable, or does not block raycasts, holds for all below it. A
+/// subtree whose alpha reaches 0 takes no input either.
+class CanvasGroup : public Component {
+ public:
+  float alpha = 1;
+  bool interactable = true;
+  bool blocksRaycasts = true;
+
+  /// Shows the group (opacity 1, takes input, interactable) or hides it (0, none, not).
+  void SetShown(bool shown);
+
+  /// The product of the alphas of the enabled groups from `object` up.
+  static float AlphaOf(const GameObject& object);
+  /// True when every enabled group from `object` up is interactable.
+  static bool AllowsInteraction(const GameObject& object);
+};
+
+}  // namespace engine

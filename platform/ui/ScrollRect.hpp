@@ -1,0 +1,93 @@
+#pragma once
+#include "platform/Event.hpp"
+#include "platform/ui/PointerHandlers.hpp"
+#include "platform/ui/RectTransform.hpp"
+
+namespace engine {
+
+class Scrollbar;
+
+/// A scroll view: `content` is dragged inside `viewport` (give the viewport a RectMask to clip it
+/// and an image, even a transparent one, so that empty space takes the drag). Motion runs on real
+/// time, so lists scroll while the game is paused. Positions are the content's anchoredPosition;
+/// normalized positions are 0 at the left and bottom, 1 at the right and top.
+class ScrollRect : public Component,
+                   public IInitializePotentialDragHandler,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler {
+ public:
+  enum class MovementType { Unrestricted, Elastic, Clamped };
+
+  WeakRef<RectTransform> content;
+  /// The visible window; the ScrollRect's own rectangle when empty.
+  WeakRef<RectTransform> viewport;
+  bool horizontal = true;
+  bool vertical = true;
+  MovementType movementType = MovementType::Elastic;
+  /// How soon content pulled past an edge springs back, in seconds.
+  float elasticity = 0.1f;
+  /// Content keeps gliding after a flick, slowing by `decelerationRate` per second.
+  bool inertia = true;
+  float decelerationRate = 0.135f;
+  /// Glide speed in content units per second.
+  Vector2 velocity;
+  /// Raised with the normalized position in the frames the content moved.
+  Event<Vector2> onValueChanged;
+
+  Scrollbar* horizontalScrollbar() const;
+  /// Links a scrollbar: each follows the other.
+  void horizontalScrollbar(Scrollbar* scrollbar);
+  Scrollbar* verticalScrollbar() const;
+  void verticalScrollbar(Scrollbar* scrollbar);
+
+  Vector2 normalizedPosition() const { return {horizontalNormalizedPosition(), verticalNormalizedPosition()}; }
+  void normalizedPosition(Vector2 value);
+  float horizontalNormalizedPosition() const { return NormalizedPosition(0); }
+  void horizontalNormalizedPosition(float value) { SetNormalizedPosition(value, 0); }
+  float verticalNormalizedPosition() const { return NormalizedPosition(1); }
+  void verticalNormalizedPosition(float value) { SetNormalizedPosition(value, 1); }
+  void StopMovement() { velocity = {0, 0}; }
+  bool IsDragging() const { return dragging_; }
+
+  /// Springs back, glides, and keeps the scrollbars in step.
+  void Update() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+  void OnInitializePotentialDrag(PointerEventData& eventData) override;
+  void OnBeginDrag(const PointerEventData& eventData) override;
+  void OnDrag(const PointerEventData& eventData) override;
+  void OnEndDrag(const PointerEventData& eventData) override;
+
+ private:
+  /// A rectangle in canvas units with y up.
+  struct Bounds {
+    Vector2 min, max;
+    Vector2 Size() const { return max - min; }
+  };
+
+  RectTransform* Viewport() const;
+  Bounds ViewBounds() const;
+  Bounds ContentBounds(const Bounds& view) const;
+  /// Canvas units per content unit.
+  Vector2 ContentScale() const;
+  /// How far the content, moved by `delta` content units, must move back to sit inside the view.
+  Vector2 CalculateOffset(Vector2 delta) const;
+  void SetContentAnchoredPosition(Vector2 position);
+  float NormalizedPosition(int axis) const;
+  void SetNormalizedPosition(float value, int axis);
+  void UpdateScrollbars(Vector2 offset);
+  void Link(int axis, Scrollbar* scrollbar);
+
+  WeakRef<Scrollbar> scrollbars_[2];
+  int scrollbarTokens_[2] = {0, 0};
+  bool updatingScrollbars_ = false;
+  bool dragging_ = false;
+  Vector2 pointerStart_;
+  Vector2 contentStart_;
+  Vector2 previousPosition_;
+  bool hasPrevious_ = false;
+};
+
+}  // namespace engine

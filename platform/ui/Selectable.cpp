@@ -1,0 +1,67 @@
+#include "platform/ui/Selectable.hpp"
+
+#include "platform/Engine.hpp"
+#include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/UiSystem.hpp"
+
+namespace engine {
+
+bool Selectable::IsInteractable() const { return interactable && CanvasGroup::AllowsInteraction(gameObject()); }
+
+void Selectable::Select() { GetEngine().Ui().SetSelectedGameObject(&gameObject()); }
+
+Graphic* Selectable::TargetGraphic() const {
+  if (Graphic* graphic = targetGraphic.Get()) return graphic;
+  return gameObject().GetComponent<Graphic>();
+}
+
+void Selectable::UpdateLook() {
+  Graphic* graphic = TargetGraphic();
+  if (graphic == nullptr) return;
+  if (transition != Transition::ColorTint) {
+    graphic->tintColor = Color::White();
+    return;
+  }
+  Color tint = colors.normalColor;
+  if (!IsInteractable()) {
+    tint = colors.disabledColor;
+  } else if (IsPressed()) {
+    tint = colors.pressedColor;
+  }
+  const float m = colors.colorMultiplier;
+  graphic->tintColor = {math::Clamp01(tint.r * m), math::Clamp01(tint.g * m), math::Clamp01(tint.b * m),
+                        math::Clamp01(tint.a * m)};
+}
+
+void Selectable::OnEnable() { UpdateLook(); }
+
+void Selectable::OnDisable() {
+  pointerDown_ = false;
+  pointerInside_ = false;
+  UpdateLook();
+}
+
+void Selectable::Update() { UpdateLook(); }
+
+void Selectable::OnPointerDown(const PointerEventData&) {
+  if (IsInteractable()) Select();
+  pointerDown_ = true;
+  UpdateLook();
+}
+
+void Selectable::OnPointerUp(const PointerEventData&) {
+  pointerDown_ = false;
+  UpdateLook();
+}
+
+void Selectable::OnPointerEnter(const PointerEventData&) {
+  pointerInside_ = true;
+  UpdateLook();
+}
+
+void Selectable::OnPointerExit(const PointerEventData&) {
+  pointerInside_ = false;
+  UpdateLook();
+}
+
+}  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+#include "platform/Component.hpp"
+#include "platform/Math.hpp"
+#include "platform/ui/Graphic.hpp"
+#include "platform/ui/PointerHandlers.hpp"
+
+namespace engine {
+
+/// Base of the widgets a player presses. A Selectable that is not interactable still sits in front
+/// of what is below it, so a disabled button swallows its taps instead of passing them on.
+class Selectable : public Component,
+                   public IPointerDownHandler,
+                   public IPointerUpHandler,
+                   public IPointerEnterHandler,
+                   public IPointerExitHandler {
+ public:
+  enum class Transition { None, ColorTint };
+  /// The tints of the target graphic in each state.
+  struct ColorBlock {
+    Color normalColor = Color::White();
+    Color pressedColor = Color::FromBytes(200, 200, 200);
+    Color disabledColor = Color::FromBytes(200, 200, 200, 128);
+    float colorMultiplier = 1;
+  };
+
+  bool interactable = true;
+  Transition transition = Transition::ColorTint;
+  ColorBlock colors;
+  /// The graphic the transition tints; the first graphic of this object when left empty.
+  WeakRef<Graphic> targetGraphic;
+
+  /// Interactable itself and not inside a group that forbids interaction.
+  bool IsInteractable() const;
+  /// Held down by the pointer, which is still over it.
+  bool IsPressed() const { return pointerDown_ && pointerInside_; }
+  /// Gives this widget the input focus.
+  void Select();
+
+  void OnEnable() override;
+  void OnDisable() override;
+  /// Refreshes the look, so that a change of `interactable` shows in the next frame.
+  void Update() override;
+
+  void OnPointerDown(const PointerEventData& eventData) override;
+  void OnPointerUp(const PointerEventData& eventData) override;
+  void OnPointerEnter(const PointerEventData& eventData) override;
+  void OnPointerExit(const PointerEventData& eventData) override;
+
+ protected:
+  Graphic* TargetGraphic() const;
+  /// Applies the tint of the current state to the target graphic.
+  void UpdateLook();
+
+ private:
+  bool pointerDown_ = false;
+  bool pointerInside_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+#include "platform/ui/Graphic.hpp"
+
+namespace engine {
+
+/// Where text sits in its rectangle.
+enum class TextAnchor {
+  UpperLeft, UpperCenter, UpperRight,
+  MiddleLeft, MiddleCenter, MiddleRight,
+  LowerLeft, LowerCenter, LowerRight,
+};
+
+/// UTF-8 text laid out by the backend in the object's rectangle.
+class Text : public Graphic {
+ public:
+  std::string text;
+  float fontSize = 24;  ///< canvas units
+  TextAnchor alignment = TextAnchor::MiddleCenter;
+  bool bold = false;
+  /// Breaks lines at the rectangle's width; otherwise one line runs over.
+  bool wrap = true;
+
+  void Populate(const DrawContext& context, DrawList& list) const override;
+};
+
+}  // namespace engine

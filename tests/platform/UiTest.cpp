@@ -1,0 +1,464 @@
+#include <gtest/gtest.h>
+
+#include "platform/Engine.hpp"
+#include "platform/render/DrawList.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/PopupView.hpp"
+#include "platform/ui/RectMask.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/ScrollRect.hpp"
+#include "platform/ui/Scrollbar.hpp"
+#include "platform/ui/Slider.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/Toggle.hpp"
+#include "platform/ui/ToggleGroup.hpp"
+#include "platform/ui/UiSystem.hpp"
+
+using namespace engine;
+
+namespace {
+
+void ExpectRect(const Rect& actual, const Rect& expected) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-3f);
+  EXPECT_NEAR(actual.y, expected.y, 1e-3f);
+  EXPECT_NEAR(actual.width, expected.width, 1e-3f);
+  EXPECT_NEAR(actual.height, expected.height, 1e-3f);
+}
+
+struct UiFixture : ::testing::Test {
+  Engine engine;
+  Scene* scene = nullptr;
+  GameObject* canvas = nullptr;
+
+  void SetUp() override {
+    engine.scenes.Register("test", [](Scene&) {});
+    engine.scenes.LoadScene("test");
+    engine.Step();
+    scene = engine.scenes.ActiveScene();
+    canvas = &scene->CreateObject("canvas");
+    canvas->AddComponent<Canvas>();
+  }
+
+  UiSystem& Ui() { return engine.Ui(); }
+
+  /// An object at `r` (canvas units, top-left origin) inside its parent's rectangle.
+  GameObject& Box(const Rect& r, GameObject* parent = nullptr, std::string name = "box") {
+    GameObject& o = scene->CreateObject(std::move(name), parent != nullptr ? parent : canvas);
+    RectTransform& rt = o.AddComponent<RectTransform>();
+    rt.SetAnchor({0, 1});
+    rt.pivot = {0, 1};
+    rt.anchoredPosition = {r.x, -r.y};
+    rt.sizeDelta = {r.width, r.height};
+    return o;
+  }
+
+  Button& MakeButton(const Rect& r, int* clicks, GameObject* parent = nullptr) {
+    GameObject& o = Box(r, parent, "button");
+    o.AddComponent<Image>();
+    Button& b = o.AddComponent<Button>();
+    b.onClick.Subscribe([clicks] { ++*clicks; });
+    return b;
+  }
+
+  DrawList Draw() {
+    DrawList list;
+    Ui().AppendDrawList(list);
+    return list;
+  }
+};
+
+}  // namespace
+
+// ---- Layout ----
+
+TEST_F(UiFixture, RectLayoutFollowsAnchorsPivotAndParent) {
+  struct Case {
+    const char* name;
+    Vector2 anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta;
+    Rect expected;  // inside a parent at (40, 100) sized 200 x 400
+  };
+  const Case cases[] = {
+      {"centre point", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {50, 20}, {115, 290, 50, 20}},
+      {"bottom-left pivot, moved up", {0, 0}, {0, 0}, {0, 0}, {10, 30}, {50, 20}, {50, 450, 50, 20}},
+      {"top-right corner", {1, 1}, {1, 1}, {1, 1}, {0, 0}, {60, 40}, {180, 100, 60, 40}},
+      {"stretch with inset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-20, -40}, {50, 120, 180, 360}},
+      {"top strip", {0, 1}, {1, 1}, {0.5f, 1}, {0, -10}, {0, 50}, {40, 110, 200, 50}},
+  };
+  GameObject& parent = Box({40, 100, 200, 400});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject& o = scene->CreateObject(c.name, &parent);
+    RectTransform& rt = o.AddComponent<RectTransform>();
+    rt.anchorMin = c.anchorMin;
+    rt.anchorMax = c.anchorMax;
+    rt.pivot = c.pivot;
+    rt.anchoredPosition = c.anchoredPosition;
+    rt.sizeDelta = c.sizeDelta;
+    ExpectRect(rt.CanvasRect(), c.expected);
+  }
+}
+
+TEST_F(UiFixture, StretchFillsCanvasAndScaleShrinksAboutPivot) {
+  GameObject& full = scene->CreateObject("full", canvas);
+  RectTransform& rt = full.AddComponent<RectTransform>();
+  rt.Stretch(10, 20, 30, 40);
+  ExpectRect(rt.CanvasRect(), {10, 20, 500, 900});
+
+  GameObject& child = Box({0, 0, 100, 100}, &full);
+  full.transform.localScale = {0.5f, 0.5f, 1};
+  // The parent's centre pivot stays put; the child shrinks towards it.
+  ExpectRect(rt.CanvasRect(), {135, 245, 250, 450});
+  ExpectRect(child.GetComponent<RectTransform>()->CanvasRect(), {135, 245, 50, 50});
+}
+
+// ---- Routing ----
+
+TEST_F(UiFixture, TapGoesToTopmostWidgetThatTakesIt) {
+  int below = 0, above = 0;
+  MakeButton({100, 100, 200, 200}, &below);
+  Button& top = MakeButton({150, 150, 200, 200}, &above);
+  const Vector2 overlap{200, 200}, belowOnly{120, 120};
+
+  Ui().Click(overlap);
+  Ui().Click(belowOnly);
+  EXPECT_EQ(above, 1);
+  EXPECT_EQ(below, 1);
+
+  // A disabled button still covers what is below it.
+  top.interactable = false;
+  Ui().Click(overlap);
+  EXPECT_EQ(above, 1);
+  EXPECT_EQ(below, 1);
+
+  // A group that does not block raycasts lets the tap through.
+  top.interactable = true;
+  CanvasGroup& group = top.gameObject().AddComponent<CanvasGroup>();
+  group.blocksRaycasts = false;
+  Ui().Click(overlap);
+  EXPECT_EQ(above, 1);
+  EXPECT_EQ(below, 2);
+
+  // So does a graphic that is not a raycast target, and an inactive object.
+  group.blocksRaycasts = true;
+  top.gameObject().GetComponent<Image>()->raycastTarget = false;
+  Ui().Click(overlap);
+  top.gameObject().GetComponent<Image>()->raycastTarget = true;
+  top.gameObject().SetActive(false);
+  Ui().Click(overlap);
+  EXPECT_EQ(above, 1);
+  EXPECT_EQ(below, 4);
+}
+
+TEST_F(UiFixture, SiblingOrderAndChildrenDecideWhatIsOnTop) {
+  int first = 0, second = 0, child = 0;
+  Button& a = MakeButton({0, 0, 300, 300}, &first);
+  MakeButton({0, 0, 300, 300}, &second);
+  MakeButton({50, 50, 100, 100}, &child, &a.gameObject());
+  Ui().Click(Vector2{100, 100});
+  EXPECT_EQ(second, 1);
+
+  a.gameObject().SetAsLastSibling();
+  Ui().Click(Vector2{100, 100});
+  Ui().Click(Vector2{250, 250});
+  EXPECT_EQ(child, 1);
+  EXPECT_EQ(first, 1);
+  EXPECT_EQ(second, 1);
+}
+
+TEST_F(UiFixture, ClickNeedsDownAndUpOnSameWidget) {
+  int clicksA = 0, clicksB = 0, downs = 0, ups = 0;
+  Button& a = MakeButton({0, 0, 100, 100}, &clicksA);
+  MakeButton({200, 0, 100, 100}, &clicksB);
+  a.onPointerDown.Subscribe([&] { ++downs; });
+  a.onPointerUp.Subscribe([&] { ++ups; });
+
+  Ui().SendPointer(PointerEvent::Type::Down, {50, 50});
+  Ui().SendPointer(PointerEvent::Type::Move, {250, 50});
+  Ui().SendPointer(PointerEvent::Type::Up, {250, 50});
+  EXPECT_EQ(clicksA, 0);
+  EXPECT_EQ(clicksB, 0);
+  EXPECT_EQ(downs, 1);
+  EXPECT_EQ(ups, 1);  // the release still reaches the widget pressed
+
+  Ui().SendPointer(PointerEvent::Type::Down, {250, 50});
+  Ui().SendPointer(PointerEvent::Type::Up, {50, 50});
+  EXPECT_EQ(clicksA, 0);
+  EXPECT_EQ(downs, 1);
+
+  // Wandering off and back before the release is still a click.
+  Ui().SendPointer(PointerEvent::Type::Down, {50, 50});
+  Ui().SendPointer(PointerEvent::Type::Move, {250, 50});
+  Ui().SendPointer(PointerEvent::Type::Move, {60, 50});
+  Ui().SendPointer(PointerEvent::Type::Up, {60, 50});
+  EXPECT_EQ(clicksA, 1);
+}
+
+TEST_F(UiFixture, FrameInputIsNormalizedPictureCoordinates) {
+  int clicks = 0;
+  MakeButton({270, 480, 270, 480}, &clicks);  // the bottom-right quarter
+  engine.input.PushPointer({PointerEvent::Type::Down, {0.75f, 0.75f}});
+  engine.input.PushPointer({PointerEvent::Type::Up, {0.75f, 0.75f}});
+  engine.Step();
+  engine.input.PushPointer({PointerEvent::Type::Down, {0.25f, 0.75f}});
+  engine.input.PushPointer({PointerEvent::Type::Up, {0.25f, 0.75f}});
+  engine.Step();
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiFixture, MaskCutsInputAndDrawingOfChildren) {
+  int clicks = 0;
+  GameObject& view = Box({0, 0, 100, 100});
+  view.AddComponent<RectMask>();
+  MakeButton({50, 50, 100, 100}, &clicks, &view);
+  Ui().Click(Vector2{120, 120});
+  EXPECT_EQ(clicks, 0);
+  Ui().Click(Vector2{70, 70});
+  EXPECT_EQ(clicks, 1);
+
+  const DrawList list = Draw();
+  ASSERT_EQ(list.commands.size(), 1u);
+  EXPECT_TRUE(list.commands[0].clip);
+  ExpectRect(list.commands[0].clipRect, {0, 0, 100, 100});
+}
+
+// ---- Widgets ----
+
+TEST_F(UiFixture, ToggleGroupKeepsOneOn) {
+  ToggleGroup& group = canvas->AddComponent<ToggleGroup>();
+  std::vector<Toggle*> toggles;
+  std::vector<int> changes(3, 0);
+  for (int i = 0; i < 3; ++i) {
+    GameObject& o = Box({0, 100.f * static_cast<float>(i), 100, 100});
+    o.AddComponent<Image>();
+    Toggle& t = o.AddComponent<Toggle>();
+    t.group(&group);
+    t.onValueChanged.Subscribe([&changes, i](bool) { ++changes[static_cast<size_t>(i)]; });
+    toggles.push_back(&t);
+  }
+  engine.Step();  // the group switches its first toggle on
+  EXPECT_TRUE(toggles[0]->isOn());
+
+  toggles[1]->isOn(true);
+  Ui().Click(toggles[2]->gameObject());
+  EXPECT_EQ(group.ActiveToggles(), std::vector<Toggle*>{toggles[2]});
+  EXPECT_EQ(changes, (std::vector<int>{2, 2, 1}));
+
+  // Tapping the one that is on cannot leave the group empty, unless it allows switching off.
+  Ui().Click(toggles[2]->gameObject());
+  EXPECT_TRUE(toggles[2]->isOn());
+  group.allowSwitchOff = true;
+  Ui().Click(toggles[2]->gameObject());
+  EXPECT_FALSE(group.AnyTogglesOn());
+}
+
+TEST_F(UiFixture, SliderValueFromCodeAndDrag) {
+  GameObject& o = Box({100, 100, 200, 40});
+  o.AddComponent<Image>();
+  Slider& slider = o.AddComponent<Slider>();
+  slider.minValue = 10;
+  slider.maxValue = 20;
+  std::vector<float> seen;
+  slider.onValueChanged.Subscribe([&](float v) { seen.push_back(v); });
+
+  slider.value(15);
+  slider.value(15);
+  slider.value(99);  // clamped
+  slider.SetValueWithoutNotify(12);
+  EXPECT_EQ(seen, (std::vector<float>{15, 20}));
+  EXPECT_FLOAT_EQ(slider.value(), 12);
+
+  Ui().Drag({150, 120}, {250, 120});
+  EXPECT_NEAR(slider.value(), 17.5f, 1e-3f);
+  EXPECT_NEAR(slider.normalizedValue(), 0.75f, 1e-3f);
+  EXPECT_NEAR(seen.back(), 17.5f, 1e-3f);
+}
+
+TEST_F(UiFixture, FilledImageDrawsOnlyItsFill) {
+  struct Case {
+    const char* name;
+    Image::FillMethod method;
+    int origin;
+    Rect dest;
+  };
+  const Case cases[] = {
+      {"from left", Image::FillMethod::Horizontal, 0, {0, 0, 50, 100}},
+      {"from right", Image::FillMethod::Horizontal, 1, {150, 0, 50, 100}},
+      {"from bottom", Image::FillMethod::Vertical, 0, {0, 75, 200, 25}},
+      {"from top", Image::FillMethod::Vertical, 1, {0, 0, 200, 25}},
+  };
+  GameObject& o = Box({0, 0, 200, 100});
+  Image& image = o.AddComponent<Image>();
+  image.type = Image::Type::Filled;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    image.fillMethod = c.method;
+    image.fillOrigin = c.origin;
+    image.fillAmount = 0.25f;
+    const DrawList list = Draw();
+    ASSERT_EQ(list.commands.size(), 1u);
+    EXPECT_EQ(list.commands[0].kind, DrawCommand::Kind::Quad);
+    ExpectRect(list.commands[0].dest, c.dest);
+  }
+
+  image.fillMethod = Image::FillMethod::Radial360;
+  image.fillOrigin = static_cast<int>(Image::Origin360::Bottom);
+  image.fillAmount = 0;
+  EXPECT_TRUE(Draw().commands.empty());
+  image.fillAmount = 0.5f;
+  const DrawList half = Draw();
+  ASSERT_EQ(half.commands.size(), 1u);
+  ASSERT_EQ(half.commands[0].kind, DrawCommand::Kind::Triangles);
+  // Clockwise from the bottom, half a turn covers the left half only.
+  for (const DrawVertex& v : half.commands[0].vertices) EXPECT_LE(v.position.x, 100.001f);
+}
+
+TEST_F(UiFixture, CanvasGroupAlphaAndInteractableReachDescendants) {
+  GameObject& outer = Box({0, 0, 300, 300});
+  outer.AddComponent<CanvasGroup>().alpha = 0.5f;
+  GameObject& inner = Box({0, 0, 300, 300}, &outer);
+  CanvasGroup& innerGroup = inner.AddComponent<CanvasGroup>();
+  innerGroup.alpha = 0.5f;
+  int clicks = 0;
+  Button& button = MakeButton({0, 0, 100, 100}, &clicks, &inner);
+  button.transition = Selectable::Transition::None;
+  button.gameObject().GetComponent<Image>()->color = {1, 1, 1, 0.8f};
+  GameObject& label = Box({0, 0, 100, 100}, &button.gameObject());
+  label.AddComponent<Text>().text = "ok";
+
+  const DrawList list = Draw();
+  ASSERT_EQ(list.commands.size(), 2u);
+  EXPECT_NEAR(list.commands[0].color.a, 0.2f, 1e-4f);
+  EXPECT_EQ(list.commands[1].kind, DrawCommand::Kind::Text);
+  EXPECT_NEAR(list.commands[1].color.a, 0.25f, 1e-4f);
+
+  innerGroup.interactable = false;
+  Ui().Click(button.gameObject());
+  EXPECT_EQ(clicks, 0);
+  innerGroup.interactable = true;
+  Ui().Click(button.gameObject());
+  EXPECT_EQ(clicks, 1);
+
+  innerGroup.alpha = 0;
+  EXPECT_TRUE(Draw().commands.empty());
+}
+
+TEST_F(UiFixture, ScrollRectDragsContentWithinBounds) {
+  GameObject& view = Box({0, 0, 200, 200});
+  view.AddComponent<Image>();
+  view.AddComponent<RectMask>();
+  ScrollRect& scroll = view.AddComponent<ScrollRect>();
+  GameObject& content = Box({0, 0, 200, 600}, &view);
+  scroll.content = content.GetComponent<RectTransform>();
+  scroll.horizontal = false;
+  scroll.movementType = ScrollRect::MovementType::Clamped;
+  scroll.inertia = false;
+  EXPECT_NEAR(scroll.verticalNormalizedPosition(), 1, 1e-4f);  // at the top
+
+  // Pull the list up by 160: the drag starts once past the threshold, and counts from there.
+  Ui().SendPointer(PointerEvent::Type::Down, {100, 190});
+  Ui().SendPointer(PointerEvent::Type::Move, {100, 180});
+  Ui().SendPointer(PointerEvent::Type::Move, {100, 20});
+  Ui().SendPointer(PointerEvent::Type::Up, {100, 20});
+  ExpectRect(content.GetComponent<RectTransform>()->CanvasRect(), {0, -160, 200, 600});
+  EXPECT_NEAR(scroll.verticalNormalizedPosition(), 1 - 160.f / 400.f, 1e-4f);
+
+  Ui().Drag({100, 190}, {100, 10});
+  Ui().Drag({100, 190}, {100, 10});
+  ExpectRect(content.GetComponent<RectTransform>()->CanvasRect(), {0, -400, 200, 600});
+
+  scroll.verticalNormalizedPosition(1);
+  ExpectRect(content.GetComponent<RectTransform>()->CanvasRect(), {0, 0, 200, 600});
+}
+
+TEST_F(UiFixture, DragOnButtonInListScrollsInsteadOfClicking) {
+  GameObject& view = Box({0, 0, 200, 200});
+  view.AddComponent<Image>();
+  ScrollRect& scroll = view.AddComponent<ScrollRect>();
+  GameObject& content = Box({0, 0, 200, 600}, &view);
+  scroll.content = content.GetComponent<RectTransform>();
+  scroll.movementType = ScrollRect::MovementType::Clamped;
+  scroll.inertia = false;
+  int clicks = 0, ups = 0;
+  Button& row = MakeButton({0, 0, 200, 100}, &clicks, &content);
+  row.onPointerUp.Subscribe([&] { ++ups; });
+
+  Ui().Drag({100, 50}, {100, 10});
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(ups, 1);  // the list took the press: the row is released at once
+  EXPECT_LT(content.GetComponent<RectTransform>()->CanvasRect().y, -20);
+
+  Ui().Click(row.gameObject());
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiFixture, ScrollbarAndScrollRectFollowEachOther) {
+  GameObject& view = Box({0, 0, 200, 200});
+  view.AddComponent<Image>();
+  ScrollRect& scroll = view.AddComponent<ScrollRect>();
+  GameObject& content = Box({0, 0, 200, 600}, &view);
+  scroll.content = content.GetComponent<RectTransform>();
+  scroll.horizontal = false;
+  GameObject& track = Box({200, 0, 20, 200});
+  track.AddComponent<Image>();
+  Scrollbar& bar = track.AddComponent<Scrollbar>();
+  bar.direction = Scrollbar::Direction::BottomToTop;
+  GameObject& handle = scene->CreateObject("handle", &track);
+  bar.handleRect = &handle.AddComponent<RectTransform>();
+  bar.handleRect->sizeDelta = {0, 0};  // the handle is exactly its anchor box
+  scroll.verticalScrollbar(&bar);
+  engine.Step();
+  EXPECT_NEAR(bar.size, 1.f / 3.f, 1e-4f);
+  EXPECT_NEAR(bar.value(), 1, 1e-4f);
+
+  bar.value(0.25f);
+  ExpectRect(content.GetComponent<RectTransform>()->CanvasRect(), {0, -300, 200, 600});
+
+  scroll.verticalNormalizedPosition(0);
+  engine.Step();
+  EXPECT_NEAR(bar.value(), 0, 1e-4f);
+  // The handle fills the bottom third of the track.
+  ExpectRect(handle.GetComponent<RectTransform>()->CanvasRect(), {200, 200 - 200.f / 3.f, 20, 200.f / 3.f});
+}
+
+TEST_F(UiFixture, PopupShowsAndHidesOnRealTime) {
+  int behind = 0;
+  MakeButton({0, 0, 540, 960}, &behind);
+  GameObject& popupObject = scene->CreateObject("popup", canvas);
+  popupObject.SetActive(false);
+  GameObject& panelObject = Box({120, 300, 300, 300}, &popupObject, "panel");
+  PopupView& popup = popupObject.AddComponent<PopupView>();
+  int shown = 0, hidden = 0;
+  popup.onShown.Subscribe([&] { ++shown; });
+  popup.onHidden.Subscribe([&] { ++hidden; });
+  engine.time.timeScale = 0;  // a paused game still animates its popups
+  const Transform& panel = panelObject.transform;
+
+  popup.Show();
+  engine.Step();
+  EXPECT_TRUE(popup.IsAnimating());
+  EXPECT_LT(popup.Group().alpha, 1);
+  EXPECT_LT(panel.localScale.x, 1);
+  engine.RunFor(0.5);
+  EXPECT_EQ(shown, 1);
+  EXPECT_FLOAT_EQ(popup.Group().alpha, 1);
+  EXPECT_FLOAT_EQ(panel.localScale.x, 1);
+
+  Ui().Click(Vector2{10, 10});  // the dimmer covers the rest of the screen
+  EXPECT_EQ(behind, 0);
+
+  popup.Hide();
+  Ui().Click(Vector2{10, 10});  // a closing popup no longer takes input
+  EXPECT_EQ(behind, 1);
+  engine.RunFor(0.5);
+  EXPECT_EQ(hidden, 1);
+  EXPECT_FALSE(popupObject.activeSelf());
+  EXPECT_FALSE(popup.isVisible());
+
+  popup.Show(false);
+  EXPECT_TRUE(popupObject.activeSelf());
+  EXPECT_EQ(shown, 2);
+  EXPECT_FLOAT_EQ(popup.Group().alpha, 1);
+}
