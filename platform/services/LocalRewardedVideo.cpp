@@ -45,8 +45,9 @@ void LocalRewardedVideo::Load(std::string_view placement) {
 
 void LocalRewardedVideo::Show(std::string_view placement, ShowListener listener) {
   const std::string name(placement);
-  if (!IsReady(name) || failNext_) {
-    Log::Warning(failNext_ ? "RewardedVideo: show failed as asked" : "RewardedVideo: no video is ready for " + name);
+  const bool failAsked = failNext_ || scripted_ == ShowOutcome::Failed;
+  if (!IsReady(name) || failAsked) {
+    Log::Warning(failAsked ? "RewardedVideo: show failed as asked" : "RewardedVideo: no video is ready for " + name);
     failNext_ = false;
     answers_.Post([completed = std::move(listener.completed), name] {
       if (completed) completed(name, ShowOutcome::Failed);
@@ -65,7 +66,9 @@ void LocalRewardedVideo::Show(std::string_view placement, ShowListener listener)
 
 void LocalRewardedVideo::Update(float unscaledDeltaTime) {
   AdvanceLoad(unscaledDeltaTime);
-  if (showing_) {
+  if (showing_ && scripted_) {
+    Complete(*scripted_);
+  } else if (showing_) {
     shownSeconds_ += unscaledDeltaTime;
     if (shownSeconds_ >= settings_.showSeconds) Complete(ShowOutcome::Finished);
   }

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,9 @@ class LocalRewardedVideo : public RewardedVideo {
   bool FinishNow();
   /// Makes the next show fail; for tests.
   void FailNext() { failNext_ = true; }
+  /// While set, every show that starts ends with `outcome` on the next update, with no one at the
+  /// card; Failed shows never start. For tests and headless runs. Empty: the card decides.
+  void ScriptOutcome(std::optional<ShowOutcome> outcome) { scripted_ = outcome; }
 
  private:
   void StartLoading();
@@ -64,6 +68,7 @@ class LocalRewardedVideo : public RewardedVideo {
   std::string showPlacement_;
   ShowListener showListener_;
   bool failNext_ = false;
+  std::optional<ShowOutcome> scripted_;
   AnswerQueue answers_;
 };
 

@@ -19,11 +19,11 @@ void Replace(std::shared_ptr<T>& slot, std::unique_ptr<T> provider, const char* 
 }
 }  // namespace
 
-Services::Services()
+Services::Services(std::function<void()> quit)
     : platform_(std::make_unique<DesktopPlatformQuery>()),
       cloud_(std::make_unique<FolderCloudSavedGames>()),
       video_(std::make_unique<LocalRewardedVideo>()),
-      quit_(std::make_unique<AppQuitService>()) {}
+      quit_(std::make_unique<AppQuitService>(std::move(quit))) {}
 
 Services::~Services() = default;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "platform/services/CloudSavedGames.hpp"
@@ -10,9 +11,9 @@ namespace engine {
 
 /// The platform's services, each an interface whose provider the app (or a test) replaces. It
 /// starts with the desktop providers: the platform query, a cloud with no folder named (sign-in
-/// fails, saves stay local), the local rewarded video, and a quit service that only logs.
+/// fails, saves stay local), the local rewarded video, and a quit service that runs `quit`.
 struct Services {
-  Services();
+  explicit Services(std::function<void()> quit = {});
   ~Services();
   Services(const Services&) = delete;
   Services& operator=(const Services&) = delete;
