@@ -32,7 +32,7 @@ class CloudSavedGames {
 
   /// Signs the player in; answers success with the player's id and name.
   virtual void Authenticate(AuthenticateCallback callback) = 0;
-  /// Signs out at once; saved games opened before are closed.
+  /// Signs out at once; saved games opened before are closed and a sign-in not yet answered fails.
   virtual void SignOut() = 0;
   virtual bool IsAuthenticated() const = 0;
   /// The signed-in player's id and name; empty while signed out.

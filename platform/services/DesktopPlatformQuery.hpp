@@ -11,7 +11,8 @@ class DesktopPlatformQuery : public PlatformQuery {
  public:
   using Environment = std::function<const char*(const char*)>;
 
-  /// Reads the language from the process environment.
+  /// Reads the language from the process environment; the assets folder starts as
+  /// `DefaultAssetsPath()`, the data folder empty until the app names it.
   DesktopPlatformQuery();
   /// Reads the language through `environment` (a getenv); for tests.
   explicit DesktopPlatformQuery(const Environment& environment);
@@ -32,6 +33,12 @@ class DesktopPlatformQuery : public PlatformQuery {
   /// (its first entry), LC_ALL, LC_MESSAGES, LANG. "ko..." is Korean; "en...", "C", "POSIX" or
   /// nothing set is English; any other language is Other.
   static SystemLanguage LanguageFromEnvironment(const Environment& environment);
+  /// The user's data folder for `appName`: $XDG_DATA_HOME/appName, else
+  /// $HOME/.local/share/appName, else appName below the working folder. Not created here.
+  static std::filesystem::path DataPathFor(std::string_view appName, const Environment& environment);
+  /// "assets" beside the executable when it is there (an installed build), else the source
+  /// tree's assets folder (a build run in place).
+  static std::filesystem::path DefaultAssetsPath();
 
  private:
   SystemLanguage language_ = SystemLanguage::English;

@@ -37,13 +37,17 @@ void FolderCloudSavedGames::Authenticate(AuthenticateCallback callback) {
     Log::Warning(settings_.folder.empty() ? "Cloud: no cloud folder is set; saves stay local"
                                           : "Cloud: the folder " + settings_.folder.string() + " is not there; saves stay local");
   }
-  answers_.Post([this, usable, callback = std::move(callback)] {
-    if (usable) session_ = ++lastSession_;
-    if (callback) callback(usable, PlayerId(), PlayerName());
+  answers_.Post([this, usable, asked = signInsCancelled_, callback = std::move(callback)] {
+    const bool success = usable && asked == signInsCancelled_;
+    if (success) session_ = ++lastSession_;
+    if (callback) callback(success, PlayerId(), PlayerName());
   });
 }
 
-void FolderCloudSavedGames::SignOut() { session_ = 0; }
+void FolderCloudSavedGames::SignOut() {
+  session_ = 0;
+  ++signInsCancelled_;
+}
 
 CloudStatus FolderCloudSavedGames::Check(const SavedGame& game, std::string_view action) const {
   const std::string what = "Cloud " + std::string(action) + " of \"" + game.name + "\": ";

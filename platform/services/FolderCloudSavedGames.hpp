@@ -19,7 +19,7 @@ class FolderCloudSavedGames : public CloudSavedGames {
 
   explicit FolderCloudSavedGames(Settings settings = {});
 
-  /// Names the folder; changing it signs the player out.
+  /// Names the folder; changing it signs the player out (and fails a sign-in in flight).
   void Folder(std::filesystem::path folder);
   const std::filesystem::path& Folder() const { return settings_.folder; }
 
@@ -46,6 +46,7 @@ class FolderCloudSavedGames : public CloudSavedGames {
   Settings settings_;
   uint64_t session_ = 0;
   uint64_t lastSession_ = 0;
+  uint64_t signInsCancelled_ = 0;  // bumped by sign-out, so a sign-in still in flight fails
   std::string none_;
   AnswerQueue answers_;
 };

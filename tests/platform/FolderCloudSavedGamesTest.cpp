@@ -181,6 +181,16 @@ TEST_F(CloudTest, HandlesDieWithTheSessionTheyWereOpenedUnder) {
   EXPECT_EQ(Commit(cloud, old, "data"), CloudStatus::BadRequest);
   EXPECT_EQ(Listing(root), (std::vector<std::string>{"other", "synced"}));
 
+  // A sign-out overtakes a sign-in still in flight.
+  std::optional<bool> late;
+  cloud.SignOut();
+  cloud.Authenticate([&](bool ok, const std::string&, const std::string&) { late = ok; });
+  cloud.SignOut();
+  cloud.Update(0);
+  EXPECT_EQ(late, false);
+  EXPECT_FALSE(cloud.IsAuthenticated());
+  ASSERT_TRUE(SignIn(cloud));
+
   // Naming a new folder while signed in signs out too.
   const SavedGame current = Open(cloud, "SaveData.qsv").second;
   cloud.Folder(folder);

@@ -50,6 +50,27 @@ TEST(DesktopPlatformQuery, LanguageComesFromTheFirstLocaleVariableSet) {
   }
 }
 
+TEST(DesktopPlatformQuery, DataFolderFollowsTheUserFolderConventions) {
+  using Env = std::map<std::string, std::string>;
+  const struct {
+    Env env;
+    fs::path expected;
+  } cases[] = {
+      {{{"XDG_DATA_HOME", "/data"}, {"HOME", "/home/mina"}}, "/data/Game"},
+      {{{"XDG_DATA_HOME", "relative"}, {"HOME", "/home/mina"}}, "/home/mina/.local/share/Game"},
+      {{{"HOME", "/home/mina"}}, "/home/mina/.local/share/Game"},
+      {{{"HOME", ""}}, "Game"},
+      {{}, "Game"},
+  };
+  for (const auto& c : cases) {
+    const auto lookup = [&](const char* name) -> const char* {
+      const auto it = c.env.find(name);
+      return it == c.env.end() ? nullptr : it->second.c_str();
+    };
+    EXPECT_EQ(DesktopPlatformQuery::DataPathFor("Game", lookup), c.expected) << testing::PrintToString(c.env);
+  }
+}
+
 TEST(DesktopPlatformQuery, ReadsPackagedAssetsButNothingOutsideTheirFolder) {
   LogCapture log;
   std::string pattern = (fs::temp_directory_path() / "assets-XXXXXX").string();
@@ -60,7 +81,8 @@ TEST(DesktopPlatformQuery, ReadsPackagedAssetsButNothingOutsideTheirFolder) {
 
   DesktopPlatformQuery platform;
   std::string out;
-  EXPECT_FALSE(platform.ReadAsset("Text/Localized_KR.txt", out)) << "no assets folder set yet";
+  platform.AssetsPath("");
+  EXPECT_FALSE(platform.ReadAsset("Text/Localized_KR.txt", out)) << "no assets folder set";
   platform.AssetsPath(root / "assets");
   ASSERT_TRUE(platform.ReadAsset("Text/Localized_KR.txt", out));
   EXPECT_EQ(out, "{\"items\": []}");
