@@ -21,7 +21,7 @@ Engine::Engine()
       ui_(std::make_unique<UiSystem>(*this)),
       audio_(std::make_unique<AudioSystem>()),
       render_(std::make_unique<RenderSystem>()),
-      services_(std::make_unique<engine::Services>()) {}
+      services_(std::make_unique<engine::Services>([this] { SendApplicationQuit(); })) {}
 
 Engine::~Engine() {
   scenes.UnloadAll();

@@ -1,0 +1,370 @@
+#include "platform/storage/KeyValueFile.hpp"
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "platform/Log.hpp"
+
+namespace engine {
+
+namespace {
+
+// std::map objects: the cache is sorted anyway, and lookups stay logarithmic in big files.
+using Json = nlohmann::json;
+
+constexpr std::string_view FORMAT = "sealkeep-kv";
+constexpr int VERSION = 1;
+constexpr std::string_view CORRUPT_SUFFIX = ".corrupt";
+
+bool IsUtf8(std::string_view text) {
+  try {
+    (void)Json(text).dump();
+    return true;
+  } catch (const Json::type_error&) {
+    return false;
+  }
+}
+
+// The shortest decimal that reads back as the same float keeps the file readable ("0.1", not
+// "0.10000000149011612"); when that decimal would not come back bit for bit through a double,
+// the float's exact double value is written instead.
+double FloatToNumber(float value) {
+  char buffer[32];
+  const auto written = std::to_chars(buffer, buffer + sizeof buffer, value);
+  double decimal = 0;
+  std::from_chars(buffer, written.ptr, decimal);
+  const bool exact = std::fabs(decimal) <= std::numeric_limits<float>::max() &&
+                     std::bit_cast<uint32_t>(static_cast<float>(decimal)) == std::bit_cast<uint32_t>(value);
+  return exact ? decimal : static_cast<double>(value);
+}
+
+std::optional<int32_t> ToInt(const Json& number) {
+  if (number.is_number_unsigned()) {
+    const auto u = number.get<uint64_t>();
+    if (u <= static_cast<uint64_t>(std::numeric_limits<int32_t>::max())) return static_cast<int32_t>(u);
+  } else if (number.is_number_integer()) {
+    const auto i = number.get<int64_t>();
+    if (i >= std::numeric_limits<int32_t>::min() && i <= std::numeric_limits<int32_t>::max()) {
+      return static_cast<int32_t>(i);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<float> ToFloat(const Json& number) {
+  if (!number.is_number()) return std::nullopt;
+  const auto d = number.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max()) return std::nullopt;
+  return static_cast<float>(d);
+}
+
+std::optional<IntDictionary> ToDictionary(const Json& pairs) {
+  if (!pairs.is_array()) return std::nullopt;
+  IntDictionary dictionary;
+  for (const Json& pair : pairs) {
+    if (!pair.is_array() || pair.size() != 2) return std::nullopt;
+    const auto key = ToInt(pair[0]);
+    const auto value = ToInt(pair[1]);
+    if (!key || !value || dictionary.Contains(*key)) return std::nullopt;
+    dictionary.Set(*key, *value);
+  }
+  return dictionary;
+}
+
+Json DictionaryToJson(const IntDictionary& dictionary) {
+  Json pairs = Json::array();
+  for (const auto& [key, value] : dictionary) pairs.push_back(Json::array({key, value}));
+  return pairs;
+}
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+}  // namespace
+
+KeyValueFile::KeyValueFile(std::filesystem::path directory, std::string name)
+    : directory_(std::move(directory)), name_(std::move(name)) {
+  std::string why;
+  if (directory_.empty()) {
+    Log::Error("KeyValueFile: no directory given for " + Quoted(name_));
+    return;
+  }
+  if (!SafeFile::IsPlainName(name_, why)) {
+    Log::Error("KeyValueFile: refused, " + why);
+    return;
+  }
+  path_ = directory_ / name_;
+  valid_ = true;
+  Load();
+}
+
+std::vector<std::string> KeyValueFile::Keys() const {
+  std::vector<std::string> keys;
+  keys.reserve(cache_.size());
+  for (const auto& entry : cache_) keys.push_back(entry.first);
+  return keys;
+}
+
+const KeyValueFile::Value* KeyValueFile::Lookup(std::string_view key) const {
+  auto it = cache_.find(key);
+  return it == cache_.end() ? nullptr : &it->second;
+}
+
+bool KeyValueFile::Store(std::string_view key, Value value) {
+  std::string refusal;
+  if (!IsUtf8(key)) {
+    refusal = "a key that is not UTF-8";
+  } else if (const float* f = std::get_if<float>(&value); f != nullptr && !std::isfinite(*f)) {
+    refusal = "a NaN or infinite float under " + Quoted(key);
+  } else if (const std::string* s = std::get_if<std::string>(&value); s != nullptr && !IsUtf8(*s)) {
+    refusal = "text that is not UTF-8 under " + Quoted(key);
+  }
+  if (!refusal.empty()) {
+    Log::Warning("KeyValueFile " + name_ + ": refused to write " + refusal);
+    return false;
+  }
+  auto it = cache_.find(key);
+  if (it == cache_.end()) {
+    cache_.emplace(std::string(key), std::move(value));
+  } else {
+    it->second = std::move(value);
+  }
+  return true;
+}
+
+bool KeyValueFile::Delete(std::string_view key) {
+  auto it = cache_.find(key);
+  if (it == cache_.end()) return false;
+  cache_.erase(it);
+  return true;
+}
+
+bool KeyValueFile::WarnWrongType(std::string_view key, const Value& stored, std::string_view wanted) const {
+  Log::Warning("KeyValueFile " + name_ + ": " + Quoted(key) + " holds " + TypeName(stored) + ", not " +
+               std::string(wanted) + "; the default is used");
+  return false;
+}
+
+std::string KeyValueFile::TypeName(const Value& value) {
+  switch (value.index()) {
+    case 0: return "int";
+    case 1: return "float";
+    case 2: return "bool";
+    case 3: return "text";
+    case 4: return "enum " + std::get<EnumValue>(value).type;
+    default: return "dictionary";
+  }
+}
+
+struct KeyValueFile::Document {
+  static Json EntryToJson(const Value& value);
+  static std::optional<Value> ParseEntry(const Json& entry);
+  static bool Parse(const Json& document, Cache& out, std::string& why);
+};
+
+Json KeyValueFile::Document::EntryToJson(const Value& value) {
+  if (const auto* i = std::get_if<int32_t>(&value)) return {{"type", "int"}, {"value", *i}};
+  if (const auto* f = std::get_if<float>(&value)) return {{"type", "float"}, {"value", FloatToNumber(*f)}};
+  if (const auto* b = std::get_if<bool>(&value)) return {{"type", "bool"}, {"value", *b}};
+  if (const auto* s = std::get_if<std::string>(&value)) return {{"type", "text"}, {"value", *s}};
+  if (const auto* e = std::get_if<EnumValue>(&value)) {
+    return {{"type", "enum"}, {"enum", e->type}, {"value", e->value}};
+  }
+  return {{"type", "dictionary"}, {"value", DictionaryToJson(std::get<IntDictionary>(value))}};
+}
+
+std::optional<KeyValueFile::Value> KeyValueFile::Document::ParseEntry(const Json& entry) {
+  if (!entry.is_object() || !entry.contains("value")) return std::nullopt;
+  const std::string type = entry.value("type", "");
+  const Json& value = entry.at("value");
+  if (type == "int") {
+    if (auto i = ToInt(value)) return Value(std::in_place_type<int32_t>, *i);
+  } else if (type == "float") {
+    if (auto f = ToFloat(value)) return Value(std::in_place_type<float>, *f);
+  } else if (type == "bool") {
+    if (value.is_boolean()) return Value(std::in_place_type<bool>, value.get<bool>());
+  } else if (type == "text") {
+    if (value.is_string()) return Value(std::in_place_type<std::string>, value.get<std::string>());
+  } else if (type == "enum") {
+    const std::string enumType = entry.value("enum", "");
+    if (auto i = ToInt(value); i && !enumType.empty()) return Value(EnumValue{enumType, *i});
+  } else if (type == "dictionary") {
+    if (auto d = ToDictionary(value)) return Value(std::move(*d));
+  }
+  return std::nullopt;
+}
+
+bool KeyValueFile::Document::Parse(const Json& document, Cache& out, std::string& why) {
+  if (!document.is_object() || document.value("format", "") != FORMAT || document.value("version", 0) != VERSION) {
+    why = "not a key-value document of version " + std::to_string(VERSION);
+    return false;
+  }
+  if (!document.contains("entries") || !document.at("entries").is_object()) {
+    why = "no entries";
+    return false;
+  }
+  Cache cache;
+  for (const auto& [key, entry] : document.at("entries").items()) {
+    std::optional<Value> value = ParseEntry(entry);
+    if (!value) {
+      why = "entry " + Quoted(key) + " is malformed";
+      return false;
+    }
+    cache.emplace(key, std::move(*value));
+  }
+  out = std::move(cache);
+  return true;
+}
+
+// One entry per line: short enough for the cloud copy, easy to read and to compare.
+std::string KeyValueFile::Text() const {
+  std::string text = "{\"format\":\"" + std::string(FORMAT) + "\",\"version\":" + std::to_string(VERSION) + ",\"entries\":{";
+  const char* separator = "\n";
+  for (const auto& [key, value] : cache_) {
+    text += separator + Json(key).dump(-1, ' ', false) + ":" + Document::EntryToJson(value).dump(-1, ' ', false);
+    separator = ",\n";
+  }
+  return text + "\n}}\n";
+}
+
+bool KeyValueFile::Parse(std::string_view text, Cache& out, std::string& why) {
+  // A field of the wrong JSON type makes the library throw; that is one more way to be corrupt.
+  try {
+    return Document::Parse(Json::parse(text), out, why);
+  } catch (const Json::exception& e) {
+    why = e.what();
+    return false;
+  }
+}
+
+bool KeyValueFile::IsDocument(std::string_view text) {
+  Cache ignored;
+  std::string why;
+  return Parse(text, ignored, why);
+}
+
+bool KeyValueFile::LoadText(std::string_view text) {
+  std::string why;
+  Cache parsed;
+  if (!Parse(text, parsed, why)) {
+    Log::Error("KeyValueFile " + name_ + ": the text given is not a key-value document (" + why + "); kept the cache");
+    return false;
+  }
+  cache_ = std::move(parsed);
+  return true;
+}
+
+bool KeyValueFile::Load() {
+  cache_.clear();
+  if (!valid_) return false;
+  std::string text, why;
+  switch (SafeFile::ReadAll(path_, text, why)) {
+    case SafeFile::ReadResult::Missing:
+      saveBlocked_ = false;
+      return true;
+    case SafeFile::ReadResult::Failed:
+      Log::Error("KeyValueFile: cannot read " + path_.string() + " (" + why + "); it will not be saved over");
+      saveBlocked_ = true;
+      return false;
+    case SafeFile::ReadResult::Ok:
+      break;
+  }
+  if (Parse(text, cache_, why)) {
+    saveBlocked_ = false;
+    return true;
+  }
+  cache_.clear();
+  return SetAside(why);
+}
+
+bool KeyValueFile::SetAside(const std::string& why) {
+  std::string moveWhy;
+  const std::filesystem::path aside = SafeFile::MoveAside(path_, CORRUPT_SUFFIX, moveWhy);
+  if (aside.empty()) {
+    Log::Error("KeyValueFile: " + path_.string() + " cannot be parsed (" + why + ") nor moved aside (" + moveWhy +
+               "); it will not be saved over");
+    saveBlocked_ = true;
+    return false;
+  }
+  Log::Error("KeyValueFile: " + path_.string() + " cannot be parsed (" + why + "); kept as " + aside.string() +
+             ", starting empty");
+  saveBlocked_ = false;
+  return false;
+}
+
+bool KeyValueFile::Save() {
+  const WriteFault fault = std::exchange(nextFault_, WriteFault::None);
+  if (!valid_) return false;
+  if (saveBlocked_) {
+    Log::Error("KeyValueFile: not saving " + path_.string() + ": the file there could not be read");
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(directory_, ec);
+  std::string why;
+  if (ec) {
+    why = ec.message();
+  } else if (SafeFile::WriteAtomically(path_, Text(), why, fault)) {
+    return true;
+  }
+  Log::Error("KeyValueFile: could not save " + path_.string() + " (" + why + "); the previous file is kept");
+  return false;
+}
+
+namespace {
+// Resolves a file name for the static operations; a refused name is logged.
+std::optional<std::filesystem::path> Resolve(const std::filesystem::path& directory, std::string_view name,
+                                             std::string_view action) {
+  std::string why;
+  if (directory.empty()) why = "no directory given";
+  if (why.empty() && SafeFile::IsPlainName(name, why)) return directory / std::string(name);
+  Log::Error("KeyValueFile: " + std::string(action) + " refused, " + why);
+  return std::nullopt;
+}
+}  // namespace
+
+std::string KeyValueFile::ReadAllText(const std::filesystem::path& directory, std::string_view name) {
+  const auto path = Resolve(directory, name, "ReadAllText");
+  if (!path) return {};
+  std::string text, why;
+  if (SafeFile::ReadAll(*path, text, why) == SafeFile::ReadResult::Failed) {
+    Log::Error("KeyValueFile: cannot read " + path->string() + " (" + why + ")");
+  }
+  return text;
+}
+
+bool KeyValueFile::WriteAllText(const std::filesystem::path& directory, std::string_view name, std::string_view text) {
+  const auto path = Resolve(directory, name, "WriteAllText");
+  if (!path) return false;
+  std::string why;
+  if (!IsDocument(text)) {
+    Log::Error("KeyValueFile: refused to write " + path->string() + ": the text is not a key-value document");
+    return false;
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(directory, ec);
+  if (!ec && SafeFile::WriteAtomically(*path, text, why)) return true;
+  Log::Error("KeyValueFile: could not write " + path->string() + " (" + (ec ? ec.message() : why) +
+             "); the previous file is kept");
+  return false;
+}
+
+bool KeyValueFile::DeleteFile(const std::filesystem::path& directory, std::string_view name) {
+  const auto path = Resolve(directory, name, "DeleteFile");
+  if (!path) return false;
+  std::string why;
+  if (SafeFile::Remove(*path, why)) return true;
+  Log::Error("KeyValueFile: could not delete " + path->string() + " (" + why + ")");
+  return false;
+}
+
+bool KeyValueFile::FileExists(const std::filesystem::path& directory, std::string_view name) {
+  const auto path = Resolve(directory, name, "FileExists");
+  std::error_code ec;
+  return path && std::filesystem::is_regular_file(*path, ec);
+}
+
+}  // namespace engine

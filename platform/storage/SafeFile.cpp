@@ -1,0 +1,184 @@
+#include "platform/storage/SafeFile.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace engine {
+
+namespace {
+
+std::string Reason(std::string_view step) { return std::string(step) + ": " + std::strerror(errno); }
+
+bool WriteFully(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// Makes the rename itself durable; a failure here is not worth failing the save for, because the
+// new content is already complete under its final name.
+void SyncDirectory(const std::filesystem::path& directory) {
+  const int fd = ::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+std::filesystem::path TempTemplate(const std::filesystem::path& path) {
+  return path.parent_path() / ("." + path.filename().string() + ".tmp-XXXXXX");
+}
+
+// Writes and flushes the temporary file; closes it in every case.
+bool FillTemp(int fd, std::string_view bytes, WriteFault fault, std::string& why) {
+  bool ok = true;
+  if (fault == WriteFault::Write) {
+    WriteFully(fd, bytes.substr(0, bytes.size() / 2));  // a crash halfway through
+    errno = EIO;
+    why = Reason("write");
+    ok = false;
+  } else if (!WriteFully(fd, bytes)) {
+    why = Reason("write");
+    ok = false;
+  } else if (fault == WriteFault::Sync || ::fsync(fd) != 0) {
+    if (fault == WriteFault::Sync) errno = EIO;
+    why = Reason("fsync");
+    ok = false;
+  }
+  if (::close(fd) != 0 && ok) {
+    why = Reason("close");
+    ok = false;
+  }
+  return ok;
+}
+
+}  // namespace
+
+bool SafeFile::IsPlainName(std::string_view name, std::string& why) {
+  if (name.empty()) {
+    why = "the file name is empty";
+  } else if (name == "." || name == "..") {
+    why = "the file name \"" + std::string(name) + "\" names a folder";
+  } else if (name.find_first_of(std::string_view("/\\\0", 3)) != std::string_view::npos) {
+    why = "the file name \"" + std::string(name) + "\" holds a path separator";
+  } else {
+    return true;
+  }
+  return false;
+}
+
+bool SafeFile::IsInside(std::string_view relative, std::string& why) {
+  if (relative.empty()) {
+    why = "the path is empty";
+    return false;
+  }
+  if (relative.front() == '/') {
+    why = "the path \"" + std::string(relative) + "\" is absolute";
+    return false;
+  }
+  if (relative.find_first_of(std::string_view("\\\0", 2)) != std::string_view::npos) {
+    why = "the path \"" + std::string(relative) + "\" holds a backslash or NUL";
+    return false;
+  }
+  size_t start = 0;
+  while (start <= relative.size()) {
+    const size_t slash = std::min(relative.find('/', start), relative.size());
+    const std::string_view part = relative.substr(start, slash - start);
+    if (part.empty() || part == "." || part == "..") {
+      why = "the path \"" + std::string(relative) + "\" has an empty, \".\" or \"..\" part";
+      return false;
+    }
+    start = slash + 1;
+  }
+  return true;
+}
+
+SafeFile::ReadResult SafeFile::ReadAll(const std::filesystem::path& path, std::string& out, std::string& why) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return ReadResult::Missing;
+    why = Reason("open");
+    return ReadResult::Failed;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    why = "not a regular file";
+    ::close(fd);
+    return ReadResult::Failed;
+  }
+  std::string text;
+  std::vector<char> buffer(64 * 1024);
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      why = Reason("read");
+      ::close(fd);
+      return ReadResult::Failed;
+    }
+    if (n == 0) break;
+    text.append(buffer.data(), static_cast<size_t>(n));
+  }
+  ::close(fd);
+  out = std::move(text);
+  return ReadResult::Ok;
+}
+
+bool SafeFile::WriteAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& why,
+                               WriteFault fault) {
+  std::string temp = TempTemplate(path).string();
+  if (fault == WriteFault::CreateTemp) errno = ENOSPC;
+  const int fd = fault == WriteFault::CreateTemp ? -1 : ::mkstemp(temp.data());
+  if (fd < 0) {
+    why = Reason("create temporary file");
+    return false;
+  }
+  ::fchmod(fd, 0644);
+  bool ok = FillTemp(fd, bytes, fault, why);
+  if (ok && (fault == WriteFault::Rename || ::rename(temp.c_str(), path.c_str()) != 0)) {
+    if (fault == WriteFault::Rename) errno = EXDEV;
+    why = Reason("rename");
+    ok = false;
+  }
+  if (!ok) {
+    ::unlink(temp.c_str());
+    return false;
+  }
+  SyncDirectory(path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path());
+  return true;
+}
+
+std::filesystem::path SafeFile::MoveAside(const std::filesystem::path& path, std::string_view suffix,
+                                          std::string& why) {
+  const std::string base = path.string() + std::string(suffix);
+  for (int counter = 0; counter < 1000; ++counter) {
+    std::filesystem::path target = counter == 0 ? base : base + "." + std::to_string(counter);
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(target, ec))) continue;
+    if (::rename(path.c_str(), target.c_str()) != 0) {
+      why = Reason("rename to " + target.string());
+      return {};
+    }
+    SyncDirectory(path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path());
+    return target;
+  }
+  why = "every name from " + base + " to " + base + ".999 is taken";
+  return {};
+}
+
+bool SafeFile::Remove(const std::filesystem::path& path, std::string& why) {
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
+  why = Reason("remove");
+  return false;
+}
+
+}  // namespace engine
