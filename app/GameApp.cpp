@@ -3,17 +3,94 @@
 #include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 
+#include "app/ContentLoader.hpp"
 #include "app/DataDirectory.hpp"
+#include "app/MainScene.hpp"
 #include "app/RunReport.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
+#include "platform/backends/headless/HeadlessBackend.hpp"
+#include "platform/backends/sdl/FramePacer.hpp"
+#include "platform/backends/sdl/SdlBackend.hpp"
+#include "platform/render/RenderSystem.hpp"
+#include "platform/services/DesktopPlatformQuery.hpp"
+#include "platform/services/Services.hpp"
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "sealkeep: %s\n\n%s", message.c_str(), CommandLineUsage().c_str());
   return 2;
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "sealkeep: %s\n", message.c_str());
+  return 1;
+}
+
+std::string ChooseDataDirectory(const CommandLineOptions& options) {
+  if (!options.dataDir.empty()) return options.dataDir;
+  const std::string preferred = engine::SdlBackend::PreferencePath("", "Sealkeep");
+  return preferred.empty() ? FallbackDataDirectory() : preferred;
+}
+
+void ConfigurePlatform(engine::Engine& engine, const std::string& dataDir) {
+  auto platform = std::make_unique<engine::DesktopPlatformQuery>();
+  platform->PersistentDataPath(dataDir);
+  engine.Services().Platform(std::move(platform));
+}
+
+/// The window when there is a display; otherwise headless, which only a screenshot run may fall
+/// back to, since it needs no display to draw its picture.
+std::unique_ptr<engine::Backend> OpenBackend(const CommandLineOptions& options, std::string& error) {
+  engine::BackendConfig config;
+  config.windowWidth = options.windowWidth;
+  config.windowHeight = options.windowHeight;
+  config.fullscreen = options.fullscreen;
+  config.title = "Sealkeep";
+  if (!options.headless) {
+    auto window = std::make_unique<engine::SdlBackend>();
+    if (window->Initialize(config)) return window;
+    if (options.screenshotPath.empty()) {
+      error =
+          "cannot open a window here (no display?). Run without a window with: "
+          "sealkeep --headless --seconds N";
+      return nullptr;
+    }
+    engine::Log::Warning("No window could be opened; drawing the screenshot without one.");
+  }
+  auto headless = std::make_unique<engine::HeadlessBackend>();
+  headless->Initialize(config);
+  return headless;
+}
+
+long long FramesToRun(const CommandLineOptions& options) {
+  return options.seconds ? static_cast<long long>(*options.seconds * 60.0 + 0.5) : -1;
+}
+
+/// Steps the engine as fast as asked; a run without a length still draws one frame.
+void RunUnpaced(engine::Engine& engine, engine::Backend& backend, long long frames) {
+  const long long count = frames < 0 ? 1 : frames;
+  for (long long i = 0; i < count && backend.PumpEvents(engine); ++i) engine.Step();
+}
+
+/// Steps the engine at the fixed rate of real time and shows every frame, until the player closes
+/// the window or the asked length has run.
+void RunPaced(engine::Engine& engine, engine::Backend& backend, long long frames) {
+  engine::FramePacer pacer;
+  auto last = Clock::now();
+  long long stepped = 0;
+  while ((frames < 0 || stepped < frames) && backend.PumpEvents(engine)) {
+    const auto now = Clock::now();
+    int steps = pacer.Advance(std::chrono::duration<double>(now - last).count());
+    last = now;
+    for (; steps > 0 && (frames < 0 || stepped < frames); --steps, ++stepped) engine.Step();
+    backend.Present(engine.Render().BuildDrawList(engine));
+  }
 }
 
 }  // namespace
@@ -31,27 +108,43 @@ int RunGame(const std::vector<std::string>& args) {
     return 0;
   }
 
-  const std::string dataDir = options.dataDir.empty() ? FallbackDataDirectory() : options.dataDir;
+  const std::string dataDir = ChooseDataDirectory(options);
   std::string error;
-  if (!PrepareDataDirectory(dataDir, error)) {
-    std::fprintf(stderr, "sealkeep: %s\n", error.c_str());
-    return 1;
-  }
+  if (!PrepareDataDirectory(dataDir, error)) return Fail(error);
 
-  const auto wallStart = std::chrono::steady_clock::now();
+  const auto wallStart = Clock::now();
   engine::Engine engine;
   if (options.seed) engine.random.InitState(*options.seed);
-  engine.scenes.Register("1 - Main Scene", [](engine::Scene&) {});
-  engine.scenes.LoadScene("1 - Main Scene");
+  ConfigurePlatform(engine, dataDir);
 
-  const long long frames = options.seconds ? static_cast<long long>(*options.seconds * 60.0 + 0.5) : 0;
-  for (long long i = 0; i < frames && !engine.QuitRequested(); ++i) engine.Step();
-  if (!engine.QuitRequested()) engine.SendApplicationQuit();
+  const ContentLoader content(engine.Services().Platform().AssetsPath());
+  if (!content.LoadAll(engine, error)) return Fail("bad content: " + error);
+
+  std::unique_ptr<engine::Backend> backend = OpenBackend(options, error);
+  if (!backend) return Fail(error);
+
+  engine.scenes.Register(kMainSceneName, BuildMainScene);
+  engine.scenes.LoadScene(kMainSceneName);
+
+  const long long frames = FramesToRun(options);
+  if (backend->PacesToRealTime()) {
+    RunPaced(engine, *backend, frames);
+  } else {
+    RunUnpaced(engine, *backend, frames);
+  }
+
+  int status = 0;
+  if (!options.screenshotPath.empty()) {
+    const engine::DrawList picture = engine.Render().BuildDrawList(engine);
+    if (!backend->SaveScreenshot(picture, options.windowWidth, options.windowHeight, options.screenshotPath)) {
+      status = Fail("cannot write the screenshot " + options.screenshotPath);
+    }
+  }
+  engine.SendApplicationQuit();
 
   if (options.report) {
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-    RunReport report;
-    std::cout << report.Build(engine, wall) << std::endl;
+    const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+    std::cout << RunReport().Build(engine, wall) << std::endl;
   }
-  return 0;
+  return status;
 }

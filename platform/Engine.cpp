@@ -247,8 +247,11 @@ void Engine::SendApplicationPause(bool paused) {
 }
 
 void Engine::SendApplicationQuit() {
-  ForEachComponent([](Component& c) { c.OnApplicationQuit(); });
+  // The quit service, the window and the app's exit may all end the run; components hear it once.
   quitRequested_ = true;
+  if (quitSent_) return;
+  quitSent_ = true;
+  ForEachComponent([](Component& c) { c.OnApplicationQuit(); });
 }
 
 }  // namespace engine

@@ -77,7 +77,7 @@ class Engine {
 
   /// The app going to the background (true) or back (false); raised on every component.
   void SendApplicationPause(bool paused);
-  /// Raises OnApplicationQuit on every component and marks the engine as quitting.
+  /// Raises OnApplicationQuit on every component, once per run, and marks the engine as quitting.
   void SendApplicationQuit();
   bool QuitRequested() const { return quitRequested_; }
   void RequestQuit() { quitRequested_ = true; }
@@ -129,6 +129,7 @@ class Engine {
   uint64_t lastComponentId_ = 0;
   int liveComponents_ = 0;
   bool quitRequested_ = false;
+  bool quitSent_ = false;
 };
 
 }  // namespace engine

@@ -1,0 +1,55 @@
+#include "app/ContentLoader.hpp"
+
+#include <algorithm>
+
+#include "platform/Engine.hpp"
+#include "platform/animation/AnimationLibrary.hpp"
+#include "platform/animation/AnimationSystem.hpp"
+#include "platform/render/RenderSystem.hpp"
+#include "platform/render/ShapeArt.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// The art folder and every folder below it, in name order, so sprites register the same way on
+/// every machine.
+std::vector<fs::path> ArtFolders(const fs::path& root) {
+  std::vector<fs::path> folders{root};
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (entry.is_directory()) folders.push_back(entry.path());
+  }
+  std::sort(folders.begin() + 1, folders.end());
+  return folders;
+}
+
+}  // namespace
+
+bool ContentLoader::LoadAll(engine::Engine& engine, std::string& error) const {
+  if (!fs::is_directory(assets_)) {
+    error = "the assets folder " + assets_.string() + " is missing";
+    return false;
+  }
+  return LoadArt(engine, error) && LoadAnimations(engine, error);
+}
+
+bool ContentLoader::LoadArt(engine::Engine& engine, std::string& error) const {
+  const fs::path root = assets_ / "art";
+  if (!fs::is_directory(root)) return true;
+  try {
+    for (const fs::path& folder : ArtFolders(root)) engine::ShapeArt::BuildFolder(engine.Render(), folder);
+  } catch (const engine::ShapeArt::Error& e) {
+    error = e.what();
+    return false;
+  }
+  return true;
+}
+
+bool ContentLoader::LoadAnimations(engine::Engine& engine, std::string& error) const {
+  const fs::path root = assets_ / "animation";
+  if (!fs::is_directory(root)) return true;
+  engine::AnimationLibrary& library = engine.Animation().library;
+  if (library.LoadDirectory(root) && library.Errors().empty()) return true;
+  error = library.Errors().empty() ? "cannot read " + root.string() : library.Errors().front();
+  return false;
+}

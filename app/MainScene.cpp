@@ -1,0 +1,47 @@
+#include "app/MainScene.hpp"
+
+#include "platform/Engine.hpp"
+#include "platform/Log.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/RenderSystem.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+
+namespace {
+
+// The camera sees 10 world units of height: 96 canvas units per world unit on the 540 x 960 canvas.
+constexpr float kCameraHalfHeight = 5.0f;
+constexpr float kPictureWidth = kCameraHalfHeight * 2.0f * 9.0f / 16.0f;
+// The battle area fills the top 40 % of the picture.
+constexpr float kBattleTop = kCameraHalfHeight;
+constexpr float kBattleHeight = kCameraHalfHeight * 2.0f * 0.4f;
+
+void AddCamera(engine::Scene& scene) {
+  engine::GameObject& object = scene.CreateObject("Main Camera");
+  object.tag = "MainCamera";
+  object.transform.localPosition = {0, 0, -10};
+  auto& camera = object.AddComponent<engine::Camera>();
+  camera.orthographicSize = kCameraHalfHeight;
+  camera.backgroundColor = engine::Color{0.07f, 0.06f, 0.09f, 1};
+}
+
+void AddBattleBackdrop(engine::Scene& scene) {
+  auto strip = scene.GetEngine().Render().FindSprite("example_dungeon_strip");
+  if (!strip) {
+    engine::Log::Warning("The battle backdrop sprite is missing; the battle area stays plain.");
+    return;
+  }
+  engine::GameObject& object = scene.CreateObject("Background");
+  object.transform.localPosition = {0, kBattleTop - kBattleHeight / 2.0f, 0};
+  auto& renderer = object.AddComponent<engine::SpriteRenderer>();
+  renderer.sprite = strip;
+  renderer.sortingLayerName = "Background";
+  renderer.useCustomSize = true;
+  renderer.size = {kPictureWidth, kBattleHeight};
+}
+
+}  // namespace
+
+void BuildMainScene(engine::Scene& scene) {
+  AddCamera(scene);
+  AddBattleBackdrop(scene);
+}
