@@ -26,9 +26,13 @@ bool SdlAudioOutput::Init(const std::string& driverName) {
   if (IsOpen()) return true;
   const char* previous = SDL_GetHint(SDL_HINT_AUDIODRIVER);
   const std::string previousDriver = previous != nullptr ? previous : "";
-  if (!driverName.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, driverName.c_str());
+  // Override priority: a driver named in the environment would otherwise win over the caller's.
+  if (!driverName.empty()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driverName.c_str(), SDL_HINT_OVERRIDE);
   const int started = SDL_InitSubSystem(SDL_INIT_AUDIO);
-  if (!driverName.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, previous != nullptr ? previousDriver.c_str() : nullptr);
+  if (!driverName.empty()) {
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (previous != nullptr) SDL_SetHint(SDL_HINT_AUDIODRIVER, previousDriver.c_str());
+  }
   if (started != 0) {
     Log::Warning(std::string("No audio: ") + SDL_GetError() + "; the game plays silent");
     return false;
