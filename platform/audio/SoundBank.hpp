@@ -1,0 +1,46 @@
+#pragma once
+#include <filesystem>
+#include <nlohmann/json_fwd.hpp>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/AudioClip.hpp"
+#include "platform/audio/AudioClipCache.hpp"
+
+namespace engine {
+
+class AudioSystem;
+
+/// Loads the game's sounds and music from JSON files of records, renders them and registers the
+/// clips in an audio system by name. A file holds {"sounds": [sound records], "songs": [song
+/// records]}. A bad record is logged and reported with its file and entry; the rest still load.
+class SoundBank {
+ public:
+  struct Report {
+    int clips = 0;                    ///< clips registered
+    int cachedRecords = 0;            ///< records read from the cache instead of rendered
+    std::vector<std::string> errors;  ///< one per refused file or record
+    bool Ok() const { return errors.empty(); }
+  };
+
+  /// Keeps rendered clips in `cacheDirectory`; with none, every load renders everything.
+  explicit SoundBank(std::filesystem::path cacheDirectory = {});
+
+  /// Renders every *.json file of `directory` in name order.
+  Report Load(const std::filesystem::path& directory, AudioSystem& audio);
+  /// Renders the records of one file.
+  Report LoadFile(const std::filesystem::path& file, AudioSystem& audio);
+  /// Renders the records of a file's text; `source` names it in errors.
+  Report LoadText(std::string_view text, const std::string& source, AudioSystem& audio);
+
+ private:
+  void Register(std::vector<AudioClip> clips, const std::string& where, AudioSystem& audio, Report& report);
+  std::vector<AudioClip> RenderRecord(const nlohmann::json& record, bool song, const std::string& entry,
+                                      Report& report) const;
+  AudioClipCache cache_;
+  std::set<std::string> names_;  // clip names taken so far, to refuse duplicates
+};
+
+}  // namespace engine
