@@ -117,13 +117,13 @@ std::map<std::string, SynthPatch> ReadInstruments(const json& song, const std::s
   std::map<std::string, SynthPatch> instruments;
   const json drums = json::parse(BUILT_IN_DRUMS);
   for (const auto& [name, record] : drums.items()) {
-    instruments[name] = SynthPatchReader::Read(record, "drum " + name, false);
+    instruments[name] = SynthPatchReader::Read(record.dump(), "drum " + name, false);
   }
   const auto it = song.find("instruments");
   if (it == song.end()) return instruments;
   if (!it->is_object()) Fail(where + ".instruments", "must be an object of sound records");
   for (const auto& [name, record] : it->items()) {
-    SynthPatch patch = SynthPatchReader::Read(record, where + ".instruments." + name, false);
+    SynthPatch patch = SynthPatchReader::Read(record.dump(), where + ".instruments." + name, false);
     patch.name = name;
     instruments[name] = std::move(patch);
   }
@@ -247,11 +247,13 @@ Song ReadSong(const json& record, const std::string& where) {
 
 AudioClip MusicSequencer::Render(std::string_view jsonText) {
   const json record = json::parse(jsonText, nullptr, false);
-  if (record.is_discarded()) throw SynthError("song: not valid JSON");
-  return Render(record, SynthPatchReader::EntryName(record, "song"));
+  const bool named = record.is_object() && record.contains("name") && record["name"].is_string();
+  return Render(jsonText, named ? record["name"].get<std::string>() : "song");
 }
 
-AudioClip MusicSequencer::Render(const json& record, const std::string& context) {
+AudioClip MusicSequencer::Render(std::string_view jsonText, const std::string& context) {
+  const json record = json::parse(jsonText, nullptr, false);
+  if (record.is_discarded()) Fail(context, "not valid JSON");
   const Song song = ReadSong(record, context);
   const auto instruments = ReadInstruments(record, context);
   const auto patterns = ReadPatterns(record, context);

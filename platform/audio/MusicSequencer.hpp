@@ -1,5 +1,4 @@
 #pragma once
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 
@@ -19,8 +18,8 @@ class MusicSequencer {
  public:
   /// The song in `jsonText`; throws SynthError naming the song and the field at fault.
   static AudioClip Render(std::string_view jsonText);
-  /// The song record `song`; `context` names it in errors.
-  static AudioClip Render(const nlohmann::json& song, const std::string& context);
+  /// As above, with `context` naming the song in errors.
+  static AudioClip Render(std::string_view jsonText, const std::string& context);
   /// Frequency of a note name such as "A4" (440 Hz) or "C#3"; 0 when it is not a note.
   static float NoteFrequency(std::string_view note);
 };

@@ -25,7 +25,32 @@ void Refuse(const std::string& message, SoundBank::Report& report) {
 
 void Merge(SoundBank::Report from, SoundBank::Report& into) {
   into.clips += from.clips;
+  into.cachedRecords += from.cachedRecords;
   into.errors.insert(into.errors.end(), from.errors.begin(), from.errors.end());
+}
+
+std::string EntryName(const json& record, const std::string& fallback) {
+  const auto it = record.is_object() ? record.find("name") : record.end();
+  if (it != record.end() && it->is_string() && !it->get<std::string>().empty()) return it->get<std::string>();
+  return fallback;
+}
+
+std::vector<AudioClip> RenderRecord(const std::string& recordText, bool song, const std::string& entry,
+                                    const AudioClipCache& cache, SoundBank::Report& report) {
+  // json objects keep their keys sorted, so the dump is the same for the same record.
+  const uint64_t key = AudioClipCache::Key(recordText + (song ? "song" : "sound"), Synth::VERSION);
+  if (std::optional<std::vector<AudioClip>> cached = cache.Find(key)) {
+    ++report.cachedRecords;
+    return std::move(*cached);
+  }
+  std::vector<AudioClip> clips;
+  if (song) {
+    clips.push_back(MusicSequencer::Render(recordText, entry));
+  } else {
+    clips = Synth::RenderClips(SynthPatchReader::Read(recordText, entry));
+  }
+  if (cache.Enabled() && !cache.Store(key, clips)) Log::Warning(entry + ": could not write the sound cache");
+  return clips;
 }
 
 }  // namespace
@@ -80,33 +105,15 @@ SoundBank::Report SoundBank::LoadText(std::string_view text, const std::string& 
     const bool songs = std::string_view(list) == "songs";
     for (size_t i = 0; i < it->size(); ++i) {
       const json& record = (*it)[i];
-      const std::string entry = SynthPatchReader::EntryName(record, std::string(list) + "[" + std::to_string(i) + "]");
+      const std::string entry = EntryName(record, std::string(list) + "[" + std::to_string(i) + "]");
       try {
-        Register(RenderRecord(record, songs, entry, report), source + ": " + entry, audio, report);
+        Register(RenderRecord(record.dump(), songs, entry, cache_, report), source + ": " + entry, audio, report);
       } catch (const SynthError& e) {
         Refuse(source + ": " + e.what(), report);
       }
     }
   }
   return report;
-}
-
-std::vector<AudioClip> SoundBank::RenderRecord(const json& record, bool song, const std::string& entry,
-                                               Report& report) const {
-  // json objects keep their keys sorted, so the dump is the same for the same record.
-  const uint64_t key = AudioClipCache::Key(record.dump() + (song ? "song" : "sound"), Synth::VERSION);
-  if (std::optional<std::vector<AudioClip>> cached = cache_.Find(key)) {
-    ++report.cachedRecords;
-    return std::move(*cached);
-  }
-  std::vector<AudioClip> clips;
-  if (song) {
-    clips.push_back(MusicSequencer::Render(record, entry));
-  } else {
-    clips = Synth::RenderClips(SynthPatchReader::Read(record, entry));
-  }
-  if (cache_.Enabled() && !cache_.Store(key, clips)) Log::Warning(entry + ": could not write the sound cache");
-  return clips;
 }
 
 void SoundBank::Register(std::vector<AudioClip> clips, const std::string& where, AudioSystem& audio, Report& report) {

@@ -1,6 +1,5 @@
 #pragma once
 #include <filesystem>
-#include <nlohmann/json_fwd.hpp>
 #include <set>
 #include <string>
 #include <string_view>
@@ -37,8 +36,6 @@ class SoundBank {
 
  private:
   void Register(std::vector<AudioClip> clips, const std::string& where, AudioSystem& audio, Report& report);
-  std::vector<AudioClip> RenderRecord(const nlohmann::json& record, bool song, const std::string& entry,
-                                      Report& report) const;
   AudioClipCache cache_;
   std::set<std::string> names_;  // clip names taken so far, to refuse duplicates
 };

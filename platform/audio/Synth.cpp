@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <numbers>
 
 #include "platform/audio/SynthError.hpp"
@@ -221,9 +220,7 @@ void Finish(const SynthPatch& patch, std::vector<float>& out) {
 }  // namespace
 
 SynthPatch Synth::Parse(std::string_view jsonText) {
-  nlohmann::json record = nlohmann::json::parse(jsonText, nullptr, false);
-  if (record.is_discarded()) throw SynthError("record: not valid JSON");
-  return SynthPatchReader::Read(record, SynthPatchReader::EntryName(record, "record"));
+  return SynthPatchReader::ReadNamed(jsonText, "record");
 }
 
 std::vector<float> Synth::Render(const SynthPatch& patch, const Options& options) {

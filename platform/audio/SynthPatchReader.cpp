@@ -190,9 +190,7 @@ Jitter ReadJitter(const json& record, const std::string& where) {
   return jitter;
 }
 
-}  // namespace
-
-std::string SynthPatchReader::EntryName(const json& record, const std::string& fallback) {
+std::string EntryName(const json& record, const std::string& fallback) {
   if (record.is_object()) {
     const auto it = record.find("name");
     if (it != record.end() && it->is_string() && !it->get<std::string>().empty()) return it->get<std::string>();
@@ -200,7 +198,13 @@ std::string SynthPatchReader::EntryName(const json& record, const std::string& f
   return fallback;
 }
 
-SynthPatch SynthPatchReader::Read(const json& record, const std::string& context, bool needsName) {
+json ParseRecord(std::string_view text, const std::string& context) {
+  json record = json::parse(text, nullptr, false);
+  if (record.is_discarded()) Fail(context, "not valid JSON");
+  return record;
+}
+
+SynthPatch ReadRecord(const json& record, const std::string& context, bool needsName) {
   CheckKeys(record,
             {"name", "variants", "length", "gain", "distortion", "percussive", "seed", "lowpass", "highpass", "echo",
              "jitter", "layers", "bursts"},
@@ -226,6 +230,17 @@ SynthPatch SynthPatchReader::Read(const json& record, const std::string& context
   ReadList(record, "bursts", context, patch.layers, ReadBurst);
   if (patch.layers.empty()) Fail(context, "needs at least one of \"layers\" or \"bursts\"");
   return patch;
+}
+
+}  // namespace
+
+SynthPatch SynthPatchReader::Read(std::string_view recordText, const std::string& context, bool needsName) {
+  return ReadRecord(ParseRecord(recordText, context), context, needsName);
+}
+
+SynthPatch SynthPatchReader::ReadNamed(std::string_view recordText, const std::string& fallback) {
+  const json record = ParseRecord(recordText, fallback);
+  return ReadRecord(record, EntryName(record, fallback), true);
 }
 
 }  // namespace engine
