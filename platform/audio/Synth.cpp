@@ -186,6 +186,21 @@ void RenderLayer(const SynthLayer& layer, const SynthPatch& patch, const Synth::
   for (size_t n = 0; n < buffer.size(); ++n) out[begin + n] += buffer[n];
 }
 
+size_t RepeatTail(const Repeat& repeat, float lengthScale) {
+  return Samples(static_cast<double>(repeat.count - 1) * repeat.interval * lengthScale);
+}
+
+void ApplyRepeat(const Repeat& repeat, float lengthScale, std::vector<float>& out) {
+  if (repeat.count <= 1) return;
+  const std::vector<float> hit = out;  // zero beyond the first hit, so a copy of all of it will do
+  float level = 1.0f;
+  for (int k = 1; k < repeat.count; ++k) {
+    level *= repeat.decay;
+    const size_t offset = Samples(static_cast<double>(k) * repeat.interval * lengthScale);
+    for (size_t n = 0; n + offset < out.size(); ++n) out[n + offset] += hit[n] * level;
+  }
+}
+
 float EchoTail(const Echo& echo) {
   if (echo.delay <= 0.0f || echo.mix <= 0.0f) return 0.0f;
   const float repeats = std::ceil(std::log(0.002f / echo.mix) / std::log(std::max(echo.feedback, 0.01f)));
@@ -208,7 +223,7 @@ size_t TotalSamples(const SynthPatch& patch, const Synth::Options& options) {
   if (patch.length > 0.0f && !gated) return Samples(patch.length * options.lengthScale);
   size_t end = 0;
   for (const SynthLayer& layer : patch.layers) end = std::max(end, LayerEnd(layer, patch, options));
-  return end + Samples(EchoTail(patch.echo) * options.lengthScale);
+  return end + RepeatTail(patch.repeat, options.lengthScale) + Samples(EchoTail(patch.echo) * options.lengthScale);
 }
 
 void Finish(const SynthPatch& patch, std::vector<float>& out) {
@@ -230,6 +245,7 @@ std::vector<float> Synth::Render(const SynthPatch& patch, const Options& options
   }
   ApplyFilters(out, 0, out.size(), patch.lowpass, patch.highpass, options.filterScale);
   Distort(out, 0, out.size(), patch.distortion);
+  ApplyRepeat(patch.repeat, options.lengthScale, out);
   ApplyEcho(patch.echo, options.lengthScale, out);
   Finish(patch, out);
   return out;

@@ -52,6 +52,13 @@ struct Echo {
   float mix = 0.3f;
 };
 
+/// The whole sound played again `count` times in all, each `decay` times the level of the one before.
+struct Repeat {
+  int count = 1;
+  float interval = 0.1f;
+  float decay = 1.0f;
+};
+
 /// How far numbered variants stray from the record, as fractions.
 struct Jitter {
   float pitch = 0.04f;
@@ -70,6 +77,7 @@ struct SynthPatch {
   uint32_t seed = 0;
   FilterSweep lowpass;
   FilterSweep highpass;
+  Repeat repeat;
   Echo echo;
   Jitter jitter;
   std::vector<SynthLayer> layers;

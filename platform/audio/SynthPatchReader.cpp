@@ -178,6 +178,18 @@ Echo ReadEcho(const json& record, const std::string& where) {
   return echo;
 }
 
+Repeat ReadRepeat(const json& record, const std::string& where) {
+  Repeat repeat;
+  const auto it = record.find("repeat");
+  if (it == record.end()) return repeat;
+  const std::string at = Field(where, "repeat");
+  CheckKeys(*it, {"count", "interval", "decay"}, at);
+  repeat.count = Whole(*it, "count", 2, 1, 32, at);
+  repeat.interval = Number(*it, "interval", repeat.interval, 0.001f, 5.0f, at);
+  repeat.decay = Number(*it, "decay", repeat.decay, 0.0f, 1.0f, at);
+  return repeat;
+}
+
 Jitter ReadJitter(const json& record, const std::string& where) {
   Jitter jitter;
   const auto it = record.find("jitter");
@@ -206,8 +218,8 @@ json ParseRecord(std::string_view text, const std::string& context) {
 
 SynthPatch ReadRecord(const json& record, const std::string& context, bool needsName) {
   CheckKeys(record,
-            {"name", "variants", "length", "gain", "distortion", "percussive", "seed", "lowpass", "highpass", "echo",
-             "jitter", "layers", "bursts"},
+            {"name", "variants", "length", "gain", "distortion", "percussive", "seed", "lowpass", "highpass", "repeat",
+             "echo", "jitter", "layers", "bursts"},
             context);
   SynthPatch patch;
   if (const auto it = record.find("name"); it != record.end()) {
@@ -224,6 +236,7 @@ SynthPatch ReadRecord(const json& record, const std::string& context, bool needs
   patch.seed = static_cast<uint32_t>(Whole(record, "seed", 0, 0, 1000000, context));
   patch.lowpass = Filter(record, "lowpass", context);
   patch.highpass = Filter(record, "highpass", context);
+  patch.repeat = ReadRepeat(record, context);
   patch.echo = ReadEcho(record, context);
   patch.jitter = ReadJitter(record, context);
   ReadList(record, "layers", context, patch.layers, ReadLayer);

@@ -79,6 +79,25 @@ TEST(Synth, EchoRepeatsTheSoundAfterItsDelay) {
   EXPECT_NEAR(Rms(s, 8820, 9261), first * 0.25f, first * 0.05f);
 }
 
+TEST(Synth, RepeatPlaysTheSoundAgainFadingEachTime) {
+  const auto s = RenderText(R"({"name": "Knock", "repeat": {"count": 3, "interval": 0.1, "decay": 0.5},
+    "layers": [{"length": 0.01, "frequency": 1000, "envelope": {"attack": 0, "decay": 0, "sustain": 1, "release": 0}}]})");
+  EXPECT_EQ(s.size(), 441u + 2 * 4410u);
+  const float first = Rms(s, 0, 441);
+  EXPECT_LT(Rms(s, 1000, 4000), first * 0.01f);
+  EXPECT_NEAR(Rms(s, 4410, 4851), first * 0.5f, first * 0.02f);
+  EXPECT_NEAR(Rms(s, 8820, 9200), first * 0.25f, first * 0.02f);
+}
+
+TEST(Synth, SameRecordRendersTheSameSamplesAndNoiseDependsOnTheSeed) {
+  const std::string hiss = R"({"name": "Hiss", "layers": [{"wave": "noise", "length": 0.1}]})";
+  const auto once = RenderText(hiss);
+  EXPECT_EQ(once, RenderText(hiss));
+  Synth::Options other;
+  other.seed = 7;
+  EXPECT_NE(once, Synth::Render(Synth::Parse(hiss), other));
+}
+
 TEST(Synth, VariantsAreNumberedDifferentAndDeterministic) {
   const SynthPatch patch = Synth::Parse(R"({"name": "Footstep", "variants": 3,
     "bursts": [{"length": 0.05, "lowpass": 900}], "layers": [{"frequency": 90, "length": 0.05}]})");
@@ -112,6 +131,8 @@ TEST(Synth, RefusesBadRecordsNamingTheEntryAndField) {
       {R"({"name": "Beep", "bursts": [{"length": 0}]})", "Beep.bursts[0].length: must lie in"},
       {R"({"name": "Beep", "echo": {"feedback": 1.2}, "layers": [{}]})", "Beep.echo.feedback: must lie in"},
       {R"({"name": "Beep", "layers": {}})", "Beep.layers: must be a list"},
+      {R"({"name": "Beep", "repeat": {"count": 0}, "layers": [{}]})", "Beep.repeat.count: must lie in"},
+      {R"({"name": "Beep", "repeat": {"every": 1}, "layers": [{}]})", "Beep.repeat.every: unknown field"},
       {R"({"name": "Beep", "variants": 2.5, "layers": [{}]})", "Beep.variants: must be a whole number"},
       {R"({"name": "Beep"})", "Beep: needs at least one of \"layers\" or \"bursts\""},
       {R"({"layers": [{}]})", "record: needs a \"name\""},
