@@ -190,7 +190,7 @@ class NoteCache {
     auto it = rendered_.find(key);
     if (it != rendered_.end()) return it->second;
     SynthPatch dry = patch;
-    dry.echo = Echo{};
+    dry.echo = SynthPatch::Echo{};
     Synth::Options options;
     options.pitchScale = note.frequency > 0.0f ? note.frequency / REFERENCE_FREQUENCY : 1.0f;
     options.gate = static_cast<float>(note.gate);
@@ -214,7 +214,7 @@ void MixWrapped(const std::vector<float>& sound, size_t offset, float gain, std:
 
 // The instrument's echo runs once over its whole track, as on a mixing desk, rather than on
 // every note. Two passes over the loop let the echo of its end ring into its start.
-void EchoWrapped(const Echo& echo, std::vector<float>& track) {
+void EchoWrapped(const SynthPatch::Echo& echo, std::vector<float>& track) {
   const auto delay = static_cast<size_t>(echo.delay * Synth::SAMPLE_RATE);
   if (echo.delay <= 0.0f || delay == 0 || track.empty()) return;
   const size_t length = track.size();

@@ -11,6 +11,14 @@ namespace engine {
 
 namespace {
 
+using Waveform = SynthPatch::Waveform;
+using SweepCurve = SynthPatch::SweepCurve;
+using Envelope = SynthPatch::Envelope;
+using FilterSweep = SynthPatch::FilterSweep;
+using SynthLayer = SynthPatch::Layer;
+using Echo = SynthPatch::Echo;
+using Repeat = SynthPatch::Repeat;
+
 constexpr double RATE = Synth::SAMPLE_RATE;
 constexpr double TWO_PI = 2.0 * std::numbers::pi;
 constexpr float NYQUIST = Synth::SAMPLE_RATE / 2.0f;

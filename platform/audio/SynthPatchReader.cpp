@@ -12,6 +12,15 @@ namespace engine {
 
 namespace {
 
+using Waveform = SynthPatch::Waveform;
+using SweepCurve = SynthPatch::SweepCurve;
+using Envelope = SynthPatch::Envelope;
+using FilterSweep = SynthPatch::FilterSweep;
+using SynthLayer = SynthPatch::Layer;
+using Echo = SynthPatch::Echo;
+using Repeat = SynthPatch::Repeat;
+using Jitter = SynthPatch::Jitter;
+
 using nlohmann::json;
 
 constexpr float MAX_SECONDS = 60.0f;
