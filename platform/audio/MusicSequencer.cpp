@@ -216,14 +216,16 @@ void MixWrapped(const std::vector<float>& sound, size_t offset, float gain, std:
 // every note. Two passes over the loop let the echo of its end ring into its start.
 void EchoWrapped(const SynthPatch::Echo& echo, std::vector<float>& track) {
   const auto delay = static_cast<size_t>(echo.delay * Synth::SAMPLE_RATE);
-  if (echo.delay <= 0.0f || delay == 0 || track.empty()) return;
   const size_t length = track.size();
+  if (echo.delay <= 0.0f || delay == 0 || delay >= length) return;
   std::vector<float> line(length, 0.0f), wet(length, 0.0f);
-  for (size_t n = 0; n < 2 * length; ++n) {
-    const size_t at = n % length;
-    const float delayed = n >= delay ? line[(n - delay) % length] : 0.0f;
-    line[at] = track[at] + echo.feedback * delayed;
-    wet[at] = delayed;
+  for (size_t pass = 0; pass < 2; ++pass) {
+    for (size_t at = 0; at < length; ++at) {
+      const bool ready = pass > 0 || at >= delay;
+      const float delayed = ready ? line[at >= delay ? at - delay : at + length - delay] : 0.0f;
+      line[at] = track[at] + echo.feedback * delayed;
+      wet[at] = delayed;
+    }
   }
   for (size_t i = 0; i < length; ++i) track[i] += echo.mix * wet[i];
 }

@@ -66,6 +66,18 @@ TEST(MusicSequencer, ANoteRingingPastTheEndWrapsIntoTheStart) {
   EXPECT_LT(Peak(s, 22050, 66150), 0.001f);  // silence between
 }
 
+TEST(MusicSequencer, AnInstrumentsEchoRunsOverTheTrackAndWrapsIntoTheStart) {
+  const std::string song = R"({"name": "Echoes", "tempo": 120, "bars": 1,
+    "instruments": {"tone": {"echo": {"delay": 0.5, "feedback": 0.5, "mix": 0.5},
+      "layers": [{"frequency": 261.6256, "gain": 0.2, "envelope": {"attack": 0.001, "release": 0.01}}]}},
+    "tracks": [{"instrument": "tone", "pattern": ". . A4 ."}]})";
+  const auto s = MusicSequencer::Render(song).samples;
+  const float note = Peak(s, 44100, 66150);
+  EXPECT_NEAR(Peak(s, 66150 + 1000, 88200), note * 0.5f, note * 0.05f);  // first echo
+  EXPECT_NEAR(Peak(s, 1000, 22050), note * 0.25f, note * 0.05f);         // second, past the loop end
+  EXPECT_NEAR(Peak(s, 22050 + 1000, 44100), note * 0.125f, note * 0.03f);
+}
+
 TEST(MusicSequencer, SequencesCyclePatternsOverTheBars) {
   const std::string song = R"({"name": "Walk", "tempo": 120, "bars": 3,
     "instruments": {"tone": {"layers": [{"frequency": 261.6256, "envelope": {"release": 0.01}}]}},
