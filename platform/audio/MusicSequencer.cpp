@@ -245,6 +245,39 @@ Song ReadSong(const json& record, const std::string& where) {
   return song;
 }
 
+/// What every track of a song reads.
+struct Score {
+  const Song& song;
+  const std::map<std::string, SynthPatch>& instruments;
+  const std::map<std::string, std::vector<Bar>>& patterns;
+};
+
+void MixTrack(const json& track, const std::string& where, const Score& score, NoteCache& cache,
+              std::vector<float>& loop) {
+  CheckKeys(track, {"instrument", "pattern", "sequence", "gain", "transpose"}, where);
+  const auto name = track.value("instrument", json()).is_string() ? track["instrument"].get<std::string>() : "";
+  const auto instrument = score.instruments.find(name);
+  if (instrument == score.instruments.end()) Fail(where + ".instrument", "unknown instrument '" + name + "'");
+  const float gain = Number(track, "gain", 1.0f, 0.0f, 4.0f, where);
+  const float transpose = Number(track, "transpose", 0.0f, -48.0f, 48.0f, where);
+  std::vector<float> bus(loop.size(), 0.0f);
+  for (const Note& note : TrackNotes(TrackBars(track, score.patterns, where), score.song, transpose)) {
+    const auto offset = static_cast<size_t>(note.start * Synth::SAMPLE_RATE);
+    MixWrapped(cache.Get(instrument->second, note), offset, gain, bus);
+  }
+  EchoWrapped(instrument->second.echo, bus);
+  for (size_t i = 0; i < loop.size(); ++i) loop[i] += bus[i];
+}
+
+// Tracks are balanced against each other by their gains; only an overloaded sum is scaled down.
+void Master(float gain, std::vector<float>& loop) {
+  float peak = 0.0f;
+  for (float& s : loop) peak = std::max(peak, std::fabs(s *= gain));
+  if (peak > PEAK_LIMIT) {
+    for (float& s : loop) s *= PEAK_LIMIT / peak;
+  }
+}
+
 }  // namespace
 
 AudioClip MusicSequencer::Render(std::string_view jsonText) {
@@ -265,28 +298,10 @@ AudioClip MusicSequencer::Render(std::string_view jsonText, const std::string& c
   std::vector<float> loop(static_cast<size_t>(song.barSeconds * song.bars * Synth::SAMPLE_RATE), 0.0f);
   NoteCache cache;
   for (size_t t = 0; t < tracks->size(); ++t) {
-    const json& track = (*tracks)[t];
     const std::string where = context + ".tracks[" + std::to_string(t) + "]";
-    CheckKeys(track, {"instrument", "pattern", "sequence", "gain", "transpose"}, where);
-    const auto name = track.value("instrument", json()).is_string() ? track["instrument"].get<std::string>() : "";
-    const auto instrument = instruments.find(name);
-    if (instrument == instruments.end()) Fail(where + ".instrument", "unknown instrument '" + name + "'");
-    const float gain = Number(track, "gain", 1.0f, 0.0f, 4.0f, where);
-    const float transpose = Number(track, "transpose", 0.0f, -48.0f, 48.0f, where);
-    std::vector<float> bus(loop.size(), 0.0f);
-    for (const Note& note : TrackNotes(TrackBars(track, patterns, where), song, transpose)) {
-      const auto offset = static_cast<size_t>(note.start * Synth::SAMPLE_RATE);
-      MixWrapped(cache.Get(instrument->second, note), offset, gain, bus);
-    }
-    EchoWrapped(instrument->second.echo, bus);
-    for (size_t i = 0; i < loop.size(); ++i) loop[i] += bus[i];
+    MixTrack((*tracks)[t], where, {song, instruments, patterns}, cache, loop);
   }
-  float peak = 0.0f;
-  for (float& s : loop) peak = std::max(peak, std::fabs(s *= song.gain));
-  // Tracks are balanced against each other by their gains; only an overloaded sum is scaled down.
-  if (peak > PEAK_LIMIT) {
-    for (float& s : loop) s *= PEAK_LIMIT / peak;
-  }
+  Master(song.gain, loop);
   return AudioClip(song.name, std::move(loop), Synth::SAMPLE_RATE);
 }
 
