@@ -152,6 +152,50 @@ size_t LayerEnd(const SynthLayer& layer, const SynthPatch& patch, const Synth::O
   return Samples(layer.start * options.lengthScale + HeldTime(layer, patch, options) + release);
 }
 
+/// The raw wave of one layer, sample by sample: pitch sweep, vibrato and sample-and-hold noise.
+class LayerWave {
+ public:
+  LayerWave(const SynthLayer& layer, float pitchScale, float sweepTime, uint32_t seed)
+      : layer_(layer),
+        pitchScale_(pitchScale),
+        sweepTime_(sweepTime),
+        vibratoStep_(layer.vibratoRate / static_cast<float>(RATE)),
+        noise_(seed),
+        heldNoise_(noise_.Signed()) {}
+
+  float Next(float t) {
+    // Below the Nyquist rate a step never passes a whole cycle, so one subtraction wraps it.
+    phase_ += std::min(Frequency(t), NYQUIST) / RATE;
+    const bool wrapped = phase_ >= 1.0;
+    if (wrapped) phase_ -= 1.0;
+    if (layer_.wave != Waveform::Noise) return Oscillator(layer_.wave, phase_, layer_.duty);
+    // With a frequency, noise is sampled and held at that rate: a pitched, grainy rumble.
+    if (layer_.frequency <= 0.0f || wrapped) heldNoise_ = noise_.Signed();
+    return heldNoise_;
+  }
+
+ private:
+  float Frequency(float t) {
+    const float u = sweepTime_ > 0.0f ? std::min(1.0f, t / sweepTime_) : 1.0f;
+    float frequency = SweepValue(layer_.frequency, layer_.frequencyEnd, u, layer_.curve) * pitchScale_;
+    if (layer_.vibratoDepth > 0.0f) {
+      frequency *= std::exp2(layer_.vibratoDepth / 12.0f * FastSine(vibratoPhase_));
+      vibratoPhase_ += vibratoStep_;
+      vibratoPhase_ -= std::floor(vibratoPhase_);
+    }
+    return frequency;
+  }
+
+  const SynthLayer& layer_;
+  float pitchScale_;
+  float sweepTime_;
+  float vibratoStep_;
+  XorShift noise_;
+  float heldNoise_;
+  double phase_ = 0.0;
+  float vibratoPhase_ = 0.0f;
+};
+
 void RenderLayer(const SynthLayer& layer, const SynthPatch& patch, const Synth::Options& options, uint32_t seed,
                  std::vector<float>& out) {
   const size_t begin = std::min(out.size(), Samples(layer.start * options.lengthScale));
@@ -159,35 +203,12 @@ void RenderLayer(const SynthLayer& layer, const SynthPatch& patch, const Synth::
   const float held = HeldTime(layer, patch, options);
   const Envelope envelope = ScaledEnvelope(layer.envelope, options.lengthScale);
   const float sweepTime = layer.sweepTime > 0.0f ? layer.sweepTime * options.lengthScale : held;
-  XorShift noise(seed);
-  float heldNoise = noise.Signed();
-  double phase = 0.0;
-  float vibratoPhase = 0.0f;
-  const float vibratoStep = layer.vibratoRate / static_cast<float>(RATE);
+  LayerWave wave(layer, options.pitchScale, sweepTime, seed);
   constexpr float dt = 1.0f / static_cast<float>(RATE);
   std::vector<float> buffer(end - begin);
   for (size_t n = 0; n < buffer.size(); ++n) {
     const float t = static_cast<float>(n) * dt;
-    const float u = sweepTime > 0.0f ? std::min(1.0f, t / sweepTime) : 1.0f;
-    float frequency = SweepValue(layer.frequency, layer.frequencyEnd, u, layer.curve) * options.pitchScale;
-    if (layer.vibratoDepth > 0.0f) {
-      frequency *= std::exp2(layer.vibratoDepth / 12.0f * FastSine(vibratoPhase));
-      vibratoPhase += vibratoStep;
-      vibratoPhase -= std::floor(vibratoPhase);
-    }
-    // Below the Nyquist rate a step never passes a whole cycle, so one subtraction wraps it.
-    phase += std::min(frequency, NYQUIST) / RATE;
-    const bool wrapped = phase >= 1.0;
-    if (wrapped) phase -= 1.0;
-    float value;
-    if (layer.wave == Waveform::Noise) {
-      // With a frequency, noise is sampled and held at that rate: a pitched, grainy rumble.
-      if (layer.frequency <= 0.0f || wrapped) heldNoise = noise.Signed();
-      value = heldNoise;
-    } else {
-      value = Oscillator(layer.wave, phase, layer.duty);
-    }
-    buffer[n] = value * EnvelopeLevel(envelope, t, held) * layer.gain;
+    buffer[n] = wave.Next(t) * EnvelopeLevel(envelope, t, held) * layer.gain;
   }
   ApplyFilters(buffer, 0, buffer.size(), layer.lowpass, layer.highpass, options.filterScale);
   Distort(buffer, 0, buffer.size(), layer.distortion);
