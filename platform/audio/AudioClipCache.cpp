@@ -92,6 +92,21 @@ bool AudioClipCache::Store(uint64_t key, const std::vector<AudioClip>& clips) co
   return !error;
 }
 
+int AudioClipCache::RemoveAllExcept(const std::set<uint64_t>& keep) const {
+  if (!Enabled()) return 0;
+  std::set<std::filesystem::path> kept;
+  for (const uint64_t key : keep) kept.insert(PathOf(key));
+  int removed = 0;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(directory_, error)) {
+    // Only our own files: the directory may be shared with other caches.
+    if (entry.path().extension() != ".clips" || kept.count(entry.path()) != 0) continue;
+    std::error_code ignored;
+    removed += std::filesystem::remove(entry.path(), ignored) ? 1 : 0;
+  }
+  return removed;
+}
+
 std::filesystem::path AudioClipCache::PathOf(uint64_t key) const {
   char name[32];
   std::snprintf(name, sizeof name, "%016llx.clips", static_cast<unsigned long long>(key));

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -22,6 +23,8 @@ class AudioClipCache {
   std::optional<std::vector<AudioClip>> Find(uint64_t key) const;
   /// Stores the clips under `key`, written whole or not at all; false when it could not be written.
   bool Store(uint64_t key, const std::vector<AudioClip>& clips) const;
+  /// Deletes the cache files of every key not in `keep`; returns how many went.
+  int RemoveAllExcept(const std::set<uint64_t>& keep) const;
   bool Enabled() const { return !directory_.empty(); }
 
  private:

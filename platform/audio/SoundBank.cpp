@@ -35,10 +35,12 @@ std::string EntryName(const json& record, const std::string& fallback) {
   return fallback;
 }
 
-std::vector<AudioClip> RenderRecord(const std::string& recordText, bool song, const std::string& entry,
+uint64_t RecordKey(const std::string& recordText, bool song) {
+  return AudioClipCache::Key(recordText + (song ? "song" : "sound"), Synth::VERSION);
+}
+
+std::vector<AudioClip> RenderRecord(const std::string& recordText, uint64_t key, bool song, const std::string& entry,
                                     const AudioClipCache& cache, SoundBank::Report& report) {
-  // json objects keep their keys sorted, so the dump is the same for the same record.
-  const uint64_t key = AudioClipCache::Key(recordText + (song ? "song" : "sound"), Synth::VERSION);
   if (std::optional<std::vector<AudioClip>> cached = cache.Find(key)) {
     ++report.cachedRecords;
     return std::move(*cached);
@@ -106,8 +108,12 @@ SoundBank::Report SoundBank::LoadText(std::string_view text, const std::string& 
     for (size_t i = 0; i < it->size(); ++i) {
       const json& record = (*it)[i];
       const std::string entry = EntryName(record, std::string(list) + "[" + std::to_string(i) + "]");
+      // json objects keep their keys sorted, so the dump is the same for the same record.
+      const std::string recordText = record.dump();
+      const uint64_t key = RecordKey(recordText, songs);
+      usedKeys_.insert(key);
       try {
-        Register(RenderRecord(record.dump(), songs, entry, cache_, report), source + ": " + entry, audio, report);
+        Register(RenderRecord(recordText, key, songs, entry, cache_, report), source + ": " + entry, audio, report);
       } catch (const SynthError& e) {
         Refuse(source + ": " + e.what(), report);
       }

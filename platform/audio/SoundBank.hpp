@@ -33,11 +33,15 @@ class SoundBank {
   Report LoadFile(const std::filesystem::path& file, AudioSystem& audio);
   /// Renders the records of a file's text; `source` names it in errors.
   Report LoadText(std::string_view text, const std::string& source, AudioSystem& audio);
+  /// Deletes cached clips of records that this bank has not loaded, such as older versions of
+  /// edited records; call after every load. Returns how many went.
+  int PruneCache() const { return cache_.RemoveAllExcept(usedKeys_); }
 
  private:
   void Register(std::vector<AudioClip> clips, const std::string& where, AudioSystem& audio, Report& report);
   AudioClipCache cache_;
   std::set<std::string> names_;  // clip names taken so far, to refuse duplicates
+  std::set<uint64_t> usedKeys_;
 };
 
 }  // namespace engine

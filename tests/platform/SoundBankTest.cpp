@@ -121,6 +121,24 @@ TEST_F(SoundBankCache, ChangedOrDamagedRecordsAreRenderedAgain) {
   EXPECT_EQ(again.FindClip("Hiss 2")->samples, audio.FindClip("Hiss 2")->samples);
 }
 
+TEST_F(SoundBankCache, PruningDropsOnlyRecordsNoLongerLoaded) {
+  {
+    AudioSystem audio;
+    SoundBank(path).LoadText(TWO_BEEPS, "a.json", audio);
+  }
+  std::ofstream(path / "notes.txt") << "not ours";
+  std::string changed = TWO_BEEPS;
+  changed.replace(changed.find("220"), 3, "330");
+  AudioSystem audio;
+  SoundBank bank(path);
+  bank.LoadText(changed, "a.json", audio);
+  EXPECT_EQ(bank.PruneCache(), 1);  // the old "Low"
+  EXPECT_EQ(bank.PruneCache(), 0);
+  EXPECT_TRUE(std::filesystem::exists(path / "notes.txt"));
+  AudioSystem again;
+  EXPECT_EQ(SoundBank(path).LoadText(changed, "a.json", again).cachedRecords, 2);
+}
+
 TEST(AudioClipCache, KeyFollowsTheTextAndTheRendererVersion) {
   const uint64_t key = AudioClipCache::Key("{\"name\":\"A\"}", 1);
   EXPECT_EQ(key, AudioClipCache::Key("{\"name\":\"A\"}", 1));
