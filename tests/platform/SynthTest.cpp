@@ -33,6 +33,16 @@ std::string Layer(const std::string& fields) {
 
 }  // namespace
 
+// Start here: a sound is a JSON record of layers; rendering gives a clip the audio system plays.
+TEST(Synth, ABeepFromItsRecord) {
+  const SynthPatch beep = Synth::Parse(R"({"name": "Beep", "layers": [
+    {"wave": "square", "frequency": 880, "length": 0.1, "envelope": {"attack": 0.01, "release": 0.05}}]})");
+  const std::vector<AudioClip> clips = Synth::RenderClips(beep);
+  ASSERT_EQ(clips.size(), 1u);
+  EXPECT_EQ(clips[0].name, "Beep");
+  EXPECT_NEAR(clips[0].length(), 0.15f, 0.001f);  // held 0.1 s, then released over 0.05 s
+}
+
 TEST(Synth, EveryWaveformRunsAtItsFrequency) {
   for (const char* wave : {"sine", "square", "saw", "triangle"}) {
     const auto s = RenderText(Layer(R"("wave": ")" + std::string(wave) + R"(", "frequency": 441)"));
