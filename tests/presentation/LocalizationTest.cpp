@@ -145,10 +145,20 @@ TEST_F(LocalizationFixture, AReloadShowsTheSceneKeyAgainAfterChangeTextByKey) {
   auto& text = label.AddComponent<engine::Text>();
   auto& localized = label.AddComponent<LocalizedText>();
   localized.key = "ok";
+  // An element of a panel inactive at start: assigned in the scene, changed only by explicit calls.
+  engine::GameObject& hidden = scene().CreateObject("hidden label");
+  auto& hiddenText = hidden.AddComponent<engine::Text>();
+  auto& hiddenLocalized = hidden.AddComponent<LocalizedText>();
+  hiddenLocalized.isInActiveObject = true;
+  hiddenLocalized.textElement = &hiddenText;
   engine.Step();  // Start subscribes
 
   manager.LoadLocalizedText(Language::English);
   EXPECT_EQ(text.text, "OK");
+  EXPECT_EQ(hiddenText.text, "");
+  hiddenLocalized.ChangeTextKey("sspop_no");
+  EXPECT_EQ(hiddenText.text, "No");
+  EXPECT_EQ(hiddenLocalized.key, "sspop_no");
   localized.ChangeTextByKey("sspop_yes");
   EXPECT_EQ(text.text, "Yes");
   EXPECT_EQ(localized.key, "ok");
