@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,34 @@ TEST(SoundBankContent, NumberedVariantsDiffer) {
     const auto second = audio.FindClip(family.prefix + std::to_string(family.first + 1));
     ASSERT_TRUE(first && second) << family.prefix;
     EXPECT_NE(first->samples, second->samples) << family.prefix;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A silent, clipped or endless effect would pass the name checks; catch it by its samples.
+TEST(SoundBankContent, EffectsAreAudibleShortAndUnclipped) {
+  const auto& bank = LoadedBank();
+  for (const std::string& name : bank.report.sounds) {
+    const auto clip = bank.audio.FindClip(name);
+    ASSERT_TRUE(clip) << name;
+    float peak = 0.0f;
+    for (float s : clip->samples) peak = std::max(peak, std::abs(s));
+    EXPECT_GT(peak, 0.1f) << name;
+    EXPECT_LE(peak, 1.0f) << name;
+    EXPECT_LT(clip->length(), 3.0f) << name;
+  }
+}
+
+TEST(SoundBankContent, MusicLoopsAreShortButNotTrivial) {
+  const auto& bank = LoadedBank();
+  for (const char* name : kMusic) {
+    const auto clip = bank.audio.FindClip(name);
+    ASSERT_TRUE(clip) << name;
+    EXPECT_GT(clip->length(), 8.0f) << name;
+    EXPECT_LT(clip->length(), 40.0f) << name;
   }
 }
 
