@@ -20,6 +20,9 @@
 #include "platform/render/RenderSystem.hpp"
 #include "platform/services/DesktopPlatformQuery.hpp"
 #include "platform/services/Services.hpp"
+#include "platform/storage/SafeFile.hpp"
+#include "presentation/LocalizationData.hpp"
+#include "presentation/LocalizationManager.hpp"
 
 namespace {
 
@@ -101,10 +104,28 @@ void RunPaced(engine::Engine& engine, engine::Backend& backend, long long frames
 }
 
 /// Prints one content list, a name a line.
-void PrintList(const std::string& which, engine::Engine& engine) {
-  if (which == "clips") {
-    for (const std::string& name : engine.Audio().ClipNames()) std::cout << name << "\n";
+// The English table is the reference: every other table carries the same keys.
+bool PrintTextKeys(const fs::path& assets, std::string& error) {
+  const fs::path table = assets / LocalizationManager::TEXT_ASSET_FOLDER / LocalizationManager::EN_TEXT_FILE;
+  std::string text;
+  std::string why;
+  if (engine::SafeFile::ReadAll(table, text, why) != engine::SafeFile::ReadResult::Ok) {
+    error = "cannot read " + table.string() + ": " + why;
+    return false;
   }
+  LocalizationData data;
+  if (!LocalizationData::Parse(text, data, why)) {
+    error = table.string() + ": " + why;
+    return false;
+  }
+  for (const LocalizationItem& item : data.items) std::cout << item.key << "\n";
+  return true;
+}
+
+bool PrintList(const std::string& which, engine::Engine& engine, std::string& error) {
+  if (which == "texts") return PrintTextKeys(engine.Services().Platform().AssetsPath(), error);
+  for (const std::string& name : engine.Audio().ClipNames()) std::cout << name << "\n";
+  return true;
 }
 
 }  // namespace
@@ -134,8 +155,7 @@ int RunGame(const std::vector<std::string>& args) {
   const ContentLoader content(engine.Services().Platform().AssetsPath(), fs::path(dataDir) / "cache" / "audio");
   if (!content.LoadAll(engine, error)) return Fail("bad content: " + error);
   if (!options.list.empty()) {
-    PrintList(options.list, engine);
-    return 0;
+    return PrintList(options.list, engine, error) ? 0 : Fail(error);
   }
 
   std::unique_ptr<engine::Backend> backend = OpenBackend(options, error);

@@ -5,11 +5,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <sstream>
 #include <string>
 
 namespace {
 
 std::string TempPath(const std::string& name) { return ::testing::TempDir() + "gameapp_" + name; }
+
+std::set<std::string> Lines(const std::string& text) {
+  std::set<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.insert(line);
+  return lines;
+}
 
 uint32_t PixelAt(SDL_Surface* surface, int x, int y) {
   return static_cast<const uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x] & 0x00FFFFFFu;
@@ -54,4 +63,20 @@ TEST(GameApp, BadFlagsExitWithTwoAndAnUnwritableDataFolderWithOne) {
   EXPECT_EQ(RunGame({"--headless", "--seconds", "0", "--data-dir", blocker + "/inside"}), 1);
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("Usage"), std::string::npos);
+}
+
+TEST(GameApp, ListsPrintTheBankAndTheTextKeysOneALine) {
+  const std::string data = TempPath("list_data");
+  ::testing::internal::CaptureStdout();
+  ASSERT_EQ(RunGame({"--headless", "--list", "clips", "--data-dir", data}), 0);
+  const std::string clips = ::testing::internal::GetCapturedStdout();
+  ::testing::internal::CaptureStdout();
+  ASSERT_EQ(RunGame({"--headless", "--list", "texts", "--data-dir", data}), 0);
+  const std::string texts = ::testing::internal::GetCapturedStdout();
+
+  const std::set<std::string> clipNames = Lines(clips);
+  const std::set<std::string> keys = Lines(texts);
+  EXPECT_TRUE(clipNames.count("01") && clipNames.count("UI_Synth_02")) << clips;
+  EXPECT_TRUE(keys.count("ok") && keys.count("skill_unlock")) << texts;
+  EXPECT_EQ(texts.find(' '), std::string::npos) << "keys hold no spaces";
 }
