@@ -1,5 +1,7 @@
 #include "app/MainScene.hpp"
 
+#include "app/MainScreenLayout.hpp"
+
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
 #include "platform/render/Camera.hpp"
@@ -44,4 +46,5 @@ void AddBattleBackdrop(engine::Scene& scene) {
 void BuildMainScene(engine::Scene& scene) {
   AddCamera(scene);
   AddBattleBackdrop(scene);
+  BuildMainScreen(scene);
 }
