@@ -5,6 +5,8 @@
 #include "platform/Engine.hpp"
 #include "platform/animation/AnimationLibrary.hpp"
 #include "platform/animation/AnimationSystem.hpp"
+#include "platform/audio/AudioSystem.hpp"
+#include "platform/audio/SoundBank.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/ShapeArt.hpp"
 
@@ -30,7 +32,7 @@ bool ContentLoader::LoadAll(engine::Engine& engine, std::string& error) const {
     error = "the assets folder " + assets_.string() + " is missing";
     return false;
   }
-  return LoadArt(engine, error) && LoadAnimations(engine, error);
+  return LoadArt(engine, error) && LoadAnimations(engine, error) && LoadSounds(engine, error);
 }
 
 bool ContentLoader::LoadArt(engine::Engine& engine, std::string& error) const {
@@ -52,4 +54,17 @@ bool ContentLoader::LoadAnimations(engine::Engine& engine, std::string& error) c
   if (library.LoadDirectory(root) && library.Errors().empty()) return true;
   error = library.Errors().empty() ? "cannot read " + root.string() : library.Errors().front();
   return false;
+}
+
+bool ContentLoader::LoadSounds(engine::Engine& engine, std::string& error) const {
+  const fs::path root = assets_ / "audio";
+  if (!fs::is_directory(root)) return true;
+  engine::SoundBank bank(cache_);
+  const engine::SoundBank::Report report = bank.Load(root, engine.Audio());
+  if (!report.Ok()) {
+    error = report.errors.front();
+    return false;
+  }
+  bank.PruneCache();
+  return true;
 }

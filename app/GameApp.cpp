@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 
@@ -11,8 +12,10 @@
 #include "app/RunReport.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
+#include "platform/audio/AudioSystem.hpp"
 #include "platform/backends/headless/HeadlessBackend.hpp"
 #include "platform/backends/sdl/FramePacer.hpp"
+#include "platform/backends/sdl/SdlAudioOutput.hpp"
 #include "platform/backends/sdl/SdlBackend.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/services/DesktopPlatformQuery.hpp"
@@ -21,6 +24,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+namespace fs = std::filesystem;
 
 int UsageError(const std::string& message) {
   std::fprintf(stderr, "sealkeep: %s\n\n%s", message.c_str(), CommandLineUsage().c_str());
@@ -81,6 +85,8 @@ void RunUnpaced(engine::Engine& engine, engine::Backend& backend, long long fram
 /// Steps the engine at the fixed rate of real time and shows every frame, until the player closes
 /// the window or the asked length has run.
 void RunPaced(engine::Engine& engine, engine::Backend& backend, long long frames) {
+  engine::SdlAudioOutput speakers;
+  speakers.Init();
   engine::FramePacer pacer;
   auto last = Clock::now();
   long long stepped = 0;
@@ -90,6 +96,14 @@ void RunPaced(engine::Engine& engine, engine::Backend& backend, long long frames
     last = now;
     for (; steps > 0 && (frames < 0 || stepped < frames); --steps, ++stepped) engine.Step();
     backend.Present(engine.Render().BuildDrawList(engine));
+    speakers.Pump(engine.Audio());
+  }
+}
+
+/// Prints one content list, a name a line.
+void PrintList(const std::string& which, engine::Engine& engine) {
+  if (which == "clips") {
+    for (const std::string& name : engine.Audio().ClipNames()) std::cout << name << "\n";
   }
 }
 
@@ -117,8 +131,12 @@ int RunGame(const std::vector<std::string>& args) {
   if (options.seed) engine.random.InitState(*options.seed);
   ConfigurePlatform(engine, dataDir);
 
-  const ContentLoader content(engine.Services().Platform().AssetsPath());
+  const ContentLoader content(engine.Services().Platform().AssetsPath(), fs::path(dataDir) / "cache" / "audio");
   if (!content.LoadAll(engine, error)) return Fail("bad content: " + error);
+  if (!options.list.empty()) {
+    PrintList(options.list, engine);
+    return 0;
+  }
 
   std::unique_ptr<engine::Backend> backend = OpenBackend(options, error);
   if (!backend) return Fail(error);

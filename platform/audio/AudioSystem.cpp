@@ -1,7 +1,153 @@
 #include "platform/audio/AudioSystem.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/audio/AudioSource.hpp"
+
 namespace engine {
 
-void AudioSystem::Update(float) {}
+namespace {
+
+// Below the knee the mix passes untouched, so levels stay exact; above it peaks bend smoothly
+// towards full scale instead of wrapping or clicking.
+constexpr float CLIP_KNEE = 0.75f;
+
+float SoftClip(float x) {
+  const float magnitude = std::fabs(x);
+  if (magnitude <= CLIP_KNEE) return x;
+  const float room = 1.0f - CLIP_KNEE;
+  const float bent = CLIP_KNEE + room * std::tanh((magnitude - CLIP_KNEE) / room);
+  return x < 0 ? -bent : bent;
+}
+
+// A destroyed source's address can be reused by a new one; its alive token cannot.
+bool Owns(const auto& voice, const AudioSource& source) { return voice.alive.lock() == source.AliveToken(); }
+
+}  // namespace
+
+std::shared_ptr<const AudioClip> AudioSystem::AddClip(AudioClip clip) {
+  auto shared = std::make_shared<const AudioClip>(std::move(clip));
+  clips_[shared->name] = shared;
+  return shared;
+}
+
+std::shared_ptr<const AudioClip> AudioSystem::FindClip(std::string_view name) const {
+  const auto it = clips_.find(std::string(name));
+  return it != clips_.end() ? it->second : nullptr;
+}
+
+void AudioSystem::Update(float unscaledDeltaTime) {
+  pendingFrames_ += std::max(0.0f, unscaledDeltaTime) * static_cast<double>(OUTPUT_FREQUENCY);
+  const auto frames = static_cast<size_t>(pendingFrames_);
+  pendingFrames_ -= static_cast<double>(frames);
+  mix_.assign(frames * OUTPUT_CHANNELS, 0.0f);
+  for (Voice& voice : voices_) {
+    if (voice.alive.expired() || !*voice.alive.lock()) voice.finished = true;
+    if (!voice.finished) MixVoice(voice, mix_, frames);
+  }
+  std::erase_if(voices_, [](const Voice& v) { return v.finished; });
+  for (float& s : mix_) s = SoftClip(s);
+  AppendOutput(mix_);
+}
+
+std::vector<std::string> AudioSystem::ClipNames() const {
+  std::vector<std::string> names;
+  names.reserve(clips_.size());
+  for (const auto& entry : clips_) names.push_back(entry.first);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+size_t AudioSystem::TakeMixedSamples(std::vector<float>& out) {
+  const size_t frames = output_.size() / OUTPUT_CHANNELS;
+  out.insert(out.end(), output_.begin(), output_.end());
+  output_.clear();
+  return frames;
+}
+
+void AudioSystem::StartVoice(const AudioSource& source, std::shared_ptr<const AudioClip> clip, float volumeScale,
+                             bool oneShot) {
+  if (!oneShot) StopMainVoice(source);
+  if (static_cast<int>(voices_.size()) >= std::max(1, maxVoices)) voices_.erase(voices_.begin());
+  Voice voice;
+  voice.source = &source;
+  voice.alive = source.AliveToken();
+  voice.clip = std::move(clip);
+  voice.volumeScale = volumeScale;
+  voice.pitch = source.pitch;
+  voice.oneShot = oneShot;
+  voices_.push_back(std::move(voice));
+}
+
+void AudioSystem::StopMainVoice(const AudioSource& source) {
+  std::erase_if(voices_, [&](const Voice& v) { return Owns(v, source) && !v.oneShot; });
+}
+
+void AudioSystem::StopVoices(const AudioSource& source) {
+  std::erase_if(voices_, [&](const Voice& v) { return Owns(v, source); });
+}
+
+bool AudioSystem::IsPlaying(const AudioSource& source) const {
+  return std::any_of(voices_.begin(), voices_.end(), [&](const Voice& v) { return Owns(v, source); });
+}
+
+float AudioSystem::PlaybackTime(const AudioSource& source) const {
+  for (const Voice& v : voices_) {
+    if (Owns(v, source) && !v.oneShot && v.clip->frequency > 0) {
+      return static_cast<float>(v.position / v.clip->frequency);
+    }
+  }
+  return 0.0f;
+}
+
+float AudioSystem::TargetGain(const Voice& voice) const {
+  const AudioSource& source = *voice.source;
+  if (source.mute) return 0.0f;
+  const float sourceGain = std::clamp(source.volume, 0.0f, 1.0f) * std::max(0.0f, voice.volumeScale);
+  return sourceGain * mixer.Gain(mixer.FindGroup(source.outputAudioMixerGroup));
+}
+
+void AudioSystem::MixVoice(Voice& voice, std::vector<float>& mix, size_t frames) const {
+  const AudioSource& source = *voice.source;
+  const std::vector<float>& samples = voice.clip->samples;
+  const auto count = static_cast<double>(samples.size());
+  const bool looping = !voice.oneShot && source.loop;
+  const float pitch = std::max(0.0f, voice.oneShot ? voice.pitch : source.pitch);
+  const double step = pitch * voice.clip->frequency / static_cast<double>(OUTPUT_FREQUENCY);
+  if (samples.empty()) {
+    voice.finished = !looping;
+    return;
+  }
+  // The gain glides across the chunk so that volume changes do not click.
+  const float target = TargetGain(voice);
+  const float start = voice.lastGain < 0 ? target : voice.lastGain;
+  const float slope = frames > 0 ? (target - start) / static_cast<float>(frames) : 0.0f;
+  voice.lastGain = target;
+  for (size_t i = 0; i < frames; ++i) {
+    const auto index = static_cast<size_t>(voice.position);
+    const float frac = static_cast<float>(voice.position - static_cast<double>(index));
+    const float a = samples[index];
+    const float b = index + 1 < samples.size() ? samples[index + 1] : (looping ? samples[0] : 0.0f);
+    const float value = (a + (b - a) * frac) * (start + slope * static_cast<float>(i + 1));
+    mix[i * 2] += value;
+    mix[i * 2 + 1] += value;
+    voice.position += step;
+    if (voice.position >= count) {
+      if (!looping) {
+        voice.finished = true;
+        return;
+      }
+      voice.position = std::fmod(voice.position, count);
+    }
+  }
+}
+
+void AudioSystem::AppendOutput(const std::vector<float>& mix) {
+  output_.insert(output_.end(), mix.begin(), mix.end());
+  const auto limit = static_cast<size_t>(std::max(0.0f, maxBufferedSeconds) * OUTPUT_FREQUENCY) * OUTPUT_CHANNELS;
+  if (output_.size() > limit) output_.erase(output_.begin(), output_.end() - static_cast<std::ptrdiff_t>(limit));
+}
 
 }  // namespace engine

@@ -1,0 +1,69 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/audio/AudioSystem.hpp"
+#include "platform/audio/MusicSequencer.hpp"
+#include "platform/audio/SoundBank.hpp"
+
+using namespace engine;
+
+namespace {
+
+const std::filesystem::path EXAMPLES = std::filesystem::path(SEALKEEP_SOURCE_ASSETS) / "audio" / "examples";
+
+std::string ReadText(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+void Load(benchmark::State& state, const std::filesystem::path& cache, const std::string& text) {
+  for (auto _ : state) {
+    AudioSystem audio;
+    const SoundBank::Report report = SoundBank(cache).LoadText(text, "bench", audio);
+    benchmark::DoNotOptimize(report.clips);
+  }
+}
+
+}  // namespace
+
+// The whole example bank as a first start renders it: every sound and song, no cache.
+static void BM_RenderExampleBank(benchmark::State& state) {
+  for (auto _ : state) {
+    AudioSystem audio;
+    const SoundBank::Report report = SoundBank().Load(EXAMPLES, audio);
+    benchmark::DoNotOptimize(report.clips);
+  }
+}
+BENCHMARK(BM_RenderExampleBank)->Unit(benchmark::kMillisecond);
+
+static void BM_RenderExampleEffects(benchmark::State& state) {
+  Load(state, {}, ReadText(EXAMPLES / "effects.json"));
+}
+BENCHMARK(BM_RenderExampleEffects)->Unit(benchmark::kMillisecond);
+
+static void BM_RenderExampleMusic(benchmark::State& state) {
+  Load(state, {}, ReadText(EXAMPLES / "music.json"));
+}
+BENCHMARK(BM_RenderExampleMusic)->Unit(benchmark::kMillisecond);
+
+// A later start: every record found in the disk cache.
+static void BM_LoadExampleBankFromCache(benchmark::State& state) {
+  const std::filesystem::path cache = std::filesystem::temp_directory_path() / "sealkeep-synth-bench-cache";
+  std::filesystem::remove_all(cache);
+  {
+    AudioSystem warm;
+    SoundBank(cache).Load(EXAMPLES, warm);
+  }
+  for (auto _ : state) {
+    AudioSystem audio;
+    const SoundBank::Report report = SoundBank(cache).Load(EXAMPLES, audio);
+    benchmark::DoNotOptimize(report.cachedRecords);
+  }
+  std::filesystem::remove_all(cache);
+}
+BENCHMARK(BM_LoadExampleBankFromCache)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,14 @@
+#include "platform/audio/AudioClip.hpp"
+
+#include <utility>
+
+namespace engine {
+
+AudioClip::AudioClip(std::string name, std::vector<float> samples, int frequency)
+    : name(std::move(name)), frequency(frequency), samples(std::move(samples)) {}
+
+float AudioClip::length() const {
+  return frequency > 0 ? static_cast<float>(samples.size()) / static_cast<float>(frequency) : 0.0f;
+}
+
+}  // namespace engine
