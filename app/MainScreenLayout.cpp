@@ -13,6 +13,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
+#include "presentation/LocalizedText.hpp"
 
 namespace {
 
@@ -35,7 +36,6 @@ constexpr const char* kScreenNames[MainScreenLayout::kScreenCount] = {"StatsScre
                                                                       "SkillsScreen", "ItemsScreen"};
 constexpr const char* kTabKeys[MainScreenLayout::kScreenCount] = {"tab_stats", "tab_equipment", "tab_skills",
                                                                   "tab_items"};
-constexpr const char* kTabLabels[MainScreenLayout::kScreenCount] = {"Stats", "Equipment", "Skills", "Items"};
 constexpr const char* kTabIcons[MainScreenLayout::kScreenCount] = {"ui_icon_tab_stats", "ui_icon_tab_equipment",
                                                                    "ui_icon_tab_skills", "ui_icon_tab_items"};
 
@@ -92,6 +92,14 @@ class Builder {
     return label;
   }
 
+  /// A label that shows the text of `key` in the current language.
+  Text& LocalizedLabel(GameObject& object, const char* key, float fontSize, Color color,
+                       engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) const {
+    Text& label = Label(object, "", fontSize, color, alignment);
+    object.AddComponent<LocalizedText>().key = key;
+    return label;
+  }
+
   /// A button whose own image swaps between three drawn looks.
   engine::Button& SwapButton(GameObject& object, std::string_view look) const {
     Image& image = object.AddComponent<Image>();
@@ -131,13 +139,15 @@ void BuildTopBar(const Builder& b, GameObject& root, MainScreenLayout& layout) {
   b.Sliced(b.Box("Plate", level, {24, 6, 112, 36}), "ui_counter_plate", {18, 0, 18, 0});
   layout.levelIcon = &b.Picture(b.Box("LevelIcon", level, {0, 0, 48, 48}), "ui_icon_level");
   layout.levelIcon->preserveAspect = true;
-  layout.levelText = &b.Label(b.Box("LevelText", level, {50, 6, 82, 36}), "LV 37", 24, kGold);
+  layout.levelCaption = &b.LocalizedLabel(b.Box("LevelCaption", level, {52, 6, 40, 36}), "topbar_level", 14, kMuted,
+                                          engine::TextAnchor::MiddleLeft);
+  layout.levelText = &b.Label(b.Box("LevelText", level, {88, 6, 44, 36}), "1", 24, kGold);
   layout.levelText->bold = true;
 
   GameObject& seal = b.Box("SealStone", bar, {220, 10, 176, 44});
   b.Sliced(b.Box("Plate", seal, {22, 4, 150, 36}), "ui_counter_plate", {18, 0, 18, 0});
   layout.sealStoneIcon = &b.Picture(b.Box("SealStoneIcon", seal, {0, 0, 44, 44}), "ui_icon_seal_stone");
-  layout.sealStoneText = &b.Label(b.Box("SealStoneText", seal, {46, 4, 88, 36}), "1,234", 22, kCream);
+  layout.sealStoneText = &b.Label(b.Box("SealStoneText", seal, {46, 4, 88, 36}), "0", 22, kCream);
   layout.sealStoneText->bold = true;
   // The plus is a round button by itself: a tint is enough to show it pressed.
   GameObject& plus = b.Box("SealStoneDrawerButton", seal, {138, 6, 32, 32});
@@ -175,8 +185,10 @@ MainScreenLayout::SkillSlot BuildSkillSlot(const Builder& b, GameObject& bar, in
   const bool support = index >= MainScreenLayout::kMainSkillSlotCount;
   slot.border = &b.Sliced(b.Fill("Border", object, 0), support ? "ui_slot_frame_support" : "ui_slot_frame",
                           {16, 16, 16, 16});
-  slot.helpText = &b.Label(b.Fill("HelpText", object, 2), "Hold", 18, kCream);
+  GameObject& help = b.Fill("HelpText", object, 2);
+  slot.helpText = &b.LocalizedLabel(help, "skillslot_hint", 14, kCream);
   slot.helpText->color.a = 0;
+  slot.helpTextLT = help.GetComponent<LocalizedText>();
   slot.levelText = &b.Label(b.Box("LevelText", object, {0, kSlotSize - 22, kSlotSize, 20}), "", 18, kCream,
                             engine::TextAnchor::LowerCenter);
   slot.levelText->bold = true;
@@ -192,7 +204,9 @@ void BuildSkillBar(const Builder& b, GameObject& root, MainScreenLayout& layout)
   for (int i = 0; i < MainScreenLayout::kSkillSlotCount; ++i) layout.skillSlots[i] = BuildSkillSlot(b, bar, i);
   GameObject& line = b.Box("MessageLine", bar, {24, kHeight - 26, MainScreenLayout::kCanvasWidth - 48, 22});
   b.Sliced(line, "ui_message_plate", {12, 12, 12, 12});
-  layout.messageText = &b.Label(b.Fill("MessageText", line), "Hold a slot to choose its skill", 18, kMuted);
+  GameObject& message = b.Fill("MessageText", line);
+  layout.messageText = &b.LocalizedLabel(message, "skillbar_hint", 16, kMuted);
+  layout.messageTextLT = message.GetComponent<LocalizedText>();
 }
 
 void BuildScreens(const Builder& b, GameObject& root, MainScreenLayout& layout) {
@@ -212,17 +226,19 @@ MainScreenLayout::Tab BuildTab(const Builder& b, GameObject& bar, int index, flo
   GameObject& object = b.Box("TabButton" + std::to_string(index), bar, {8 + index * width + 3, 6, width - 6, kTabHeight});
   const Image::Border border{18, 18, 18, 18};
   MainScreenLayout::Tab tab;
-  tab.labelKey = kTabKeys[index];
   tab.image = &object.AddComponent<Image>();
   tab.image->type = Image::Type::Sliced;
   tab.image->border = border;
   tab.button = &object.AddComponent<engine::Button>();
   tab.selectedImage = &b.Fill("SelectedImage", object);
   b.Sliced(*tab.selectedImage, "ui_tab_selected", border);
-  tab.icon = &b.Picture(b.Box("Icon", object, {(width - 6 - 40) / 2, 6, 40, 40}), kTabIcons[index]);
+  tab.icon = &b.Picture(b.Box("Icon", object, {(width - 6 - 38) / 2, 4, 38, 38}), kTabIcons[index]);
   tab.icon->preserveAspect = true;
-  tab.label = &b.Label(b.Box("Label", object, {2, 44, width - 10, 24}), kTabLabels[index], 18, kCream);
+  GameObject& label = b.Box("Label", object, {2, 40, width - 10, 22});
+  // Clear of the underline the selected look draws near the bottom edge.
+  tab.label = &b.LocalizedLabel(label, kTabKeys[index], 17, kCream);
   tab.label->bold = true;
+  tab.labelLT = label.GetComponent<LocalizedText>();
   tab.coverImage = &b.Fill("CoverImage", object);
   b.Sliced(*tab.coverImage, "ui_tab_cover", border);
   GameObject& frame = b.Fill("FrameImg", object);

@@ -1,6 +1,5 @@
 #pragma once
 #include <array>
-#include <string>
 
 
 namespace engine {
@@ -12,6 +11,8 @@ class Image;
 class Scene;
 class Text;
 }  // namespace engine
+
+class LocalizedText;
 
 /// The objects of the main screen's frame that controllers hook into. Every pointer is owned by
 /// the scene; the tree lives under `canvas`.
@@ -36,6 +37,7 @@ struct MainScreenLayout {
     engine::Image* cover = nullptr;   ///< cooldown cover, radial fill, starts at 0
     engine::Image* border = nullptr;
     engine::Text* helpText = nullptr;   ///< hint on an empty slot, starts transparent
+    LocalizedText* helpTextLT = nullptr;
     engine::Text* levelText = nullptr;  ///< "LV  n", starts blank
   };
 
@@ -50,7 +52,7 @@ struct MainScreenLayout {
     engine::Image* selectedFrameImg = nullptr;
     engine::Image* icon = nullptr;
     engine::Text* label = nullptr;
-    std::string labelKey;  ///< localization key of the label
+    LocalizedText* labelLT = nullptr;
   };
 
   /// A button of the top bar with its picture.
@@ -64,10 +66,11 @@ struct MainScreenLayout {
 
   engine::GameObject* topBar = nullptr;
   IconButton settingsButton;
-  engine::Text* levelText = nullptr;
+  engine::Text* levelCaption = nullptr;  ///< localized "Level"
+  engine::Text* levelText = nullptr;     ///< the level number, placeholder until the game fills it
   engine::Image* levelIcon = nullptr;
   engine::Image* sealStoneIcon = nullptr;
-  engine::Text* sealStoneText = nullptr;
+  engine::Text* sealStoneText = nullptr;  ///< the seal-stone count, placeholder until filled
   IconButton sealStoneDrawerButton;  ///< the "+" that opens the seal-stone drawer
   IconButton itemBagButton;
   IconButton guideButton;
@@ -75,6 +78,7 @@ struct MainScreenLayout {
   engine::GameObject* skillBar = nullptr;
   std::array<SkillSlot, kSkillSlotCount> skillSlots{};
   engine::Text* messageText = nullptr;  ///< the message line under the slots
+  LocalizedText* messageTextLT = nullptr;
 
   engine::GameObject* screenArea = nullptr;
   /// Stats, equipment, skills, items: empty containers, each its own visibility group.
