@@ -139,7 +139,7 @@ void BuildTopBar(const Builder& b, GameObject& root, MainScreenLayout& layout) {
   b.Sliced(b.Box("Plate", level, {24, 6, 112, 36}), "ui_counter_plate", {18, 0, 18, 0});
   layout.levelIcon = &b.Picture(b.Box("LevelIcon", level, {0, 0, 48, 48}), "ui_icon_level");
   layout.levelIcon->preserveAspect = true;
-  layout.levelCaption = &b.LocalizedLabel(b.Box("LevelCaption", level, {52, 6, 40, 36}), "topbar_level", 14, kMuted,
+  layout.levelCaption = &b.LocalizedLabel(b.Box("LevelCaption", level, {52, 6, 40, 36}), "topbar_level", 15, kMuted,
                                           engine::TextAnchor::MiddleLeft);
   layout.levelText = &b.Label(b.Box("LevelText", level, {88, 6, 44, 36}), "1", 24, kGold);
   layout.levelText->bold = true;
