@@ -27,7 +27,7 @@ std::vector<fs::path> ArtFolders(const fs::path& root) {
 
 }  // namespace
 
-bool ContentLoader::LoadAll(engine::Engine& engine, std::string& error) const {
+bool ContentLoader::LoadAll(engine::Engine& engine, std::string& error) {
   if (!fs::is_directory(assets_)) {
     error = "the assets folder " + assets_.string() + " is missing";
     return false;
@@ -56,7 +56,7 @@ bool ContentLoader::LoadAnimations(engine::Engine& engine, std::string& error) c
   return false;
 }
 
-bool ContentLoader::LoadSounds(engine::Engine& engine, std::string& error) const {
+bool ContentLoader::LoadSounds(engine::Engine& engine, std::string& error) {
   const fs::path root = assets_ / "audio";
   if (!fs::is_directory(root)) return true;
   engine::SoundBank bank(cache_);
@@ -66,5 +66,7 @@ bool ContentLoader::LoadSounds(engine::Engine& engine, std::string& error) const
     return false;
   }
   bank.PruneCache();
+  soundNames_ = report.sounds;
+  songNames_ = report.songs;
   return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace engine {
 class Engine;
@@ -15,13 +16,19 @@ class ContentLoader {
       : assets_(std::move(assetsFolder)), cache_(std::move(cacheFolder)) {}
 
   /// Loads everything; false with `error` filled on the first bad document.
-  bool LoadAll(engine::Engine& engine, std::string& error) const;
+  bool LoadAll(engine::Engine& engine, std::string& error);
+
+  /// Names of the effect and music clips registered, in load order, for the sound manager's lists.
+  const std::vector<std::string>& SoundNames() const { return soundNames_; }
+  const std::vector<std::string>& SongNames() const { return songNames_; }
 
  private:
   bool LoadArt(engine::Engine& engine, std::string& error) const;
   bool LoadAnimations(engine::Engine& engine, std::string& error) const;
-  bool LoadSounds(engine::Engine& engine, std::string& error) const;
+  bool LoadSounds(engine::Engine& engine, std::string& error);
 
   std::filesystem::path assets_;
   std::filesystem::path cache_;
+  std::vector<std::string> soundNames_;
+  std::vector<std::string> songNames_;
 };

@@ -152,7 +152,7 @@ int RunGame(const std::vector<std::string>& args) {
   if (options.seed) engine.random.InitState(*options.seed);
   ConfigurePlatform(engine, dataDir);
 
-  const ContentLoader content(engine.Services().Platform().AssetsPath(), fs::path(dataDir) / "cache" / "audio");
+  ContentLoader content(engine.Services().Platform().AssetsPath(), fs::path(dataDir) / "cache" / "audio");
   if (!content.LoadAll(engine, error)) return Fail("bad content: " + error);
   if (!options.list.empty()) {
     return PrintList(options.list, engine, error) ? 0 : Fail(error);
@@ -161,7 +161,8 @@ int RunGame(const std::vector<std::string>& args) {
   std::unique_ptr<engine::Backend> backend = OpenBackend(options, error);
   if (!backend) return Fail(error);
 
-  engine.scenes.Register(kMainSceneName, BuildMainScene);
+  const MainSceneSounds sounds{content.SoundNames(), content.SongNames()};
+  engine.scenes.Register(kMainSceneName, [sounds](engine::Scene& scene) { BuildMainScene(scene, sounds); });
   engine.scenes.LoadScene(kMainSceneName);
 
   const long long frames = FramesToRun(options);

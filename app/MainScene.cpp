@@ -1,12 +1,27 @@
 #include "app/MainScene.hpp"
 
+#include "app/MainScreenLayout.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
+#include "platform/audio/AudioSystem.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "presentation/LocalizationManager.hpp"
+#include "presentation/SoundManager.hpp"
 
 namespace {
+
+/// Loads the text table of the language the localization manager chose, once every object has
+/// awoken. The settings window does this when it starts; this stands in until it is in the scene.
+class TextTableStarter : public engine::Component {
+ public:
+  void Start() override {
+    if (LocalizationManager* manager = LocalizationManager::instance) {
+      if (!manager->GetIsReady()) manager->LoadLocalizedText(manager->selectedLanguage);
+    }
+  }
+};
 
 // The camera sees 10 world units of height: 96 canvas units per world unit on the 540 x 960 canvas.
 constexpr float kCameraHalfHeight = 5.0f;
@@ -39,9 +54,33 @@ void AddBattleBackdrop(engine::Scene& scene) {
   renderer.size = {kPictureWidth, kBattleHeight};
 }
 
+void AddLocalization(engine::Scene& scene) {
+  engine::GameObject& object = scene.CreateObject("LocalizationManager");
+  object.AddComponent<LocalizationManager>();
+  object.AddComponent<TextTableStarter>();
+}
+
+SoundManager::ClipList FindClips(const engine::AudioSystem& audio, const std::vector<std::string>& names) {
+  SoundManager::ClipList clips;
+  for (const std::string& name : names) {
+    if (auto clip = audio.FindClip(name)) clips.push_back(std::move(clip));
+  }
+  return clips;
+}
+
+void AddSound(engine::Scene& scene, const MainSceneSounds& sounds) {
+  auto& manager = scene.CreateObject("SoundManager").AddComponent<SoundManager>();
+  const engine::AudioSystem& audio = scene.GetEngine().Audio();
+  manager.audioClipSFXArr = FindClips(audio, sounds.effects);
+  manager.audioClipBGMArr = FindClips(audio, sounds.songs);
+}
+
 }  // namespace
 
-void BuildMainScene(engine::Scene& scene) {
+void BuildMainScene(engine::Scene& scene, const MainSceneSounds& sounds) {
+  AddLocalization(scene);
+  AddSound(scene, sounds);
   AddCamera(scene);
   AddBattleBackdrop(scene);
+  BuildMainScreen(scene);
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <vector>
 
 namespace engine {
 class Scene;
@@ -7,5 +9,13 @@ class Scene;
 /// Name of the scene in which the whole game runs.
 inline constexpr const char* kMainSceneName = "1 - Main Scene";
 
-/// Builds the main scene: the camera fitted to the 9:16 picture and the battle area's backdrop.
-void BuildMainScene(engine::Scene& scene);
+/// The loaded clips the scene's sound manager plays, by name.
+struct MainSceneSounds {
+  std::vector<std::string> effects;
+  std::vector<std::string> songs;
+};
+
+/// Builds the main scene: the camera fitted to the 9:16 picture, the battle area's backdrop, the
+/// localization and sound managers, and the main screen's frame.
+void BuildMainScene(engine::Scene& scene, const MainSceneSounds& sounds);
+inline void BuildMainScene(engine::Scene& scene) { BuildMainScene(scene, MainSceneSounds{}); }

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "platform/storage/KeyValueFile.hpp"
+
 namespace {
 
 std::string TempPath(const std::string& name) { return ::testing::TempDir() + "gameapp_" + name; }
@@ -22,6 +24,28 @@ std::set<std::string> Lines(const std::string& text) {
 
 uint32_t PixelAt(SDL_Surface* surface, int x, int y) {
   return static_cast<const uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x] & 0x00FFFFFFu;
+}
+
+SDL_Surface* LoadPicture(const std::string& path) {
+  SDL_Surface* loaded = IMG_Load(path.c_str());
+  if (loaded == nullptr) return nullptr;
+  SDL_Surface* picture = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(loaded);
+  return picture;
+}
+
+/// A screenshot run on a fresh data folder whose settings file holds `language`.
+std::string ShotInLanguage(const std::string& name, int language) {
+  const std::filesystem::path data = TempPath(name);
+  std::filesystem::remove_all(data);
+  std::filesystem::create_directories(data);
+  engine::KeyValueFile settings(data, "SettingData.qsv");
+  settings.Write("LANGUAGE", language);
+  EXPECT_TRUE(settings.Save());
+  const std::string png = TempPath(name + ".png");
+  EXPECT_EQ(RunGame({"--headless", "--seconds", "1", "--screenshot", png, "--data-dir", data.string()}), 0);
+  EXPECT_TRUE(std::filesystem::exists(data / (language == 1 ? "Localized_KR.txt" : "Localized_EN.txt")));
+  return png;
 }
 
 }  // namespace
@@ -79,4 +103,19 @@ TEST(GameApp, ListsPrintTheBankAndTheTextKeysOneALine) {
   EXPECT_TRUE(clipNames.count("01") && clipNames.count("UI_Synth_02")) << clips;
   EXPECT_TRUE(keys.count("ok") && keys.count("skill_unlock")) << texts;
   EXPECT_EQ(texts.find(' '), std::string::npos) << "keys hold no spaces";
+}
+
+// The setting "LANGUAGE" 1 draws the frame in Korean: the tab labels' band differs from English.
+TEST(GameApp, TheLanguageSettingChangesTheFramesTexts) {
+  SDL_Surface* english = LoadPicture(ShotInLanguage("english", 0));
+  SDL_Surface* korean = LoadPicture(ShotInLanguage("korean", 1));
+  ASSERT_NE(english, nullptr);
+  ASSERT_NE(korean, nullptr);
+  int differing = 0;
+  for (int y = 916; y < 936; ++y) {
+    for (int x = 0; x < english->w; ++x) differing += PixelAt(english, x, y) != PixelAt(korean, x, y);
+  }
+  EXPECT_GT(differing, 100);
+  SDL_FreeSurface(english);
+  SDL_FreeSurface(korean);
 }

@@ -1,0 +1,25 @@
+#include "app/ButtonSpriteSwap.hpp"
+
+#include "platform/GameObject.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
+
+void ButtonSpriteSwap::OnEnable() { ShowLook(); }
+
+void ButtonSpriteSwap::Update() { ShowLook(); }
+
+engine::Image* ButtonSpriteSwap::Target() const { return gameObject().GetComponent<engine::Image>(); }
+
+void ButtonSpriteSwap::ShowLook() {
+  engine::Image* image = Target();
+  const auto* button = gameObject().GetComponent<engine::Button>();
+  if (image == nullptr || button == nullptr) return;
+  // A look without its own picture falls back to the normal one.
+  std::shared_ptr<const engine::Sprite> look = normalSprite;
+  if (!button->IsInteractable()) {
+    if (disabledSprite) look = disabledSprite;
+  } else if (button->IsPressed() && pressedSprite) {
+    look = pressedSprite;
+  }
+  if (look) image->sprite = look;
+}

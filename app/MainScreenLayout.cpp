@@ -1,0 +1,288 @@
+#include "app/MainScreenLayout.hpp"
+
+#include <memory>
+#include <string_view>
+
+#include "app/ButtonSpriteSwap.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Log.hpp"
+#include "platform/render/RenderSystem.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Text.hpp"
+#include "presentation/LocalizedText.hpp"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Image;
+using engine::Rect;
+using engine::Text;
+
+constexpr Color kCream = Color{0.96f, 0.91f, 0.78f, 1};
+constexpr Color kGold = Color{1.0f, 0.85f, 0.45f, 1};
+constexpr Color kMuted = Color{0.72f, 0.66f, 0.6f, 1};
+
+constexpr float kSlotSize = 60;
+constexpr float kSlotGap = 6;
+constexpr float kSlotGroupGap = 28;  // sets the support slots apart from the attacking ones
+constexpr float kSlotTop = MainScreenLayout::kBattleBottom + 10;
+
+constexpr const char* kScreenNames[MainScreenLayout::kScreenCount] = {"StatsScreen", "EquipmentScreen",
+                                                                      "SkillsScreen", "ItemsScreen"};
+constexpr const char* kTabKeys[MainScreenLayout::kScreenCount] = {"tab_stats", "tab_equipment", "tab_skills",
+                                                                  "tab_items"};
+constexpr const char* kTabIcons[MainScreenLayout::kScreenCount] = {"ui_icon_tab_stats", "ui_icon_tab_equipment",
+                                                                   "ui_icon_tab_skills", "ui_icon_tab_items"};
+
+/// Makes the widgets of one tree; rectangles are canvas units inside the parent, top-left origin.
+class Builder {
+ public:
+  explicit Builder(engine::Scene& scene) : scene_(scene), render_(scene.GetEngine().Render()) {}
+
+  GameObject& Box(std::string name, GameObject& parent, const Rect& r) const {
+    GameObject& object = scene_.CreateObject(std::move(name), &parent);
+    auto& rect = engine::RectTransform::Of(object);
+    rect.SetAnchor({0, 1});
+    rect.pivot = {0, 1};
+    rect.anchoredPosition = {r.x, -r.y};
+    rect.sizeDelta = {r.width, r.height};
+    return object;
+  }
+
+  GameObject& Fill(std::string name, GameObject& parent, float inset = 0) const {
+    GameObject& object = scene_.CreateObject(std::move(name), &parent);
+    engine::RectTransform::Of(object).Stretch(inset, inset, inset, inset);
+    return object;
+  }
+
+  std::shared_ptr<const engine::Sprite> Sprite(std::string_view name) const {
+    auto sprite = render_.FindSprite(name);
+    if (!sprite) engine::Log::Warning("The interface sprite " + std::string(name) + " is missing.");
+    return sprite;
+  }
+
+  /// A picture that lets taps through to what is below it.
+  Image& Picture(GameObject& object, std::string_view sprite) const {
+    Image& image = object.AddComponent<Image>();
+    image.sprite = Sprite(sprite);
+    image.raycastTarget = false;
+    return image;
+  }
+
+  Image& Sliced(GameObject& object, std::string_view sprite, Image::Border border) const {
+    Image& image = Picture(object, sprite);
+    image.type = Image::Type::Sliced;
+    image.border = border;
+    return image;
+  }
+
+  Text& Label(GameObject& object, std::string text, float fontSize, Color color,
+              engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) const {
+    Text& label = object.AddComponent<Text>();
+    label.text = std::move(text);
+    label.fontSize = fontSize;
+    label.color = color;
+    label.alignment = alignment;
+    label.raycastTarget = false;
+    return label;
+  }
+
+  /// A label that shows the text of `key` in the current language.
+  Text& LocalizedLabel(GameObject& object, const char* key, float fontSize, Color color,
+                       engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter) const {
+    Text& label = Label(object, "", fontSize, color, alignment);
+    object.AddComponent<LocalizedText>().key = key;
+    return label;
+  }
+
+  /// A button whose own image swaps between three drawn looks.
+  engine::Button& SwapButton(GameObject& object, std::string_view look) const {
+    Image& image = object.AddComponent<Image>();
+    image.sprite = Sprite(look);
+    auto& button = object.AddComponent<engine::Button>();
+    button.transition = engine::Selectable::Transition::None;
+    auto& swap = object.AddComponent<ButtonSpriteSwap>();
+    swap.normalSprite = image.sprite;
+    swap.pressedSprite = Sprite(std::string(look) + "_pressed");
+    swap.disabledSprite = Sprite(std::string(look) + "_disabled");
+    return button;
+  }
+
+  /// A round button of the top bar with an icon inside.
+  MainScreenLayout::IconButton IconButton(std::string name, GameObject& parent, const Rect& r,
+                                          std::string_view icon) const {
+    GameObject& object = Box(std::move(name), parent, r);
+    MainScreenLayout::IconButton made;
+    made.button = &SwapButton(object, "ui_icon_button");
+    made.icon = &Picture(Fill("Icon", object, r.width * 0.17f), icon);
+    made.icon->preserveAspect = true;
+    return made;
+  }
+
+ private:
+  engine::Scene& scene_;
+  engine::RenderSystem& render_;
+};
+
+void BuildTopBar(const Builder& b, GameObject& root, MainScreenLayout& layout) {
+  GameObject& bar = b.Box("TopBar", root, {0, 0, MainScreenLayout::kCanvasWidth, MainScreenLayout::kTopBarHeight});
+  b.Picture(bar, "ui_top_bar");
+  layout.topBar = &bar;
+  layout.settingsButton = b.IconButton("SettingsButton", bar, {8, 6, 52, 52}, "ui_icon_gear");
+
+  GameObject& level = b.Box("Level", bar, {66, 8, 140, 48});
+  b.Sliced(b.Box("Plate", level, {24, 6, 112, 36}), "ui_counter_plate", {18, 0, 18, 0});
+  layout.levelIcon = &b.Picture(b.Box("LevelIcon", level, {0, 0, 48, 48}), "ui_icon_level");
+  layout.levelIcon->preserveAspect = true;
+  layout.levelCaption = &b.LocalizedLabel(b.Box("LevelCaption", level, {52, 6, 40, 36}), "topbar_level", 15, kMuted,
+                                          engine::TextAnchor::MiddleLeft);
+  layout.levelText = &b.Label(b.Box("LevelText", level, {88, 6, 44, 36}), "1", 24, kGold);
+  layout.levelText->bold = true;
+
+  GameObject& seal = b.Box("SealStone", bar, {220, 10, 176, 44});
+  b.Sliced(b.Box("Plate", seal, {22, 4, 150, 36}), "ui_counter_plate", {18, 0, 18, 0});
+  layout.sealStoneIcon = &b.Picture(b.Box("SealStoneIcon", seal, {0, 0, 44, 44}), "ui_icon_seal_stone");
+  layout.sealStoneText = &b.Label(b.Box("SealStoneText", seal, {46, 4, 88, 36}), "0", 22, kCream);
+  layout.sealStoneText->bold = true;
+  // The plus is a round button by itself: a tint is enough to show it pressed.
+  GameObject& plus = b.Box("SealStoneDrawerButton", seal, {138, 6, 32, 32});
+  layout.sealStoneDrawerButton.icon = &plus.AddComponent<Image>();
+  layout.sealStoneDrawerButton.icon->sprite = b.Sprite("ui_icon_plus");
+  layout.sealStoneDrawerButton.button = &plus.AddComponent<engine::Button>();
+
+  layout.itemBagButton = b.IconButton("ItemBagButton", bar, {416, 6, 52, 52}, "ui_icon_bag");
+  layout.guideButton = b.IconButton("GuideButton", bar, {478, 6, 52, 52}, "ui_icon_guide");
+}
+
+float SlotLeft(int index) {
+  const float groupsWidth = MainScreenLayout::kSkillSlotCount * kSlotSize +
+                            (MainScreenLayout::kSkillSlotCount - 2) * kSlotGap + kSlotGroupGap;
+  const float start = (MainScreenLayout::kCanvasWidth - groupsWidth) / 2;
+  const float gaps = index >= MainScreenLayout::kMainSkillSlotCount ? kSlotGroupGap + (index - 1) * kSlotGap
+                                                                     : index * kSlotGap;
+  return start + index * kSlotSize + gaps;
+}
+
+MainScreenLayout::SkillSlot BuildSkillSlot(const Builder& b, GameObject& bar, int index) {
+  const Rect rect{SlotLeft(index), kSlotTop - MainScreenLayout::kBattleBottom, kSlotSize, kSlotSize};
+  GameObject& object = b.Box("SkillSettingSlot" + std::to_string(index), bar, rect);
+  object.tag = "SkillSettingSlot";
+  MainScreenLayout::SkillSlot slot;
+  slot.object = &object;
+  slot.well = &object.AddComponent<Image>();
+  slot.well->sprite = b.Sprite("ui_slot_well");
+  slot.button = &object.AddComponent<engine::Button>();
+  slot.icon = &b.Picture(b.Fill("Icon", object, 4), "ui_slot_locked");
+  slot.cover = &b.Picture(b.Fill("Cover", object, 0), "ui_slot_cover");
+  slot.cover->type = Image::Type::Filled;
+  slot.cover->fillMethod = Image::FillMethod::Radial360;
+  slot.cover->fillAmount = 0;
+  const bool support = index >= MainScreenLayout::kMainSkillSlotCount;
+  slot.border = &b.Sliced(b.Fill("Border", object, 0), support ? "ui_slot_frame_support" : "ui_slot_frame",
+                          {16, 16, 16, 16});
+  GameObject& help = b.Fill("HelpText", object, 2);
+  slot.helpText = &b.LocalizedLabel(help, "skillslot_hint", 14, kCream);
+  slot.helpText->color.a = 0;
+  slot.helpTextLT = help.GetComponent<LocalizedText>();
+  slot.levelText = &b.Label(b.Box("LevelText", object, {0, kSlotSize - 22, kSlotSize, 20}), "", 18, kCream,
+                            engine::TextAnchor::LowerCenter);
+  slot.levelText->bold = true;
+  return slot;
+}
+
+void BuildSkillBar(const Builder& b, GameObject& root, MainScreenLayout& layout) {
+  constexpr float kHeight = MainScreenLayout::kSkillBarBottom - MainScreenLayout::kBattleBottom;
+  GameObject& bar = b.Box("SkillBar", root, {0, MainScreenLayout::kBattleBottom, MainScreenLayout::kCanvasWidth, kHeight});
+  bar.tag = "SkillSettingSlotController";
+  b.Sliced(bar, "ui_skill_bar", {0, 8, 0, 4});
+  layout.skillBar = &bar;
+  for (int i = 0; i < MainScreenLayout::kSkillSlotCount; ++i) layout.skillSlots[i] = BuildSkillSlot(b, bar, i);
+  GameObject& line = b.Box("MessageLine", bar, {24, kHeight - 26, MainScreenLayout::kCanvasWidth - 48, 22});
+  b.Sliced(line, "ui_message_plate", {12, 12, 12, 12});
+  GameObject& message = b.Fill("MessageText", line);
+  layout.messageText = &b.LocalizedLabel(message, "skillbar_hint", 16, kMuted);
+  layout.messageTextLT = message.GetComponent<LocalizedText>();
+}
+
+void BuildScreens(const Builder& b, GameObject& root, MainScreenLayout& layout) {
+  constexpr float kTop = MainScreenLayout::kSkillBarBottom;
+  GameObject& area = b.Box("Screens", root, {0, kTop, MainScreenLayout::kCanvasWidth, MainScreenLayout::kTabBarTop - kTop});
+  layout.screenArea = &area;
+  b.Sliced(b.Fill("Frame", area, 6), "ui_panel", {28, 28, 28, 28});
+  for (int i = 0; i < MainScreenLayout::kScreenCount; ++i) {
+    GameObject& screen = b.Fill(kScreenNames[i], area, 20);
+    layout.screens[i] = &screen.AddComponent<engine::CanvasGroup>();
+    layout.screens[i]->SetShown(i == 0);
+  }
+}
+
+MainScreenLayout::Tab BuildTab(const Builder& b, GameObject& bar, int index, float width) {
+  constexpr float kTabHeight = 72;
+  GameObject& object = b.Box("TabButton" + std::to_string(index), bar, {8 + index * width + 3, 6, width - 6, kTabHeight});
+  const Image::Border border{18, 18, 18, 18};
+  MainScreenLayout::Tab tab;
+  tab.image = &object.AddComponent<Image>();
+  tab.image->type = Image::Type::Sliced;
+  tab.image->border = border;
+  tab.button = &object.AddComponent<engine::Button>();
+  tab.selectedImage = &b.Fill("SelectedImage", object);
+  b.Sliced(*tab.selectedImage, "ui_tab_selected", border);
+  tab.icon = &b.Picture(b.Box("Icon", object, {(width - 6 - 38) / 2, 4, 38, 38}), kTabIcons[index]);
+  tab.icon->preserveAspect = true;
+  GameObject& label = b.Box("Label", object, {2, 40, width - 10, 22});
+  // Clear of the underline the selected look draws near the bottom edge.
+  tab.label = &b.LocalizedLabel(label, kTabKeys[index], 17, kCream);
+  tab.label->bold = true;
+  tab.labelLT = label.GetComponent<LocalizedText>();
+  tab.coverImage = &b.Fill("CoverImage", object);
+  b.Sliced(*tab.coverImage, "ui_tab_cover", border);
+  GameObject& frame = b.Fill("FrameImg", object);
+  tab.frameImg = &b.Sliced(frame, "ui_tab_frame", border);
+  frame.SetActive(false);
+  GameObject& selectedFrame = b.Fill("SelectedFrameImg", object);
+  tab.selectedFrameImg = &b.Sliced(selectedFrame, "ui_tab_frame_selected", border);
+  selectedFrame.SetActive(false);
+  return tab;
+}
+
+/// The look of one tab, as the panel switcher gives it.
+void ShowTabSelected(MainScreenLayout::Tab& tab, bool selected) {
+  tab.coverImage->SetActive(!selected);
+  tab.selectedImage->SetActive(selected);
+  tab.image->sprite = (selected ? tab.selectedFrameImg : tab.frameImg)->sprite;
+  tab.label->color = selected ? kGold : kCream;
+}
+
+void BuildTabBar(const Builder& b, GameObject& root, MainScreenLayout& layout) {
+  constexpr float kTop = MainScreenLayout::kTabBarTop;
+  GameObject& bar = b.Box("TabBar", root, {0, kTop, MainScreenLayout::kCanvasWidth, 960 - kTop});
+  b.Sliced(bar, "ui_tab_bar", {0, 8, 0, 0});
+  layout.tabBar = &bar;
+  const float width = (MainScreenLayout::kCanvasWidth - 16) / MainScreenLayout::kScreenCount;
+  for (int i = 0; i < MainScreenLayout::kScreenCount; ++i) {
+    layout.tabs[i] = BuildTab(b, bar, i, width);
+    ShowTabSelected(layout.tabs[i], i == 0);
+  }
+}
+
+}  // namespace
+
+MainScreenLayout BuildMainScreen(engine::Scene& scene) {
+  const Builder b(scene);
+  MainScreenLayout layout;
+  GameObject& root = scene.CreateObject("MainCanvas");
+  layout.canvas = &root.AddComponent<engine::Canvas>();
+  engine::RectTransform::Of(root);
+  layout.battleArea = &b.Box("BattleArea", root, {0, 0, MainScreenLayout::kCanvasWidth, MainScreenLayout::kBattleBottom});
+  BuildSkillBar(b, root, layout);
+  BuildScreens(b, root, layout);
+  BuildTabBar(b, root, layout);
+  // Last, so the bar over the battle view draws and takes taps above everything else.
+  BuildTopBar(b, root, layout);
+  return layout;
+}

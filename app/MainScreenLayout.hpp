@@ -1,0 +1,92 @@
+#pragma once
+#include <array>
+
+
+namespace engine {
+class Button;
+class Canvas;
+class CanvasGroup;
+class GameObject;
+class Image;
+class Scene;
+class Text;
+}  // namespace engine
+
+class LocalizedText;
+
+/// The objects of the main screen's frame that controllers hook into. Every pointer is owned by
+/// the scene; the tree lives under `canvas`.
+struct MainScreenLayout {
+  static constexpr int kSkillSlotCount = 7;
+  static constexpr int kMainSkillSlotCount = 4;  ///< slots 0..3 hold attacking skills, 4..6 support
+  static constexpr int kScreenCount = 4;
+
+  /// Canvas units (top-left origin, y down) of the bands of the 540 x 960 picture.
+  static constexpr float kCanvasWidth = 540;
+  static constexpr float kTopBarHeight = 70;
+  static constexpr float kBattleBottom = 384;  ///< 40 % of the height: the world shows through
+  static constexpr float kSkillBarBottom = 480;
+  static constexpr float kTabBarTop = 876;
+
+  /// One equipped-skill slot: children "Icon", "Cover", "Border", "HelpText", "LevelText".
+  struct SkillSlot {
+    engine::GameObject* object = nullptr;
+    engine::Button* button = nullptr;
+    engine::Image* well = nullptr;    ///< the slot's own image, which takes the taps
+    engine::Image* icon = nullptr;    ///< skill picture, or the empty or locked look
+    engine::Image* cover = nullptr;   ///< cooldown cover, radial fill, starts at 0
+    engine::Image* border = nullptr;
+    engine::Text* helpText = nullptr;   ///< hint on an empty slot, starts transparent
+    LocalizedText* helpTextLT = nullptr;
+    engine::Text* levelText = nullptr;  ///< "LV  n", starts blank
+  };
+
+  /// A tab button with the children "CoverImage", "SelectedImage", "FrameImg", "SelectedFrameImg"
+  /// (the last two inactive: they only hold the sprites of the two frame looks).
+  struct Tab {
+    engine::Button* button = nullptr;
+    engine::Image* image = nullptr;  ///< the button's own frame image
+    engine::GameObject* coverImage = nullptr;
+    engine::GameObject* selectedImage = nullptr;
+    engine::Image* frameImg = nullptr;
+    engine::Image* selectedFrameImg = nullptr;
+    engine::Image* icon = nullptr;
+    engine::Text* label = nullptr;
+    LocalizedText* labelLT = nullptr;
+  };
+
+  /// A button of the top bar with its picture.
+  struct IconButton {
+    engine::Button* button = nullptr;
+    engine::Image* icon = nullptr;
+  };
+
+  engine::Canvas* canvas = nullptr;
+  engine::GameObject* battleArea = nullptr;  ///< empty rectangle over the world's battle view
+
+  engine::GameObject* topBar = nullptr;
+  IconButton settingsButton;
+  engine::Text* levelCaption = nullptr;  ///< localized "Level"
+  engine::Text* levelText = nullptr;     ///< the level number, placeholder until the game fills it
+  engine::Image* levelIcon = nullptr;
+  engine::Image* sealStoneIcon = nullptr;
+  engine::Text* sealStoneText = nullptr;  ///< the seal-stone count, placeholder until filled
+  IconButton sealStoneDrawerButton;  ///< the "+" that opens the seal-stone drawer
+  IconButton itemBagButton;
+  IconButton guideButton;
+
+  engine::GameObject* skillBar = nullptr;
+  std::array<SkillSlot, kSkillSlotCount> skillSlots{};
+  engine::Text* messageText = nullptr;  ///< the message line under the slots
+  LocalizedText* messageTextLT = nullptr;
+
+  engine::GameObject* screenArea = nullptr;
+  /// Stats, equipment, skills, items: empty containers, each its own visibility group.
+  std::array<engine::CanvasGroup*, kScreenCount> screens{};
+  engine::GameObject* tabBar = nullptr;
+  std::array<Tab, kScreenCount> tabs{};
+};
+
+/// Creates the main screen's canvas and widget tree in `scene`, with the first screen shown and
+/// its tab selected. The art comes from the sprites registered from assets/art/ui.
+MainScreenLayout BuildMainScreen(engine::Scene& scene);
