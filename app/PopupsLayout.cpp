@@ -29,10 +29,10 @@ const Color kGold = Color::FromBytes(0xe8, 0xc1, 0x5a);
 const Color kParchment = Color::FromBytes(0xe9, 0xe2, 0xd0);
 const Color kGuideDim{0, 0, 0, 0.7f};
 
-constexpr Vector2 kPopupSize{460, 420};
-constexpr Vector2 kButtonSize{130, 56};
-constexpr float kButtonSpacing = 144;
-constexpr Vector2 kGuideSize{480, 600};
+constexpr Vector2 kPopupSize{460, 400};
+constexpr Vector2 kButtonSize{124, 54};
+constexpr float kButtonSpacing = 136;
+constexpr Vector2 kGuideSize{480, 440};
 constexpr float kFrameBorder = 28;
 constexpr float kButtonBorder = 12;
 
@@ -109,6 +109,7 @@ engine::Button& PopupButton(engine::Scene& scene, GameObject& window, const char
   auto& button = object.AddComponent<engine::Button>();
   GameObject& text = FullScreen(scene, object, "Text");
   caption = &Label(text, captionKey, 22, kParchment, true);
+  caption->textElement->wrap = false;
   return button;
 }
 
@@ -178,7 +179,7 @@ engine::CanvasGroup& BuildGuidePage(engine::Scene& scene, GameObject& root, cons
   const std::string stem = std::string("guide_") + page.keyStem;
   GameObject& title = Box(scene, object, "Title", {0.5f, 1}, {0, -56}, {kGuideSize.x - 48, 48});
   Label(title, stem + "_title", 32, kGold, true, false);
-  GameObject& body = Box(scene, object, "Body", {0.5f, 0.5f}, {0, -10}, {kGuideSize.x - 72, 420});
+  GameObject& body = Box(scene, object, "Body", {0.5f, 0.5f}, {0, -14}, {kGuideSize.x - 72, 290});
   Label(body, stem + "_body", 22, kParchment, false, false).textElement->alignment = engine::TextAnchor::UpperLeft;
   GameObject& hint = Box(scene, object, "CloseHint", {0.5f, 0}, {0, 36}, {kGuideSize.x - 48, 32});
   Label(hint, "guide_close", 18, kGold, false, false);
