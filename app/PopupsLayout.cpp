@@ -38,7 +38,7 @@ constexpr float kButtonBorder = 12;
 
 // The icon sprites in PopupIcon order.
 constexpr std::array<const char*, 6> kIconSprites = {
-    "popup_icon_quest", "popup_icon_x",    "popup_icon_question",
+    "popup_icon_quest", "popup_icon_x",     "popup_icon_question",
     "popup_icon_ads",   "popup_icon_skull", "popup_icon_information",
 };
 
@@ -102,8 +102,8 @@ LocalizedText& Label(GameObject& object, const std::string& key, float fontSize,
   return localized;
 }
 
-engine::Button& PopupButton(engine::Scene& scene, GameObject& window, const char* name, float x,
-                            const char* captionKey, LocalizedText*& caption) {
+engine::Button& PopupButton(engine::Scene& scene, GameObject& window, const char* name, float x, const char* captionKey,
+                            LocalizedText*& caption) {
   GameObject& object = Box(scene, window, name, {0.5f, 0}, {x, 52}, kButtonSize);
   Framed(object, Sprite(scene, "popup_button"), kButtonBorder);
   auto& button = object.AddComponent<engine::Button>();
@@ -198,9 +198,8 @@ void BuildGuideWindow(engine::Scene& scene, GameObject& canvas, PopupsLayout& la
   controller.backgroundImg = &background;
 
   const std::array<engine::WeakRef<engine::CanvasGroup> GuideUIController::*, 7> groups = {
-      &GuideUIController::guideDefaultCG,     &GuideUIController::guideSkillCG,
-      &GuideUIController::guideUpgradeCG,     &GuideUIController::guideCombinationCG,
-      &GuideUIController::guideRareItemCG,    &GuideUIController::guideStatsCG,
+      &GuideUIController::guideDefaultCG,      &GuideUIController::guideSkillCG,    &GuideUIController::guideUpgradeCG,
+      &GuideUIController::guideCombinationCG,  &GuideUIController::guideRareItemCG, &GuideUIController::guideStatsCG,
       &GuideUIController::guideCurrencyItemCG,
   };
   for (const GuidePage& page : kGuidePages) {

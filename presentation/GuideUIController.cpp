@@ -29,11 +29,11 @@ void GuideUIController::InactivateAll() {
 }
 
 void GuideUIController::InactivateDefault() {
-  const int guide = GameManager::instance != nullptr ? GameManager::instance->GetCurrentGuideUI() : ToInt(Guide::Default);
-  ActiveGuide(guide);
+  const GameManager* manager = GameManager::instance;
+  ActiveGuide(manager != nullptr ? manager->GetCurrentGuideUI() : ToInt(Guide::Default));
 }
 
 std::array<engine::CanvasGroup*, GuideUIController::GUIDE_COUNT> GuideUIController::Pages() const {
-  return {guideDefaultCG.Get(),     guideSkillCG.Get(), guideUpgradeCG.Get(),     guideCombinationCG.Get(),
-          guideRareItemCG.Get(),    guideStatsCG.Get(), guideCurrencyItemCG.Get()};
+  return {guideDefaultCG.Get(),  guideSkillCG.Get(), guideUpgradeCG.Get(),     guideCombinationCG.Get(),
+          guideRareItemCG.Get(), guideStatsCG.Get(), guideCurrencyItemCG.Get()};
 }

@@ -51,8 +51,8 @@ void NestedScrollManager::ShowTab(int i) {
   engine::RectTransform* button = bottomBtnRectTfArr[at].Get();
   if (engine::RectTransform* iconText = bottomIconTextRectTfArr[at].Get()) {
     if (button != nullptr) {
-      const float y = selected ? Towards(iconText->anchoredPosition.y, RAISED_LABEL_Y, LABEL_STEP)
-                               : button->anchoredPosition.y;
+      const float y =
+          selected ? Towards(iconText->anchoredPosition.y, RAISED_LABEL_Y, LABEL_STEP) : button->anchoredPosition.y;
       iconText->anchoredPosition = {button->anchoredPosition.x, y};
     }
     engine::GameObject& element = iconText->gameObject();

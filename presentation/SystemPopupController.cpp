@@ -15,17 +15,10 @@ constexpr float kGiftStepSeconds = 1.0f;
 constexpr float kGiftFadeSeconds = 2.0f;
 
 std::string EnglishOrdinal(int number) {
-  const int lastTwo = number % 100;
-  const char* suffix = "th";
-  if (lastTwo < 11 || lastTwo > 13) {
-    switch (number % 10) {
-      case 1: suffix = "st"; break;
-      case 2: suffix = "nd"; break;
-      case 3: suffix = "rd"; break;
-      default: break;
-    }
-  }
-  return std::to_string(number) + suffix;
+  static constexpr const char* kSuffixes[] = {"th", "st", "nd", "rd"};
+  const int lastDigit = number % 10;
+  const bool teen = number % 100 >= 11 && number % 100 <= 13;
+  return std::to_string(number) + (teen || lastDigit > 3 ? "th" : kSuffixes[lastDigit]);
 }
 
 void ReplaceAll(std::string& text, char mark, const std::string& with) {
@@ -38,8 +31,10 @@ void ReplaceAll(std::string& text, char mark, const std::string& with) {
 
 std::string SystemPopupController::RebirthOrdinal(int rebirthNumber, Language language) {
   switch (language) {
-    case Language::English: return EnglishOrdinal(rebirthNumber);
-    case Language::Korean: return std::to_string(rebirthNumber);
+    case Language::English:
+      return EnglishOrdinal(rebirthNumber);
+    case Language::Korean:
+      return std::to_string(rebirthNumber);
   }
   return "#";
 }

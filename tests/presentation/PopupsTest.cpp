@@ -25,12 +25,17 @@
 #include "presentation/NestedScrollManager.hpp"
 #include "presentation/SystemPopupController.hpp"
 #include "presentation/UIPanelController.hpp"
+#include "presentation/UpgradePanelController.hpp"
 
 namespace fs = std::filesystem;
 using engine::GameObject;
 using Key = std::optional<std::string>;
 
 namespace {
+
+std::shared_ptr<const engine::Sprite> NamedSprite(const std::string& name) {
+  return std::make_shared<engine::Sprite>(engine::Sprite{name, nullptr, {}, {}, 100});
+}
 
 // The real popups and guide built on a canvas, with the shipped text tables and art.
 struct PopupsFixture : ::testing::Test {
@@ -77,9 +82,8 @@ struct PopupsFixture : ::testing::Test {
     localization->selectedLanguage = language;
     localization->LoadLocalizedText(language);
     gameManager->gameData.RebirthCount = rebirthCount;
-    gameManager->SystemPopupOpen(PopupType::Rebirth, PopupIcon::Skull, "syspop_title_rebirth",
-                                 "syspop_message_rebirth", std::nullopt, "syspop_select_rebirth_ok", std::nullopt,
-                                 [](int) {});
+    gameManager->SystemPopupOpen(PopupType::Rebirth, PopupIcon::Skull, "syspop_title_rebirth", "syspop_message_rebirth",
+                                 std::nullopt, "syspop_select_rebirth_ok", std::nullopt, [](int) {});
   }
 
   /// Four screens and their tab buttons, each button with the children the switcher drives.
@@ -96,8 +100,7 @@ struct PopupsFixture : ::testing::Test {
       tab.AddComponent<engine::Image>();
       panels.*tabs[i] = &tab.AddComponent<engine::Button>();
       for (const char* child : {"CoverImage", "SelectedImage", "FrameImg", "SelectedFrameImg"}) {
-        scene().CreateObject(child, &tab).AddComponent<engine::Image>().sprite =
-            std::make_shared<engine::Sprite>(engine::Sprite{child, nullptr, {}, {}, 100});
+        scene().CreateObject(child, &tab).AddComponent<engine::Image>().sprite = NamedSprite(child);
       }
     }
     gameManager->uIPanelController = &panels;
@@ -109,9 +112,8 @@ TEST(SystemPopupOrdinal, NamesTheComingRebirthInEachLanguage) {
   const struct {
     int number;
     const char* english;
-  } cases[] = {{1, "1st"},   {2, "2nd"},   {3, "3rd"},   {4, "4th"},    {10, "10th"},   {11, "11th"},
-               {12, "12th"}, {13, "13th"}, {21, "21st"}, {22, "22nd"},  {23, "23rd"},   {101, "101st"},
-               {111, "111th"}, {112, "112th"}};
+  } cases[] = {{1, "1st"},   {2, "2nd"},   {3, "3rd"},   {4, "4th"},   {10, "10th"},   {11, "11th"},   {12, "12th"},
+               {13, "13th"}, {21, "21st"}, {22, "22nd"}, {23, "23rd"}, {101, "101st"}, {111, "111th"}, {112, "112th"}};
   for (const auto& c : cases) {
     EXPECT_EQ(SystemPopupController::RebirthOrdinal(c.number, Language::English), c.english);
     EXPECT_EQ(SystemPopupController::RebirthOrdinal(c.number, Language::Korean), std::to_string(c.number));
@@ -169,8 +171,8 @@ TEST_F(PopupsFixture, OnlyTheButtonsWithAKeyShowAndEachReportsItsIndex) {
 
 TEST_F(PopupsFixture, APopupWithoutACallbackIsLoggedAndItsButtonsReportToNoOne) {
   engine::LogCapture log;
-  gameManager->SystemPopupOpen(PopupType::None, PopupIcon::X, "syspop_title", "syspop_message", std::nullopt,
-                               "ok", std::nullopt, nullptr);
+  gameManager->SystemPopupOpen(PopupType::None, PopupIcon::X, "syspop_title", "syspop_message", std::nullopt, "ok",
+                               std::nullopt, nullptr);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "델리게이트 함수가 전달되지 않았음"));
   popup().centerButton->onClick.Invoke();
   EXPECT_FALSE(layout.systemPopup->isVisible());
@@ -188,8 +190,8 @@ TEST_F(PopupsFixture, TheDailyGiftFadesItsSealStoneInWhileOtherPopupsHideIt) {
   EXPECT_NEAR(gift.gameObject().transform.localScale.x, 1.0f, 1e-3f);
   EXPECT_NEAR(gift.color.a, 1.0f, 1e-3f);
 
-  gameManager->SystemPopupOpen(PopupType::None, PopupIcon::Question, "syspop_title", "syspop_message",
-                               std::nullopt, "ok", std::nullopt, [](int) {});
+  gameManager->SystemPopupOpen(PopupType::None, PopupIcon::Question, "syspop_title", "syspop_message", std::nullopt,
+                               "ok", std::nullopt, [](int) {});
   for (int frame = 0; frame < 10; ++frame) engine.Step();
   EXPECT_EQ(gift.color.a, 0.0f);
 }
@@ -211,8 +213,8 @@ TEST_F(PopupsFixture, LeavingTheCombinationScreenEmptiesTheMixerAndEnteringItKee
 
     const std::array screens = {panels.skillCanvasGroup.Get(), panels.upgradeCanvasGroup.Get(),
                                 panels.combinationCanvasGroup.Get(), panels.rareItemCanvasGroup.Get()};
-    const std::array tabs = {panels.skillPanelBtn.Get(), panels.upgradePanelBtn.Get(),
-                             panels.combinationPanelBtn.Get(), panels.rareItemPanelBtn.Get()};
+    const std::array tabs = {panels.skillPanelBtn.Get(), panels.upgradePanelBtn.Get(), panels.combinationPanelBtn.Get(),
+                             panels.rareItemPanelBtn.Get()};
     for (int i = 0; i < 4; ++i) {
       const bool selected = i == c.panelIdx;
       GameObject& tab = tabs[static_cast<size_t>(i)]->gameObject();
@@ -229,9 +231,8 @@ TEST_F(PopupsFixture, TheGuideOpensOnThePageOfTheScreenOnDisplay) {
   engine.Step();
   GuideUIController& guide = *layout.guideUIController;
   EXPECT_FALSE(guide.backgroundImg->activeSelf());
-  const std::array pages = {guide.guideDefaultCG.Get(),  guide.guideSkillCG.Get(),
-                            guide.guideUpgradeCG.Get(),  guide.guideCombinationCG.Get(),
-                            guide.guideRareItemCG.Get(), guide.guideStatsCG.Get(),
+  const std::array pages = {guide.guideDefaultCG.Get(),     guide.guideSkillCG.Get(),    guide.guideUpgradeCG.Get(),
+                            guide.guideCombinationCG.Get(), guide.guideRareItemCG.Get(), guide.guideStatsCG.Get(),
                             guide.guideCurrencyItemCG.Get()};
   const auto shownPages = [&pages] {
     std::vector<int> shown;
@@ -254,6 +255,30 @@ TEST_F(PopupsFixture, TheGuideOpensOnThePageOfTheScreenOnDisplay) {
 
   guide.backgroundImg->GetComponent<engine::Button>()->onClick.Invoke();
   EXPECT_FALSE(guide.backgroundImg->activeSelf());
+}
+
+TEST_F(PopupsFixture, AnUpgradeTabShowsItsPageAndSelectedLookAndLeavesInteractabilityAlone) {
+  GameObject& root = scene().CreateObject("UpgradePanel");
+  auto& tabs = root.AddComponent<UpgradePanelController>();
+  for (int i = 0; i < 3; ++i) {
+    auto& page = scene().CreateObject("Page", &root).AddComponent<engine::CanvasGroup>();
+    page.interactable = i != 1;
+    tabs.Tab.push_back(&page);
+    tabs.TabBtnImage.push_back(&scene().CreateObject("TabButton", &root).AddComponent<engine::Image>());
+    tabs.IdleSprite.push_back(NamedSprite("idle" + std::to_string(i)));
+    tabs.SelectSprite.push_back(NamedSprite("select" + std::to_string(i)));
+  }
+  engine.Step();
+  EXPECT_EQ(tabs.Tab[0]->alpha, 1.0f);
+
+  tabs.TabClick(UpgradePanelController::EQUIPMENT_TAB);
+  for (size_t i = 0; i < 3; ++i) {
+    const bool selected = i == 1;
+    EXPECT_EQ(tabs.Tab[i]->alpha, selected ? 1.0f : 0.0f) << i;
+    EXPECT_EQ(tabs.Tab[i]->blocksRaycasts, selected) << i;
+    EXPECT_EQ(tabs.Tab[i]->interactable, i != 1) << i;
+    EXPECT_EQ(tabs.TabBtnImage[i]->sprite->name, (selected ? "select" : "idle") + std::to_string(i)) << i;
+  }
 }
 
 struct PagerFixture : ::testing::Test {
