@@ -7,6 +7,7 @@
 #include "core/Enums.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
+#include "platform/Log.hpp"
 #include "platform/Scene.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/ui/Button.hpp"
@@ -58,7 +59,9 @@ constexpr std::array<GuidePage, 7> kGuidePages = {{
 }};
 
 std::shared_ptr<const engine::Sprite> Sprite(engine::Scene& scene, const char* name) {
-  return scene.GetEngine().Render().FindSprite(name);
+  auto sprite = scene.GetEngine().Render().FindSprite(name);
+  if (!sprite) engine::Log::Warning(std::string("The popup sprite \"") + name + "\" is missing; it draws plain.");
+  return sprite;
 }
 
 /// An object of `size` whose centre sits at `offset` from the anchor point of its parent (y up).

@@ -137,6 +137,8 @@ TEST_F(PopupsFixture, RebirthMessageShowsTheNextRebirthInPlaceOfTheMark) {
     EXPECT_EQ(Message().find('#'), std::string::npos) << Message();
   }
   EXPECT_EQ(popup().icon->sprite->name, "popup_icon_skull");
+  ASSERT_EQ(popup().iconSpriteArr.size(), 6u);
+  for (const auto& sprite : popup().iconSpriteArr) EXPECT_TRUE(sprite);
 }
 
 TEST_F(PopupsFixture, OnlyTheButtonsWithAKeyShowAndEachReportsItsIndex) {
