@@ -161,11 +161,11 @@ void BuildSystemPopup(engine::Scene& scene, GameObject& canvas, PopupsLayout& la
        &SystemPopupController::selectRightLT},
   };
   for (int index = 0; index < 3; ++index) {
-    const auto& spec = buttons[index];
-    engine::Button& button = PopupButton(scene, window, spec.name, spec.x, spec.key, caption);
+    const auto& entry = buttons[index];
+    engine::Button& button = PopupButton(scene, window, entry.name, entry.x, entry.key, caption);
     button.onClick.Subscribe([target = &controller, index] { target->PopupBtnClick(index); });
-    controller.*spec.button = &button;
-    controller.*spec.label = caption;
+    controller.*entry.button = &button;
+    controller.*entry.label = caption;
   }
 
   root.SetActive(false);
