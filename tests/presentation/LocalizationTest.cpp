@@ -281,7 +281,7 @@ TEST(LocalizationTables, BothLanguagesHoldTheSameKeysAndEveryKeyTheCodeAsks) {
       "syspop_title_quit", "syspop_message_quit", "syspop_select_quit_yes", "syspop_select_quit_no",
       "syspop_title_firstexe", "syspop_message_firstexe", "syspop_select_firstexe_ok", "syspop_title_rebirth",
       "syspop_message_rebirth", "syspop_select_rebirth_ok", "syspop_title", "syspop_message", "syspop_select_left",
-      "syspop_select_center", "syspop_select_right", "adpop_title_death", "adpop_message_death",
+      "syspop_select_center", "syspop_select_right", "guide_close", "adpop_title_death", "adpop_message_death",
       "adpop_select_death_no", "adpop_select_death_yes", "sspop_title", "sspop_stock", "sspop_cost", "sspop_buy",
       "sspop_exchange", "sspop_yes", "sspop_no", "sspop_btn_unlock", "sspop_skill_unlock", "ruby", "emerald",
       "sapphire", "crystal", "power_stone", "skill_stone", "red_orb", "green_orb", "blue_orb", "gem_fragment",

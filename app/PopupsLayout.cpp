@@ -1,0 +1,225 @@
+#include "app/PopupsLayout.hpp"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "core/Enums.hpp"
+#include "platform/Engine.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/Log.hpp"
+#include "platform/Scene.hpp"
+#include "platform/render/RenderSystem.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/PopupView.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Text.hpp"
+#include "presentation/GuideUIController.hpp"
+#include "presentation/LocalizedText.hpp"
+#include "presentation/SystemPopupController.hpp"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+
+const Color kGold = Color::FromBytes(0xe8, 0xc1, 0x5a);
+const Color kParchment = Color::FromBytes(0xe9, 0xe2, 0xd0);
+const Color kGuideDim{0, 0, 0, 0.7f};
+
+constexpr Vector2 kPopupSize{460, 400};
+constexpr Vector2 kButtonSize{124, 54};
+constexpr float kButtonSpacing = 136;
+constexpr Vector2 kGuideSize{480, 440};
+constexpr float kFrameBorder = 28;
+constexpr float kButtonBorder = 12;
+
+// The icon sprites in PopupIcon order.
+constexpr std::array<const char*, 6> kIconSprites = {
+    "popup_icon_quest", "popup_icon_x",     "popup_icon_question",
+    "popup_icon_ads",   "popup_icon_skull", "popup_icon_information",
+};
+
+struct GuidePage {
+  Guide guide;
+  const char* name;
+  const char* keyStem;
+};
+constexpr std::array<GuidePage, 7> kGuidePages = {{
+    {Guide::Default, "GuideDefault", "default"},
+    {Guide::Skill, "GuideSkill", "skill"},
+    {Guide::Upgrade, "GuideUpgrade", "upgrade"},
+    {Guide::Combination, "GuideCombination", "combination"},
+    {Guide::RareItem, "GuideRareItem", "rareitem"},
+    {Guide::Stats, "GuideStats", "stats"},
+    {Guide::CurrencyItem, "GuideCurrencyItem", "currencyitem"},
+}};
+
+std::shared_ptr<const engine::Sprite> Sprite(engine::Scene& scene, const char* name) {
+  auto sprite = scene.GetEngine().Render().FindSprite(name);
+  if (!sprite) engine::Log::Warning(std::string("The popup sprite \"") + name + "\" is missing; it draws plain.");
+  return sprite;
+}
+
+/// An object of `size` whose centre sits at `offset` from the anchor point of its parent (y up).
+GameObject& Box(engine::Scene& scene, GameObject& parent, const char* name, Vector2 anchor, Vector2 offset,
+                Vector2 size) {
+  GameObject& object = scene.CreateObject(name, &parent);
+  auto& rect = engine::RectTransform::Of(object);
+  rect.SetAnchor(anchor);
+  rect.anchoredPosition = offset;
+  rect.sizeDelta = size;
+  return object;
+}
+
+GameObject& FullScreen(engine::Scene& scene, GameObject& parent, const char* name) {
+  GameObject& object = scene.CreateObject(name, &parent);
+  engine::RectTransform::Of(object).Stretch();
+  return object;
+}
+
+engine::Image& Framed(GameObject& object, std::shared_ptr<const engine::Sprite> sprite, float border) {
+  auto& image = object.AddComponent<engine::Image>();
+  image.sprite = std::move(sprite);
+  image.type = engine::Image::Type::Sliced;
+  image.border = {border, border, border, border};
+  return image;
+}
+
+/// A text element shown by key. A text of a window built hidden changes only through explicit calls
+/// (`hidden`); the others also follow every table load.
+LocalizedText& Label(GameObject& object, const std::string& key, float fontSize, Color color, bool bold,
+                     bool hidden = true) {
+  auto& text = object.AddComponent<engine::Text>();
+  text.fontSize = fontSize;
+  text.color = color;
+  text.bold = bold;
+  text.raycastTarget = false;
+  auto& localized = object.AddComponent<LocalizedText>();
+  localized.key = key;
+  localized.textElement = &text;
+  localized.isInActiveObject = hidden;
+  return localized;
+}
+
+engine::Button& PopupButton(engine::Scene& scene, GameObject& window, const char* name, float x, const char* captionKey,
+                            LocalizedText*& caption) {
+  GameObject& object = Box(scene, window, name, {0.5f, 0}, {x, 52}, kButtonSize);
+  Framed(object, Sprite(scene, "popup_button"), kButtonBorder);
+  auto& button = object.AddComponent<engine::Button>();
+  GameObject& text = FullScreen(scene, object, "Text");
+  caption = &Label(text, captionKey, 22, kParchment, true);
+  caption->textElement->wrap = false;
+  return button;
+}
+
+void BuildSystemPopup(engine::Scene& scene, GameObject& canvas, PopupsLayout& layout) {
+  GameObject& root = FullScreen(scene, canvas, "SystemPopup");
+  root.tag = "SystemPopup";
+  auto& view = root.AddComponent<engine::PopupView>();
+  auto& controller = root.AddComponent<SystemPopupController>();
+
+  GameObject& window = Box(scene, root, "Window", {0.5f, 0.5f}, {0, 0}, kPopupSize);
+  Framed(window, Sprite(scene, "popup_frame"), kFrameBorder);
+  view.panel = &engine::RectTransform::Of(window);
+
+  GameObject& icon = Box(scene, window, "Icon", {0.5f, 1}, {0, 0}, {88, 88});
+  auto& iconImage = icon.AddComponent<engine::Image>();
+  iconImage.preserveAspect = true;
+  controller.icon = &iconImage;
+  for (const char* name : kIconSprites) controller.iconSpriteArr.push_back(Sprite(scene, name));
+
+  GameObject& title = Box(scene, window, "Title", {0.5f, 1}, {0, -72}, {kPopupSize.x - 48, 44});
+  controller.titleLT = &Label(title, "syspop_title", 30, kGold, true);
+  GameObject& message = Box(scene, window, "Message", {0.5f, 0.5f}, {0, 20}, {kPopupSize.x - 60, 170});
+  controller.messageLT = &Label(message, "syspop_message", 21, kParchment, false);
+
+  GameObject& gift = Box(scene, window, "SealStone", {0.5f, 0}, {0, 130}, {72, 72});
+  auto& giftImage = gift.AddComponent<engine::Image>();
+  giftImage.sprite = Sprite(scene, "popup_gift");
+  giftImage.preserveAspect = true;
+  giftImage.raycastTarget = false;
+  giftImage.color.a = 0;
+  controller.sealStoneImg = &giftImage;
+
+  LocalizedText* caption = nullptr;
+  const struct {
+    const char* name;
+    float x;
+    const char* key;
+    engine::WeakRef<engine::Button> SystemPopupController::*button;
+    engine::WeakRef<LocalizedText> SystemPopupController::*label;
+  } buttons[] = {
+      {"LeftButton", -kButtonSpacing, "syspop_select_left", &SystemPopupController::leftButton,
+       &SystemPopupController::selectLeftLT},
+      {"CenterButton", 0, "syspop_select_center", &SystemPopupController::centerButton,
+       &SystemPopupController::selectCenterLT},
+      {"RightButton", kButtonSpacing, "syspop_select_right", &SystemPopupController::rightButton,
+       &SystemPopupController::selectRightLT},
+  };
+  for (int index = 0; index < 3; ++index) {
+    const auto& entry = buttons[index];
+    engine::Button& button = PopupButton(scene, window, entry.name, entry.x, entry.key, caption);
+    button.onClick.Subscribe([target = &controller, index] { target->PopupBtnClick(index); });
+    controller.*entry.button = &button;
+    controller.*entry.label = caption;
+  }
+
+  root.SetActive(false);
+  layout.systemPopupObject = &root;
+  layout.systemPopup = &view;
+  layout.systemPopupController = &controller;
+}
+
+engine::CanvasGroup& BuildGuidePage(engine::Scene& scene, GameObject& root, const GuidePage& page) {
+  GameObject& object = Box(scene, root, page.name, {0.5f, 0.5f}, {0, 0}, kGuideSize);
+  auto& group = object.AddComponent<engine::CanvasGroup>();
+  // Taps fall through the page onto the background, which closes the guide.
+  Framed(object, Sprite(scene, "popup_frame"), kFrameBorder).raycastTarget = false;
+  const std::string stem = std::string("guide_") + page.keyStem;
+  GameObject& title = Box(scene, object, "Title", {0.5f, 1}, {0, -56}, {kGuideSize.x - 48, 48});
+  Label(title, stem + "_title", 32, kGold, true, false);
+  GameObject& body = Box(scene, object, "Body", {0.5f, 0.5f}, {0, -14}, {kGuideSize.x - 72, 290});
+  Label(body, stem + "_body", 22, kParchment, false, false).textElement->alignment = engine::TextAnchor::UpperLeft;
+  GameObject& hint = Box(scene, object, "CloseHint", {0.5f, 0}, {0, 36}, {kGuideSize.x - 48, 32});
+  Label(hint, "guide_close", 18, kGold, false, false);
+  return group;
+}
+
+void BuildGuideWindow(engine::Scene& scene, GameObject& canvas, PopupsLayout& layout) {
+  GameObject& root = FullScreen(scene, canvas, "GuideWindow");
+  auto& controller = root.AddComponent<GuideUIController>();
+
+  GameObject& background = FullScreen(scene, root, "Background");
+  background.AddComponent<engine::Image>().color = kGuideDim;
+  auto& close = background.AddComponent<engine::Button>();
+  close.transition = engine::Selectable::Transition::None;
+  close.onClick.Subscribe([target = &controller] { target->InactivateAll(); });
+  controller.backgroundImg = &background;
+
+  const std::array<engine::WeakRef<engine::CanvasGroup> GuideUIController::*, 7> groups = {
+      &GuideUIController::guideDefaultCG,      &GuideUIController::guideSkillCG,    &GuideUIController::guideUpgradeCG,
+      &GuideUIController::guideCombinationCG,  &GuideUIController::guideRareItemCG, &GuideUIController::guideStatsCG,
+      &GuideUIController::guideCurrencyItemCG,
+  };
+  for (const GuidePage& page : kGuidePages) {
+    engine::CanvasGroup& group = BuildGuidePage(scene, root, page);
+    group.SetShown(false);
+    controller.*groups[static_cast<size_t>(ToInt(page.guide))] = &group;
+  }
+  background.SetActive(false);
+  layout.guideWindow = &root;
+  layout.guideUIController = &controller;
+}
+
+}  // namespace
+
+PopupsLayout BuildPopupsLayout(engine::Scene& scene, engine::GameObject& canvas) {
+  PopupsLayout layout;
+  BuildGuideWindow(scene, canvas, layout);
+  BuildSystemPopup(scene, canvas, layout);
+  return layout;
+}
