@@ -45,6 +45,7 @@ std::string CommandLineUsage() {
          "  --screenshot FILE    draw the last frame offscreen and write it as PNG\n"
          "  --window WxH         window (and screenshot) size in pixels, default 540x960\n"
          "  --fullscreen         start in fullscreen\n"
+         "  --list clips|texts   print every sound clip name or every text key, one a line, and exit\n"
          "  --data-dir DIR       where saves, settings and logs go (default: the per-user data folder)\n";
 }
 
@@ -90,6 +91,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v) || !ParseSize(v, o.windowWidth, o.windowHeight)) {
         return fail("--window needs a size such as 540x960 (16 to 16384 pixels a side)");
       }
+    } else if (a == "--list") {
+      if (!value(v) || (v != "clips" && v != "texts")) return fail("--list needs clips or texts");
+      o.list = v;
     } else if (a == "--data-dir") {
       if (!value(v) || v.empty()) return fail("--data-dir needs a directory");
       o.dataDir = v;
@@ -97,7 +101,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       return fail("unknown option: " + a);
     }
   }
-  if (o.headless && !o.seconds && !o.help && !o.version) {
+  if (o.headless && !o.seconds && !o.help && !o.version && o.list.empty()) {
     return fail("--headless needs --seconds N (a headless game has no window to close)");
   }
   return result;

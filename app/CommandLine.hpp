@@ -17,6 +17,8 @@ struct CommandLineOptions {
   std::string screenshotPath;
   int windowWidth = 540;
   int windowHeight = 960;
+  /// "clips" or "texts": print that content list and exit.
+  std::string list;
   /// Empty: the platform's per-user data directory.
   std::string dataDir;
 };

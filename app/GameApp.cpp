@@ -12,6 +12,7 @@
 #include "app/RunReport.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
+#include "platform/audio/AudioSystem.hpp"
 #include "platform/backends/headless/HeadlessBackend.hpp"
 #include "platform/backends/sdl/FramePacer.hpp"
 #include "platform/backends/sdl/SdlAudioOutput.hpp"
@@ -99,6 +100,13 @@ void RunPaced(engine::Engine& engine, engine::Backend& backend, long long frames
   }
 }
 
+/// Prints one content list, a name a line.
+void PrintList(const std::string& which, engine::Engine& engine) {
+  if (which == "clips") {
+    for (const std::string& name : engine.Audio().ClipNames()) std::cout << name << "\n";
+  }
+}
+
 }  // namespace
 
 int RunGame(const std::vector<std::string>& args) {
@@ -125,6 +133,10 @@ int RunGame(const std::vector<std::string>& args) {
 
   const ContentLoader content(engine.Services().Platform().AssetsPath(), fs::path(dataDir) / "cache" / "audio");
   if (!content.LoadAll(engine, error)) return Fail("bad content: " + error);
+  if (!options.list.empty()) {
+    PrintList(options.list, engine);
+    return 0;
+  }
 
   std::unique_ptr<engine::Backend> backend = OpenBackend(options, error);
   if (!backend) return Fail(error);

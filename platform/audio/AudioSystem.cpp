@@ -52,6 +52,14 @@ void AudioSystem::Update(float unscaledDeltaTime) {
   AppendOutput(mix_);
 }
 
+std::vector<std::string> AudioSystem::ClipNames() const {
+  std::vector<std::string> names;
+  names.reserve(clips_.size());
+  for (const auto& entry : clips_) names.push_back(entry.first);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 size_t AudioSystem::TakeMixedSamples(std::vector<float>& out) {
   const size_t frames = output_.size() / OUTPUT_CHANNELS;
   out.insert(out.end(), output_.begin(), output_.end());

@@ -35,6 +35,8 @@ class AudioSystem {
   /// The clip of that name, or null.
   std::shared_ptr<const AudioClip> FindClip(std::string_view name) const;
   size_t ClipCount() const { return clips_.size(); }
+  /// Every clip name, sorted.
+  std::vector<std::string> ClipNames() const;
 
   /// Advances playback by `unscaledDeltaTime` seconds and appends the mix of that time.
   void Update(float unscaledDeltaTime);

@@ -26,6 +26,8 @@ void Refuse(const std::string& message, SoundBank::Report& report) {
 void Merge(SoundBank::Report from, SoundBank::Report& into) {
   into.clips += from.clips;
   into.cachedRecords += from.cachedRecords;
+  into.sounds.insert(into.sounds.end(), from.sounds.begin(), from.sounds.end());
+  into.songs.insert(into.songs.end(), from.songs.begin(), from.songs.end());
   into.errors.insert(into.errors.end(), from.errors.begin(), from.errors.end());
 }
 
@@ -113,7 +115,7 @@ SoundBank::Report SoundBank::LoadText(std::string_view text, const std::string& 
       const uint64_t key = RecordKey(recordText, songs);
       usedKeys_.insert(key);
       try {
-        Register(RenderRecord(recordText, key, songs, entry, cache_, report), source + ": " + entry, audio, report);
+        Register(RenderRecord(recordText, key, songs, entry, cache_, report), songs, source + ": " + entry, audio, report);
       } catch (const SynthError& e) {
         Refuse(source + ": " + e.what(), report);
       }
@@ -122,12 +124,13 @@ SoundBank::Report SoundBank::LoadText(std::string_view text, const std::string& 
   return report;
 }
 
-void SoundBank::Register(std::vector<AudioClip> clips, const std::string& where, AudioSystem& audio, Report& report) {
+void SoundBank::Register(std::vector<AudioClip> clips, bool songs, const std::string& where, AudioSystem& audio, Report& report) {
   for (AudioClip& clip : clips) {
     if (!names_.insert(clip.name).second) {
       Refuse(where + ": a clip named '" + clip.name + "' is already loaded", report);
       continue;
     }
+    (songs ? report.songs : report.sounds).push_back(clip.name);
     audio.AddClip(std::move(clip));
     ++report.clips;
   }

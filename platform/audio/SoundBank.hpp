@@ -20,6 +20,8 @@ class SoundBank {
   struct Report {
     int clips = 0;                    ///< clips registered
     int cachedRecords = 0;            ///< records read from the cache instead of rendered
+    std::vector<std::string> sounds;  ///< names of the registered sound clips, in load order
+    std::vector<std::string> songs;   ///< names of the registered music clips, in load order
     std::vector<std::string> errors;  ///< one per refused file or record
     bool Ok() const { return errors.empty(); }
   };
@@ -38,7 +40,7 @@ class SoundBank {
   int PruneCache() const { return cache_.RemoveAllExcept(usedKeys_); }
 
  private:
-  void Register(std::vector<AudioClip> clips, const std::string& where, AudioSystem& audio, Report& report);
+  void Register(std::vector<AudioClip> clips, bool songs, const std::string& where, AudioSystem& audio, Report& report);
   AudioClipCache cache_;
   std::set<std::string> names_;  // clip names taken so far, to refuse duplicates
   std::set<uint64_t> usedKeys_;

@@ -20,12 +20,18 @@ TEST(CommandLine, ParsesWindowScreenshotAndDataDir) {
   EXPECT_EQ(r.options.dataDir, "/tmp/x");
 }
 
+TEST(CommandLine, ListNeedsNoLengthEvenHeadless) {
+  const CommandLineResult parsed = ParseCommandLine({"--headless", "--list", "texts"});
+  EXPECT_TRUE(parsed.error.empty()) << parsed.error;
+  EXPECT_EQ(parsed.options.list, "texts");
+}
+
 TEST(CommandLine, RefusesBadFlagsAndValues) {
   const std::vector<std::vector<std::string>> bad = {
       {"--bogus"},          {"--seconds"},         {"--seconds", "abc"},  {"--seconds", "-1"},
       {"--seconds", "nan"}, {"--seed", "-3"},      {"--seed", "1.5"},     {"--window", "100"},
       {"--window", "0x0"},  {"--window", "axb"},   {"--screenshot"},      {"--data-dir"},
-      {"--headless"},
+      {"--headless"},       {"--list"},            {"--list", "songs"},
   };
   for (const auto& args : bad) {
     EXPECT_FALSE(ParseCommandLine(args).error.empty()) << args[0] << (args.size() > 1 ? " " + args[1] : "");
