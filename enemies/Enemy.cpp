@@ -1,0 +1,3 @@
+#include "enemies/Enemy.hpp"
+
+void Enemy::EnemyTakeDamage(ColorType /*playerAttackColorType*/, float /*playerDamage*/) {}
