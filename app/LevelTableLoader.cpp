@@ -309,6 +309,12 @@ bool ReadFile(const fs::path& path, std::string& text) {
 
 }  // namespace
 
+std::vector<DungeonLevelData::BackgroundTexture> LevelTableLoader::Table::BlockBackgrounds() const {
+  std::vector<DungeonLevelData::BackgroundTexture> blocks;
+  for (size_t i = 0; i < dungeonLevelDataArr.size(); i += 10) blocks.push_back(dungeonLevelDataArr[i].backgroundTexture);
+  return blocks;
+}
+
 std::string LevelTableLoader::EnemiesFileName() const { return (assets_ / ENEMIES_FILE).generic_string(); }
 
 std::string LevelTableLoader::LevelsFileName() const { return (assets_ / LEVELS_FILE).generic_string(); }

@@ -22,6 +22,10 @@ class LevelTableLoader {
     std::vector<std::shared_ptr<const EnemyData>> enemyDataArr;  ///< every template, in file order
     std::shared_ptr<const EnemyData> treasureEnemyData;          ///< the one the treasure levels show
     std::vector<DungeonLevelData> dungeonLevelDataArr;           ///< levels 1..N in order
+
+    /// The background of each block of ten levels (taken from the block's first level), in block
+    /// order: the scrolling background's texture list.
+    std::vector<DungeonLevelData::BackgroundTexture> BlockBackgrounds() const;
   };
 
   static constexpr const char* ENEMIES_FILE = "data/enemies.json";

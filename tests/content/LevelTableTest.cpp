@@ -89,6 +89,9 @@ TEST(LevelTable, ShippedLevelsTakeMusicAndBackgroundByBlockOfTen) {
     EXPECT_TRUE(level.levelColorType == ColorType::Red || level.levelColorType == ColorType::Green ||
                 level.levelColorType == ColorType::Blue);
   }
+  const auto backgrounds = shipped.table.BlockBackgrounds();
+  ASSERT_EQ(backgrounds.size(), blocks.size());
+  for (size_t i = 0; i < blocks.size(); ++i) EXPECT_EQ(backgrounds[i].name, "bg_" + blocks[i]);
 }
 
 TEST(LevelTable, ShippedWavesGrowFromOneSmallEnemyToFullWaves) {
