@@ -19,6 +19,9 @@ namespace {
 
 using Json = nlohmann::json;
 
+// Only a guard against a slipped digit: no fight waits a minute between blows.
+constexpr float MAX_ACTION_DELAY = 60.0f;
+
 class Refusal : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -93,7 +96,9 @@ int32_t Integer(const Json& value, const std::string& what, const Entry& entry) 
 
 int32_t IntegerAtLeast(const Json& object, const char* key, int32_t least, const Entry& entry) {
   const int32_t value = Integer(Require(object, key, entry), Quoted(key), entry);
-  if (value < least) entry.Fail(Quoted(key) + " is " + std::to_string(value) + ", at least " + std::to_string(least) + " is needed");
+  if (value < least) {
+    entry.Fail(Quoted(key) + " is " + std::to_string(value) + ", at least " + std::to_string(least) + " is needed");
+  }
   return value;
 }
 
@@ -149,11 +154,12 @@ EnemyData ReadTemplate(const Json& json, const Entry& entry) {
   data.healthPoint = IntegerAtLeast(json, "healthPoint", 1, entry);
   data.defence = IntegerAtLeast(json, "defence", 0, entry);
   data.attakDamage = IntegerAtLeast(json, "attakDamage", 0, entry);
-  data.actionDelay = Fraction(Require(json, "actionDelay", entry), Quoted("actionDelay"), 0.0f, 60.0f, entry);
+  data.actionDelay =
+      Fraction(Require(json, "actionDelay", entry), Quoted("actionDelay"), 0.0f, MAX_ACTION_DELAY, entry);
   data.enemyType = Named(json, "enemyType", TYPE_NAMES, entry);
   data.enemySize = Named(json, "enemySize", SIZE_NAMES, entry);
   data.defaultColorType = Named(json, "defaultColorType", COLOR_NAMES, entry);
-  // Big enemies carry the boss life bar; any other type would look for an icon it lacks.
+  // A big body wears the life bar with the boss icon, and only a Boss fills that icon in.
   if (data.enemySize == EnemySize::Big && data.enemyType != EnemyType::Boss) {
     entry.Fail("a Big template must be of type Boss, not " + std::string(NameOf(data.enemyType, TYPE_NAMES)));
   }
@@ -221,7 +227,9 @@ void CheckWaves(const DungeonLevelData& level, const Entry& entry) {
 
 engine::Color ReadColor(const Json& json, const Entry& entry) {
   const Json& value = Require(json, "backgroundColor", entry);
-  if (!value.is_array() || value.size() != 4) entry.Fail(Quoted("backgroundColor") + " must be four numbers r, g, b, a");
+  if (!value.is_array() || value.size() != 4) {
+    entry.Fail(Quoted("backgroundColor") + " must be four numbers r, g, b, a");
+  }
   const std::array<const char*, 4> parts{"red", "green", "blue", "alpha"};
   std::array<float, 4> rgba{};
   for (size_t i = 0; i < 4; ++i) {
@@ -311,7 +319,9 @@ bool ReadFile(const fs::path& path, std::string& text) {
 
 std::vector<DungeonLevelData::BackgroundTexture> LevelTableLoader::Table::BlockBackgrounds() const {
   std::vector<DungeonLevelData::BackgroundTexture> blocks;
-  for (size_t i = 0; i < dungeonLevelDataArr.size(); i += 10) blocks.push_back(dungeonLevelDataArr[i].backgroundTexture);
+  for (size_t i = 0; i < dungeonLevelDataArr.size(); i += 10) {
+    blocks.push_back(dungeonLevelDataArr[i].backgroundTexture);
+  }
   return blocks;
 }
 

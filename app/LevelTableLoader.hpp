@@ -41,8 +41,7 @@ class LevelTableLoader {
   /// Reads and checks both files; false with `error` filled on the first problem, `table` untouched.
   bool Load(Table& table, std::string& error) const;
   /// The same on the two documents' texts, reported under the files' names.
-  bool LoadText(const std::string& enemiesText, const std::string& levelsText, Table& table,
-                std::string& error) const;
+  bool LoadText(const std::string& enemiesText, const std::string& levelsText, Table& table, std::string& error) const;
 
   /// The names errors use for the two files.
   std::string EnemiesFileName() const;

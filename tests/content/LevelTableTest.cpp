@@ -108,12 +108,14 @@ TEST(LevelTable, ShippedWavesGrowFromOneSmallEnemyToFullWaves) {
     return total;
   };
   // Compared block by block: single levels may ease off, a later block never does.
-  auto blockEnemies = [&](int block) {
+  auto blockBodies = [&](int block) {
     int32_t total = 0;
     for (int level = block * 10 + 1; level <= block * 10 + 10; ++level) total += bodies(ShippedLevel(level));
     return total;
   };
-  for (int block = 1; block < 10; ++block) EXPECT_GE(blockEnemies(block), blockEnemies(block - 1)) << "block " << block + 1;
+  for (int block = 1; block < 10; ++block) {
+    EXPECT_GE(blockBodies(block), blockBodies(block - 1)) << "block " << block + 1;
+  }
   EXPECT_GE(ShippedLevel(100).enemyWaveArray.size(), 6u);
 }
 
@@ -212,7 +214,8 @@ std::vector<BrokenCase> BrokenCases() {
        {ENEMIES + "template \"Goblin\": \"enemyType\" \"Elite\" is unknown"}},
       {"an unknown size", [](Documents& d) { d.Template(0)["enemySize"] = "Tiny"; },
        {ENEMIES + "template \"Slime\": \"enemySize\" \"Tiny\" is unknown"}},
-      {"no music", [](Documents& d) { d.Level(2).erase("bgmClipName"); }, {LEVELS + "level 2: missing \"bgmClipName\""}},
+      {"no music", [](Documents& d) { d.Level(2).erase("bgmClipName"); },
+       {LEVELS + "level 2: missing \"bgmClipName\""}},
       {"an empty music name", [](Documents& d) { d.Level(1)["bgmClipName"] = ""; },
        {LEVELS + "level 1: \"bgmClipName\" is empty"}},
       {"no background", [](Documents& d) { d.Level(3).erase("backgroundTexture"); },
@@ -322,7 +325,9 @@ TEST(EnemyWave, DecodesCountAndSize) {
 }
 
 TEST(EnemyWave, StepsTheLastRegularWaveUpForTheFinalOne) {
-  const std::pair<int32_t, int32_t> steps[] = {{1, 2}, {2, 3}, {3, 5}, {5, 6}, {6, 9}, {9, 9}, {10, 10}, {11, 11}, {7, 7}, {4, 4}};
+  // Values outside the table stay as they are.
+  const std::pair<int32_t, int32_t> steps[] = {{1, 2},   {2, 3},   {3, 5}, {5, 6}, {6, 9},
+                                               {9, 9},   {10, 10}, {11, 11}, {7, 7}, {4, 4}};
   for (const auto& [last, final] : steps) EXPECT_EQ(EnemyWave::StepUp(last), final) << "last " << last;
 }
 
@@ -341,7 +346,8 @@ TEST(EnemyWave, FinalWaveKindOfEachLevel) {
       {20, 1, SpawnEnemyType::SpawnSpecialBoss}, {1, 2, SpawnEnemyType::SpawnSmall},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(EnemyWave::FinalWaveKind(c.level, c.lastRegular), c.kind) << "level " << c.level << " after " << c.lastRegular;
+    EXPECT_EQ(EnemyWave::FinalWaveKind(c.level, c.lastRegular), c.kind)
+        << "level " << c.level << " after " << c.lastRegular;
   }
 }
 
