@@ -12,7 +12,8 @@ class EnemyWave {
   /// The final wave's value, stepped up from the level's last regular value.
   static int32_t StepUp(int32_t lastRegularValue);
   /// What the final wave of a level spawns: boss on even levels, special boss on every tenth,
-  /// treasure on levels ending in 5, else the stepped-up wave's own kind.
+  /// treasure on levels ending in 5, else the stepped-up wave's own kind. The spawn decodes the
+  /// stepped-up value first on every level, so the answer holds only when that value is usable.
   static SpawnEnemyType FinalWaveKind(int32_t dungeonLevel, int32_t lastRegularValue);
 
   int32_t Value() const { return value_; }
