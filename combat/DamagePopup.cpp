@@ -1,0 +1,4 @@
+#include "combat/DamagePopup.hpp"
+
+void DamagePopup::Setup(const std::string& /*damageText*/, ColorType /*colorType*/, bool /*isCriticalHit*/,
+                        bool /*isDodge*/, RPSResult /*rpsResult*/) {}
