@@ -9,6 +9,7 @@
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Log.hpp"
+#include "platform/tween/TweenHandle.hpp"
 #include "platform/tween/TweenShortcuts.hpp"
 #include "progression/PlayerStatusManager.hpp"
 
@@ -243,11 +244,13 @@ void EnemyManager::EnemyAllDeath() {
   if (DungeonManager::instance != nullptr) DungeonManager::instance->BackGroundMovingForward();
   if (hero != nullptr && hero->playerCharacterTransform != nullptr) {
     engine::GameObject& body = *hero->playerCharacterTransform;
-    engine::DOMoveX(body, HERO_RUN_X, respawnDelay);
+    const engine::TweenHandle run = engine::DOMoveX(body, HERO_RUN_X, respawnDelay).Handle();
     engine::WeakRef<engine::GameObject> bodyRef(&body);
     GetEngine().scheduler.DelayedCall(
         respawnDelay,
-        [bodyRef] {
+        [bodyRef, run] {
+          // The run ends at the same moment; its last step must not move the hero off its rest.
+          run.Kill();
           if (engine::GameObject* b = bodyRef.Get()) {
             engine::Vector3 position = b->Position();
             position.x = HERO_REST_X;
