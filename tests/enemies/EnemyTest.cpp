@@ -282,6 +282,51 @@ TEST_F(EnemyFixture, LastDeathRunsToTheNextWaveUnlessTheHeroIsDead) {
   }
 }
 
+TEST_F(EnemyFixture, ResetDuringTheRunCancelsTheNextWave) {
+  StartLevel(1, {1, 2});
+  Spawn();
+  Kill(OnSpots()[0]);
+  manager->ResetEnemy();  // a revival or a rebirth while the hero runs
+  engine.RunFor(1.0);
+  EXPECT_EQ(dungeon->currentWaveIdx, 1);
+  for (Enemy* enemy : OnSpots()) EXPECT_EQ(enemy, nullptr);
+  EXPECT_EQ(manager->currentEnemyCnt, 0);
+  EXPECT_EQ(manager->enemySpawnCount, 0);
+}
+
+TEST_F(EnemyFixture, CounterFollowsTheTaggedEnemiesWithAWarning) {
+  engine::LogCapture log;
+  manager->currentEnemyCnt = 4;
+  EXPECT_EQ(manager->GetCurrentEnemyCount(), 0);
+  EXPECT_EQ(manager->currentEnemyCnt, 4) << "an empty field leaves the counter alone";
+  StartLevel(1, {2});
+  Spawn();
+  manager->currentEnemyCnt = 5;
+  manager->CheckCurrentEnemyCnt();
+  EXPECT_EQ(manager->currentEnemyCnt, 2);
+  EXPECT_EQ(manager->enemySpawnCount, 2);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "적 숫자 카운트 오류"));
+}
+
+TEST_F(EnemyFixture, PrefabWithoutArtStillHasEveryPartTheEnemyUses) {
+  StartLevel(4, {1});
+  dungeon->currentWaveIdx = 1;  // straight to the boss
+  Spawn();
+  Enemy* boss = OnSpots()[1];
+  ASSERT_NE(boss, nullptr);
+  engine::GameObject& object = boss->gameObject();
+  EXPECT_EQ(object.tag, "Enemy");
+  EXPECT_NE(object.GetComponent<engine::Animator>(), nullptr);
+  for (const char* path : {"ItemThrowPoint", "DamagePopupPoint", "HealthBarCanvas/HealthBar/FillImageBG",
+                           "HealthBarCanvas/HealthBar/FillImage", "HealthBarCanvas/HealthBar/BackgroundImage",
+                           "HealthBarCanvas/HealthBar/BossIcon"}) {
+    EXPECT_NE(object.Find(path), nullptr) << path;
+  }
+  EXPECT_EQ(boss->itemThrowPoint, object.Find("ItemThrowPoint"));
+  Kill(boss);
+  EXPECT_EQ(OnSpots()[1], nullptr) << "the placeholder death animation hands the boss over to the manager";
+}
+
 TEST_F(EnemyFixture, NumbersGrowWithLevelAndRebirths) {
   struct Case {
     int level, rebirths;
