@@ -98,6 +98,8 @@ std::string LifeBarFill(ColorType colour) { return "lifebar_fill_" + Lower(Colou
 
 }  // namespace EnemyArt
 
+void LifeBarFollow::Awake() { Follow(); }
+
 void LifeBarFollow::Update() { Follow(); }
 
 void LifeBarFollow::Follow() {
@@ -236,7 +238,12 @@ engine::Prefab EnemyPrefabs::Build(const EnemyData& data) const {
     engine::GameObject& canvasObject = scene.CreateObject("HealthBarCanvas", &root);
     canvasObject.AddComponent<engine::Canvas>().sortingOrder = LIFE_BAR_CANVAS_ORDER;
     engine::GameObject& bar = scene.CreateObject("HealthBar", &canvasObject);
-    engine::RectTransform::Of(bar).sizeDelta = LIFE_BAR_SIZE;
+    auto& barRect = engine::RectTransform::Of(bar);
+    barRect.sizeDelta = LIFE_BAR_SIZE;
+    // Off the picture until it first follows its enemy (an enemy made late in a frame is drawn
+    // before its components update).
+    barRect.SetAnchor({0, 1});
+    barRect.anchoredPosition = {-LIFE_BAR_SIZE.x * 4, 0};
     const engine::Vector2 frameSize{LIFE_BAR_SIZE.x + 2 * LIFE_BAR_FRAME, LIFE_BAR_SIZE.y + 2 * LIFE_BAR_FRAME};
     engine::Image& frame = AddBarImage(bar, "BackgroundImage", frameSize, {0, 0});
     frame.sprite = back;

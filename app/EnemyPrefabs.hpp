@@ -46,6 +46,7 @@ class LifeBarFollow : public engine::Component {
   engine::GameObject* target = nullptr;
   engine::Vector2 offset{0, 0.6f};
 
+  void Awake() override;
   void Update() override;
   /// Moves the bar now (also done every frame).
   void Follow();

@@ -15,6 +15,9 @@
 #include "platform/GameObject.hpp"
 #include "platform/Log.hpp"
 #include "platform/animation/Animator.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/CameraView.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Slider.hpp"
 #include "progression/PlayerStatusManager.hpp"
 
@@ -309,6 +312,7 @@ TEST_F(EnemyFixture, CounterFollowsTheTaggedEnemiesWithAWarning) {
 }
 
 TEST_F(EnemyFixture, PrefabWithoutArtStillHasEveryPartTheEnemyUses) {
+  engine::Camera& camera = engine.scenes.ActiveScene()->CreateObject("Camera").AddComponent<engine::Camera>();
   StartLevel(4, {1});
   dungeon->currentWaveIdx = 1;  // straight to the boss
   Spawn();
@@ -323,6 +327,14 @@ TEST_F(EnemyFixture, PrefabWithoutArtStillHasEveryPartTheEnemyUses) {
     EXPECT_NE(object.Find(path), nullptr) << path;
   }
   EXPECT_EQ(boss->itemThrowPoint, object.Find("ItemThrowPoint"));
+
+  // The life bar is drawn over the enemy's head, wherever the enemy stands.
+  const engine::Rect bar = object.Find("HealthBarCanvas/HealthBar")->GetComponent<engine::RectTransform>()->CanvasRect();
+  const engine::Vector3 feet = object.Position();
+  const engine::Vector2 under = engine::CameraView(camera).WorldToCanvas({feet.x, feet.y});
+  EXPECT_NEAR(bar.x + bar.width / 2, under.x, 0.5f);
+  EXPECT_LT(bar.y + bar.height, under.y);
+
   Kill(boss);
   EXPECT_EQ(OnSpots()[1], nullptr) << "the placeholder death animation hands the boss over to the manager";
 }
