@@ -85,13 +85,14 @@ void EnemyManager::EnemySpawn() {
   EnemySize spotRule = wave.Size();
   std::vector<std::shared_ptr<const EnemyData>> templates;
   const int32_t n = dungeon->DungeonLevel();
-  if (finalWave && n % 2 == 0) {
-    kind = n % 10 == 0 ? SpawnEnemyType::SpawnSpecialBoss : SpawnEnemyType::SpawnBoss;
-    spotRule = EnemySize::Big;
-  } else if (finalWave && n % 10 == 5) {
-    kind = SpawnEnemyType::SpawnTreasure;
-    templates.push_back(treasureEnemyData);
-    enemySpawnCount = 1;
+  if (finalWave) {
+    // Bosses on even levels, treasure on levels ending in 5, else the stepped-up wave.
+    kind = EnemyWave::FinalWaveKind(n, waves[i - 1]);
+    if (kind == SpawnEnemyType::SpawnBoss || kind == SpawnEnemyType::SpawnSpecialBoss) spotRule = EnemySize::Big;
+    if (kind == SpawnEnemyType::SpawnTreasure) {
+      templates.push_back(treasureEnemyData);
+      enemySpawnCount = 1;
+    }
   }
 
   if (kind != SpawnEnemyType::SpawnTreasure) {
