@@ -1,0 +1,7 @@
+#include "combat/PlayerCharacter.hpp"
+
+void PlayerCharacter::SetCharacterState(CharacterState characterStatus) { currentCharacterState = characterStatus; }
+
+void PlayerCharacter::SkillEnd() { skillId = SkillId::None; }
+
+void PlayerCharacter::PlayerTakeDamage(ColorType /*enemyAttackColorType*/, float /*enemyDamage*/) {}
