@@ -38,6 +38,10 @@ InventorySlot* FirstInventorySlot(int slotIndex) {
   return nullptr;
 }
 
+void PlaySfx(const char* clipName) {
+  if (SoundManager::instance != nullptr) SoundManager::instance->Play(clipName, SoundType::SFX);
+}
+
 // A colour tween of a UI graphic that dies with it.
 void TweenGraphicColor(engine::TweenManager& tweens, engine::Graphic& graphic, engine::Color color, float duration) {
   engine::Graphic* g = &graphic;
@@ -217,7 +221,8 @@ void DungeonManager::PlayerDieWithPenalty() {
   engine::Random& random = GetEngine().random;
   const int n = random.Range(1, 4);
   for (int i = 0; i < n; ++i) {
-    if (InventorySlot* slot = FirstInventorySlot(random.Range(0, PENALTY_SLOT_END))) slot->SubPenaltyStacks(dungeonLevel);
+    InventorySlot* slot = FirstInventorySlot(random.Range(0, PENALTY_SLOT_END));
+    if (slot != nullptr) slot->SubPenaltyStacks(dungeonLevel);
   }
   const int32_t lowered = dungeonLevel - n;
   DungeonLevel(lowered <= 1 ? 1 : lowered);
@@ -233,8 +238,8 @@ void DungeonManager::PlayerRevive() {
   PlayerCharacter* player = GetPlayer();
   if (player != nullptr) player->isDie = false;
   engine::Scheduler& scheduler = GetEngine().scheduler;
-  scheduler.DelayedCall(0.1f, [] { if (SoundManager::instance) SoundManager::instance->Play("UI_Electric_01", SoundType::SFX); }, this, true);
-  scheduler.DelayedCall(0.56f, [] { if (SoundManager::instance) SoundManager::instance->Play("Player digging 5", SoundType::SFX); }, this, true);
+  scheduler.DelayedCall(0.1f, [] { PlaySfx("UI_Electric_01"); }, this, true);
+  scheduler.DelayedCall(0.56f, [] { PlaySfx("Player digging 5"); }, this, true);
   if (player != nullptr) player->SetCharacterState(CharacterState::Revive);
   PlayerStatusManager::instance->SetZeroToFullLife();
   GameManager::instance->ResumeGame();
@@ -248,23 +253,24 @@ void DungeonManager::BackGroundMovingStop() { backgroundRepeat->SetBackGroundMov
 void DungeonManager::ChangeBackgroundColorAll(engine::Color color) { TintBackground(color, 0.5f); }
 void DungeonManager::ChangeBackgroundColorAllDirect(engine::Color color) { TintBackground(color, 0.0f); }
 
+// A direct tint also stops a tint still under way, which would otherwise paint over it.
 void DungeonManager::TintBackground(engine::Color color, float duration) {
   engine::TweenManager& tweens = GetEngine().Tweens();
   BackgroundRepeat* background = backgroundRepeat.Get();
   if (engine::SpriteRenderer* line = background != nullptr ? background->horizontalLineSpriteRenderer.Get() : nullptr) {
-    engine::DOKill(*line);
     if (duration > 0) {
       engine::DOColor(*line, color, duration);
     } else {
+      engine::DOKill(*line);
       line->color = color;
     }
   }
   for (const engine::WeakRef<engine::Image>& image : backgroundImageArr) {
     if (!image) continue;
-    tweens.KillTarget(image.Get());
     if (duration > 0) {
       TweenGraphicColor(tweens, *image.Get(), color, duration);
     } else {
+      tweens.KillTarget(image.Get());
       image->color = color;
     }
   }

@@ -286,6 +286,16 @@ TEST_F(DungeonFixture, GeneratedLevelTakesItsIconTextColourBackgroundAndTint) {
   EXPECT_EQ(backdrop->color, Shade(3));
 }
 
+TEST_F(DungeonFixture, DirectTintStopsATintUnderWay) {
+  Start();
+  dungeon->ChangeBackgroundColorAll(Shade(1));
+  dungeon->ChangeBackgroundColorAllDirect(Shade(2));
+  EXPECT_EQ(horizon->color, Shade(2));
+  engine.RunFor(0.6);
+  EXPECT_EQ(horizon->color, Shade(2));
+  EXPECT_EQ(backdrop->color, Shade(2));
+}
+
 TEST(DungeonLevelTextColor, FollowsTheLevelColour) {
   struct Case {
     ColorType type;
