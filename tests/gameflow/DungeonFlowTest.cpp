@@ -296,6 +296,19 @@ TEST_F(DungeonFixture, DirectTintStopsATintUnderWay) {
   EXPECT_EQ(backdrop->color, Shade(2));
 }
 
+TEST_F(DungeonFixture, LevelColourWithoutAnIconKeepsTheIconShown) {
+  Start();
+  BuildLevel(1);
+  engine.RunFor(1.0);
+  dungeon->dungenLevelIconArr.resize(2);
+  engine::LogCapture log;
+  BuildLevel(3);  // Blue, the third icon
+  engine.RunFor(1.0);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "dungenLevelIconArr"));
+  EXPECT_EQ(levelIcon->sprite, icons[0]);
+  EXPECT_EQ(dungeon->currentDungeonLevelData->level, 3) << "the level itself is built";
+}
+
 TEST(DungeonLevelTextColor, FollowsTheLevelColour) {
   struct Case {
     ColorType type;
