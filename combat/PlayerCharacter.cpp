@@ -1,6 +1,9 @@
 #include "combat/PlayerCharacter.hpp"
 
-void PlayerCharacter::SetCharacterState(CharacterState characterStatus) { currentCharacterState = characterStatus; }
+void PlayerCharacter::SetCharacterState(CharacterState characterStatus) {
+  if (isDie) return;
+  currentCharacterState = characterStatus;
+}
 
 void PlayerCharacter::SkillEnd() { skillId = SkillId::None; }
 

@@ -17,6 +17,8 @@ class PlayerCharacter : public engine::Component {
   SkillId skillId = SkillId::None;
   float DamageUpBuffMultiplier = 1;
   float CriticalHitDamageMultiplier = 2;
+  /// Latched by the death; while set every state request is ignored.
+  bool isDie = false;
   CharacterState currentCharacterState = CharacterState::Idle;
 
   void SetCharacterState(CharacterState characterStatus);

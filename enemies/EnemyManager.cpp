@@ -109,6 +109,8 @@ void EnemyManager::EnemySpawn() {
       templates = level.enemyDataArr;
     }
   }
+  // A level that lists no template at all has nothing to draw from.
+  if (templates.empty()) return;
   // Medium enemies stand on every other spot, so a wave can ask for more spots than exist.
   if (enemySpawnCount > 0 && spotRule == EnemySize::Medium &&
       static_cast<size_t>(2 * (enemySpawnCount - 1)) >= enemySpawnSpot.size()) {
@@ -299,7 +301,12 @@ void EnemyManager::EnemySpawnOnce(engine::GameObject& spawnSpot, int32_t /*dunge
   currentEnemyCnt += 1;
   engine::Prefab prefab;
   if (enemyTemplatePrefab) prefab = enemyTemplatePrefab(*enemyData);
-  if (!prefab) prefab = [](engine::GameObject& root) { root.AddComponent<Enemy>(); };
+  if (!prefab) {
+    prefab = [](engine::GameObject& root) {
+      root.tag = "Enemy";
+      root.AddComponent<Enemy>();
+    };
+  }
   engine::GameObject& object = spawnSpot.GetScene().Instantiate(prefab, enemyData->enemyName, &spawnSpot);
   Enemy* enemy = object.GetComponent<Enemy>();
   if (enemy == nullptr) enemy = &object.AddComponent<Enemy>();

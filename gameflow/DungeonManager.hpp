@@ -1,39 +1,88 @@
 #pragma once
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "gameflow/DungeonLevelData.hpp"
 #include "platform/Component.hpp"
+#include "platform/Math.hpp"
 
+namespace engine {
+class CanvasGroup;
+class Image;
+class Text;
+struct Sprite;
+}  // namespace engine
+class BackgroundRepeat;
 class PlayerCharacter;
 
-/// Runs the level flow: which level is played, its waves and the background. Survives scene
-/// loads; a second copy removes itself.
+/// Runs the dungeon levels: the start of the game, building each level, the level clear, and the
+/// hero's death and revival. Survives scene loads; a second copy removes itself.
 class DungeonManager : public engine::Component {
  public:
+  static constexpr const char* SAVE_FILE = "SaveData.qsv";
+  static constexpr const char* DUNGEON_LEVEL_KEY = "GameData.DungeonLevel";
+
   static DungeonManager* instance;
 
-  /// The hero, found at scene start on the object tagged "Player".
-  PlayerCharacter* playerChracter = nullptr;
-  /// Data of the current level; null before the first level is built.
+  engine::WeakRef<engine::Text> dungeonLevelText;
+  engine::WeakRef<engine::Image> dungenLevelIcon;
+  /// Indexed by ColorType.
+  std::vector<std::shared_ptr<const engine::Sprite>> dungenLevelIconArr;
+  engine::WeakRef<engine::CanvasGroup> dungeonLevelCanvasGroup;
+  engine::WeakRef<BackgroundRepeat> backgroundRepeat;
+  /// Taken at scene start from the object tagged "Player".
+  engine::WeakRef<PlayerCharacter> playerChracter;
+  /// Levels 1..N in order; N is the last level.
+  std::vector<DungeonLevelData> dungeonLevelDataArr;
+  /// Points into dungeonLevelDataArr; null until a level is built.
   const DungeonLevelData* currentDungeonLevelData = nullptr;
-  /// The regular waves plus the final one.
   int32_t currentLevelTotalWaveCount = 0;
-  /// Index of the next wave to spawn; the enemy manager advances it.
+  /// The next wave to spawn.
   int32_t currentWaveIdx = 0;
+  bool gameStartFlag = false;
+  std::vector<engine::WeakRef<engine::Image>> backgroundImageArr;
 
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 
   int32_t DungeonLevel() const { return dungeonLevel; }
-  void DungeonLevel(int32_t level);
+  /// Shows the number with a pop and mirrors it into the progress record.
+  void DungeonLevel(int32_t value);
 
-  /// The hero, or null with the error "PlayerCharacter is Null".
-  PlayerCharacter* GetPlayer() const;
-  void BackGroundMovingForward();
-  void BackGroundMovingStop();
-  /// The last wave is beaten: the next level, or the rebirth after the last one.
+  void GameStart();
+  void ForTestGameStart() { GameStart(); }
+  void InitDungeonLevel();
+  void DungeonGenerate();
+  void AfterBGChange();
+  /// False when the last level was beaten and the rebirth begins instead.
   bool ClearCurrentLevel();
+  void ResetDungen();
+  void UpdateDungeonLevelIcon();
+
+  PlayerCharacter* GetPlayer() const;
+
+  void PlayerDie();
+  void AdsPopupRtnFunc(int btnIdx);
+  void PlayerDieWithPenalty();
+  void PlayerDieWithNoPenalty();
+  void PlayerRevive();
+
+  void BackGroundMovingForward();
+  void BackGroundMovingBackward();
+  void BackGroundMovingStop();
+  void ChangeBackgroundColorAll(engine::Color color);
+  void ChangeBackgroundColorAllDirect(engine::Color color);
+
+  /// The colour of the level number for a level colour.
+  static engine::Color LevelTextColor(ColorType colorType);
+  /// The level kept in the save file, read without the save manager (1 when absent).
+  int32_t SavedDungeonLevel() const;
 
  private:
+  void TintBackground(engine::Color color, float duration);
+  void MoveBackground(bool goFlag, bool moveForward);
+
   int32_t dungeonLevel = 1;
 };

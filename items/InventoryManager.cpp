@@ -11,6 +11,7 @@ void InventoryManager::Awake() {
     return;
   }
   instance = this;
+  inventoryUI = GetEngine().FindWithTag("InventoryUI");
 }
 
 void InventoryManager::OnDestroy() {

@@ -1,7 +1,9 @@
 #include "progression/PlayerStatusManager.hpp"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/Engine.hpp"
-#include "platform/GameObject.hpp"
 
 PlayerStatusManager* PlayerStatusManager::instance = nullptr;
 
@@ -16,3 +18,7 @@ void PlayerStatusManager::Awake() {
 void PlayerStatusManager::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
+
+void PlayerStatusManager::LevelClearAddLife() { CurrentLife = std::min(maxLife, CurrentLife + maxLife * 0.5f); }
+
+void PlayerStatusManager::SetZeroToFullLife() { CurrentLife = std::min(maxLife, CurrentLife + std::trunc(maxLife)); }

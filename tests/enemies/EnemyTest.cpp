@@ -11,6 +11,7 @@
 #include "enemies/EnemyManager.hpp"
 #include "gameflow/DungeonManager.hpp"
 #include "gameflow/GameManager.hpp"
+#include "rebirth/RebirthController.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Log.hpp"
@@ -64,6 +65,8 @@ struct EnemyFixture : ::testing::Test {
     {
       engine::Engine::BuildScope build(engine);
       game = &scene.CreateObject("GameManager").AddComponent<GameManager>();
+      // A wave flow run past the table's last level asks for the rebirth.
+      game->rebirthController = &scene.CreateObject("RebirthController").AddComponent<RebirthController>();
       dungeon = &scene.CreateObject("DungeonManager").AddComponent<DungeonManager>();
       status = &scene.CreateObject("PlayerStatusManager").AddComponent<PlayerStatusManager>();
       engine::GameObject& heroObject = scene.CreateObject("Player");
@@ -86,6 +89,7 @@ struct EnemyFixture : ::testing::Test {
       manager->enemyTemplatePrefab = [this](const EnemyData& data) { return prefabs->Build(data); };
     }
     level.enemyDataArr = {small, medium, big};
+    engine.Step();  // the managers start before any level does
   }
 
   void StartLevel(int n, std::vector<int32_t> waves) {

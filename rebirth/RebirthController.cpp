@@ -1,0 +1,3 @@
+#include "rebirth/RebirthController.hpp"
+
+void RebirthController::RebirthAnimationStart() { rebirthAnimationStarted = true; }
