@@ -22,8 +22,9 @@ struct Journal : Component {
 };
 
 struct EngineFixture : ::testing::Test {
-  Engine engine;
+  // Declared first so that it outlives the engine, whose teardown still writes the last hooks.
   std::vector<std::string> log;
+  Engine engine;
   void SetUp() override {
     engine.scenes.Register("title", [](Scene& s) { s.CreateObject("title marker"); });
     engine.scenes.Register("1 - Main Scene", [](Scene& s) { s.CreateObject("main marker"); });

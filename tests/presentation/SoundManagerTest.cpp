@@ -227,10 +227,11 @@ TEST_F(SoundFixture, UnknownClipsWarnAndNamesOfTheOtherListPlayNothing) {
 
 TEST_F(SoundFixture, ASecondManagerRemovesItself) {
   Start();
-  auto& second = engine.scenes.ActiveScene()->CreateObject("SoundManager 2").AddComponent<SoundManager>();
+  engine::WeakRef<SoundManager> second =
+      &engine.scenes.ActiveScene()->CreateObject("SoundManager 2").AddComponent<SoundManager>();
   engine.Step();
   EXPECT_EQ(SoundManager::instance, sound);
-  EXPECT_TRUE(second.IsDestroyed());
+  EXPECT_FALSE(second) << "the second copy is gone";
 }
 
 }  // namespace
