@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <sstream>
@@ -10,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/render/RenderSystem.hpp"
+#include "progression/ArmorSlot.hpp"
 #include "progression/WeaponSlot.hpp"
 
 namespace fs = std::filesystem;
@@ -18,6 +18,7 @@ using nlohmann::json;
 namespace {
 
 constexpr int LEVEL_COUNT = WeaponSlot::WEAPON_MAX_LEVEL;
+static_assert(ArmorSlot::ARMOR_MAX_LEVEL == LEVEL_COUNT, "one level check serves both tables");
 
 /// Where a fault sits: the file and, once known, the entry.
 struct Place {
