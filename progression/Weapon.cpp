@@ -1,0 +1,3 @@
+#include "progression/Weapon.hpp"
+
+// The record is plain data; the weapon table's loader fills it and the slots only read it.
