@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/Engine.hpp"
+#include "platform/Log.hpp"
 #include "platform/animation/AnimationLibrary.hpp"
 #include "platform/animation/AnimationSystem.hpp"
 #include "platform/animation/Animator.hpp"
@@ -57,14 +58,16 @@ struct HeroArtFixture : ::testing::Test {
     ASSERT_TRUE(library.Errors().empty()) << library.Errors().front();
   }
 
-  /// The hero's rig as the scene builds it: the animator on the root, the pictures below "Rig".
+  /// The hero's rig as the scene must build it: the animator on the root, the pictures below "Rig",
+  /// the weapon on "Hand" and the nocked arrow on "Arrow".
   engine::Animator& SpawnHero(const std::string& clipSet = "") {
     engine::GameObject& root = scene->CreateObject("Player");
     engine::GameObject& rig = scene->CreateObject("Rig", &root);
     scene->CreateObject("Body", &rig).AddComponent<engine::SpriteRenderer>();
     engine::GameObject& arm = scene->CreateObject("Arm", &rig);
     arm.AddComponent<engine::SpriteRenderer>();
-    scene->CreateObject("Hand", &arm);
+    engine::GameObject& hand = scene->CreateObject("Hand", &arm);
+    scene->CreateObject("Arrow", &hand).AddComponent<engine::SpriteRenderer>();
     root.AddComponent<EventLog>().Listen(kHeroEvents);
     auto& animator = root.AddComponent<engine::Animator>(library.FindController("Hero"));
     if (!clipSet.empty()) animator.SetClipSet(library.FindClipSet(clipSet));
@@ -112,6 +115,25 @@ TEST_F(HeroArtFixture, ControllerHasTheHeroParametersAndAStatePerBool) {
   EXPECT_EQ(type("AttackSpeedMultiplier"), engine::AnimatorParameterType::Float);
   EXPECT_EQ(controller->parameters[size_t(controller->ParameterIndex("AttackSpeedMultiplier"))].defaultFloat, 1);
   EXPECT_EQ(controller->states[size_t(controller->DefaultStateIndex())].name, "Idle");
+}
+
+// A clip naming an object or picture the rig lacks logs an error when it first plays.
+TEST_F(HeroArtFixture, EveryStateOfEveryArmorPosesOnlyTheRig) {
+  const auto controller = library.FindController("Hero");
+  ASSERT_NE(controller, nullptr);
+  for (const std::string& setName : kArmorSets) {
+    for (const engine::AnimatorState& state : controller->states) {
+      engine::LogCapture log;
+      engine::Animator& hero = SpawnHero(setName);
+      Run(0.05);
+      hero.Play(state.name);
+      Run(0.1);
+      for (const auto& entry : log.Entries()) {
+        EXPECT_NE(entry.level, engine::LogLevel::Error) << setName << " " << state.name << ": " << entry.message;
+      }
+      engine.Destroy(&hero.gameObject());
+    }
+  }
 }
 
 // An armor changes the pictures only: a clip set that moved a hit frame or dropped an event would
