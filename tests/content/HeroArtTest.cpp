@@ -238,3 +238,22 @@ TEST_F(HeroArtFixture, SkillTriggersPlayTheirEventsBeforeTheSkillEnds) {
     engine.Destroy(&hero.gameObject());
   }
 }
+
+// The rebirth's portal: hidden until "Enter", says once when it stands open, shrinks away at "PortalClose".
+TEST_F(HeroArtFixture, PortalOpensOnEnterSaysSoOnceAndClosesOnPortalClose) {
+  engine::GameObject& portal = scene->CreateObject("Portal");
+  portal.AddComponent<engine::SpriteRenderer>();
+  auto& log = portal.AddComponent<EventLog>();
+  log.Listen({"PortalOpened"});
+  auto& animator = portal.AddComponent<engine::Animator>(library.FindController("HeroPortal"));
+  Run(0.5);
+  EXPECT_EQ(portal.transform.localScale.x, 0);
+  animator.SetTrigger("Enter");
+  Run(2);
+  EXPECT_TRUE(animator.IsInState("Spin"));
+  EXPECT_EQ(log.Count("PortalOpened"), 1);
+  EXPECT_EQ(portal.transform.localScale.x, 1);
+  animator.SetTrigger("PortalClose");
+  Run(1);
+  EXPECT_EQ(portal.transform.localScale.y, 0);
+}
