@@ -58,10 +58,11 @@ struct HeroArtFixture : ::testing::Test {
     ASSERT_TRUE(library.Errors().empty()) << library.Errors().front();
   }
 
-  /// The hero's rig as the scene must build it: the animator on the root, the pictures below "Rig",
-  /// the weapon on "Hand" and the nocked arrow on "Arrow".
+  /// The hero's rig as the scene must build it: the animator on the root, its ground shadow, the
+  /// pictures below "Rig", the weapon on "Hand" and the nocked arrow on "Arrow".
   engine::Animator& SpawnHero(const std::string& clipSet = "") {
     engine::GameObject& root = scene->CreateObject("Player");
+    scene->CreateObject("Shadow", &root).AddComponent<engine::SpriteRenderer>();
     engine::GameObject& rig = scene->CreateObject("Rig", &root);
     scene->CreateObject("Body", &rig).AddComponent<engine::SpriteRenderer>();
     engine::GameObject& arm = scene->CreateObject("Arm", &rig);
