@@ -32,7 +32,22 @@ bool ContentLoader::LoadAll(engine::Engine& engine, std::string& error) {
     error = "the assets folder " + assets_.string() + " is missing";
     return false;
   }
-  return LoadArt(engine, error) && LoadAnimations(engine, error) && LoadSounds(engine, error);
+  return LoadArt(engine, error) && LoadAnimations(engine, error) && LoadSounds(engine, error) &&
+         LoadTables(engine, error);
+}
+
+// The tables name pictures and songs, so they come after the art and the sounds.
+bool ContentLoader::LoadTables(engine::Engine& engine, std::string& error) {
+  const LevelTableLoader levels(assets_, &engine.Render(), &engine.Audio());
+  if (!levels.Load(levels_, error)) return false;
+  try {
+    weapons_ = GearTableLoader::LoadWeapons(assets_, engine.Render());
+    armors_ = GearTableLoader::LoadArmors(assets_, engine.Render());
+  } catch (const GearTableLoader::Error& e) {
+    error = e.what();
+    return false;
+  }
+  return true;
 }
 
 bool ContentLoader::LoadArt(engine::Engine& engine, std::string& error) const {

@@ -3,12 +3,15 @@
 #include <string>
 #include <vector>
 
+#include "app/GearTableLoader.hpp"
+#include "app/LevelTableLoader.hpp"
+
 namespace engine {
 class Engine;
 }
 
 /// Turns the authored content under the assets folder into the engine's textures, sprites,
-/// animations and sound clips. A bad document stops the start with an error that names the file and the entry.
+/// animations and sound clips, and reads the level, enemy and gear tables against them. A bad document stops the start with an error that names the file and the entry.
 class ContentLoader {
  public:
   /// Rendered sounds are kept in `cacheFolder` so that later starts skip the synthesis.
@@ -21,14 +24,21 @@ class ContentLoader {
   /// Names of the effect and music clips registered, in load order, for the sound manager's lists.
   const std::vector<std::string>& SoundNames() const { return soundNames_; }
   const std::vector<std::string>& SongNames() const { return songNames_; }
+  const LevelTableLoader::Table& Levels() const { return levels_; }
+  const WeaponTables& Weapons() const { return weapons_; }
+  const ArmorTables& Armors() const { return armors_; }
 
  private:
   bool LoadArt(engine::Engine& engine, std::string& error) const;
   bool LoadAnimations(engine::Engine& engine, std::string& error) const;
   bool LoadSounds(engine::Engine& engine, std::string& error);
+  bool LoadTables(engine::Engine& engine, std::string& error);
 
   std::filesystem::path assets_;
   std::filesystem::path cache_;
   std::vector<std::string> soundNames_;
   std::vector<std::string> songNames_;
+  LevelTableLoader::Table levels_;
+  WeaponTables weapons_;
+  ArmorTables armors_;
 };

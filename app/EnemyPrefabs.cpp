@@ -90,9 +90,9 @@ namespace EnemyArt {
 
 std::string SpritePrefix(std::string_view templateName) { return "enemy_" + Lower(templateName) + "_"; }
 
-std::string BodySprite(std::string_view templateName) { return SpritePrefix(templateName) + "idle"; }
+std::string BodySprite(std::string_view templateName) { return SpritePrefix(templateName) + "body"; }
 
-std::string ControllerName(std::string_view templateName) { return "enemy_" + Lower(templateName); }
+std::string ControllerName(std::string_view templateName) { return "Enemy_" + std::string(templateName); }
 
 std::string LifeBarFill(ColorType colour) { return "lifebar_fill_" + Lower(ColourName(colour)); }
 

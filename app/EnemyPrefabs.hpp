@@ -30,9 +30,9 @@ inline constexpr const char* PLACEHOLDER_SPRITE = "enemy_placeholder";
 
 /// "enemy_slime_" for "Slime": the prefix of the template's sprites.
 std::string SpritePrefix(std::string_view templateName);
-/// The picture the body shows before its animator poses it: "enemy_slime_idle".
+/// The picture the body shows before its animator poses it: "enemy_slime_body".
 std::string BodySprite(std::string_view templateName);
-/// The template's animation controller: "enemy_slime".
+/// The template's animation controller: "Enemy_Slime".
 std::string ControllerName(std::string_view templateName);
 /// "lifebar_fill_red" and so on, one per ColorType.
 std::string LifeBarFill(ColorType colour);

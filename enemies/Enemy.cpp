@@ -292,7 +292,10 @@ void Enemy::Death() {
 
   DropCurrencyItem();
   DropRareItem();
-  if (EnemyManager::instance != nullptr) EnemyManager::instance->currentEnemyCnt -= 1;
+  if (EnemyManager* manager = EnemyManager::instance) {
+    manager->currentEnemyCnt -= 1;
+    manager->enemyKilled.Invoke();
+  }
 
   // Drawn now so that the draws of a death do not depend on the real-time delay.
   const int deathSound = GetEngine().random.Range(1, 6);

@@ -141,6 +141,7 @@ void EnemyManager::EnemySpawn() {
     EnemySpawnOnce(*enemySpawnSpot[spot], n, data->enemySize, colour, data, special);
   }
   dungeon->currentWaveIdx += 1;
+  waveSpawned.Invoke();
 }
 
 int EnemyManager::GetCurrentEnemyCount() {
@@ -314,4 +315,5 @@ void EnemyManager::EnemySpawnOnce(engine::GameObject& spawnSpot, int32_t /*dunge
   enemy->isSpecialBoss = isSpecialBoss;
   enemy->enemyData = enemyData;
   enemy->enemyNum = currentEnemyCnt;
+  enemySpawned.Invoke();
 }

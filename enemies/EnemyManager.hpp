@@ -7,6 +7,7 @@
 #include "core/Enums.hpp"
 #include "enemies/EnemyData.hpp"
 #include "platform/Component.hpp"
+#include "platform/Event.hpp"
 #include "platform/Scene.hpp"
 
 namespace engine {
@@ -39,6 +40,10 @@ class EnemyManager : public engine::Component {
   /// Resolves a template's name to the object tree an enemy is built from; filled by the scene
   /// builder. Without it (or when it gives nothing) the enemy is a bare object with an Enemy.
   std::function<engine::Prefab(const EnemyData&)> enemyTemplatePrefab;
+  /// For the run's figures: a wave placed, an enemy placed, an enemy killed.
+  engine::Event<> waveSpawned;
+  engine::Event<> enemySpawned;
+  engine::Event<> enemyKilled;
 
   void Awake() override;
   void Start() override;

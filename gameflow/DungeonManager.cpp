@@ -183,6 +183,7 @@ void DungeonManager::AfterBGChange() {
 }
 
 bool DungeonManager::ClearCurrentLevel() {
+  levelCleared.Invoke();
   if (dungeonLevel + 1 > static_cast<int32_t>(dungeonLevelDataArr.size())) {
     if (PlayerCharacter* player = GetPlayer()) player->SetCharacterState(CharacterState::Idle);
     GameManager::instance->rebirthController->RebirthAnimationStart();

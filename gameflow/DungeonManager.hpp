@@ -5,6 +5,7 @@
 
 #include "gameflow/DungeonLevelData.hpp"
 #include "platform/Component.hpp"
+#include "platform/Event.hpp"
 #include "platform/Math.hpp"
 
 namespace engine {
@@ -41,6 +42,8 @@ class DungeonManager : public engine::Component {
   /// The next wave to spawn.
   int32_t currentWaveIdx = 0;
   bool gameStartFlag = false;
+  /// For the run's figures: raised by every level cleared, the last one included.
+  engine::Event<> levelCleared;
   std::vector<engine::WeakRef<engine::Image>> backgroundImageArr;
 
   void Awake() override;

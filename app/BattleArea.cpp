@@ -1,0 +1,209 @@
+#include "app/BattleArea.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "app/CombatPrefabs.hpp"
+#include "app/EnemyPrefabs.hpp"
+#include "app/MainScreenLayout.hpp"
+#include "combat/PlayerCharacter.hpp"
+#include "enemies/EnemyManager.hpp"
+#include "gameflow/BackgroundRepeat.hpp"
+#include "gameflow/DungeonManager.hpp"
+#include "monetization/AdsPopupController.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Log.hpp"
+#include "platform/animation/AnimationSystem.hpp"
+#include "platform/animation/Animator.hpp"
+#include "platform/physics/BoxCollider2D.hpp"
+#include "platform/render/RenderSystem.hpp"
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/Image.hpp"
+#include "progression/PlayerStatusManager.hpp"
+#include "rebirth/RebirthController.hpp"
+
+namespace {
+
+using engine::GameObject;
+using engine::SpriteRenderer;
+
+constexpr const char* kBackgroundLayer = "DungeonBackgound";
+constexpr const char* kCharacterLayer = "Character";
+constexpr const char* kFlashSprite = "battle_flash";
+constexpr const char* kHorizonSprite = "horizon_line";
+constexpr const char* kHeroController = "Hero";
+constexpr float kHorizonY = BattleField::kBottom + 1.0f;  // the pictures' wall meets their floor here
+constexpr float kHeroLife = 220;
+
+std::shared_ptr<const engine::Sprite> Sprite(engine::Scene& scene, const std::string& name) {
+  auto sprite = scene.GetEngine().Render().FindSprite(name);
+  if (!sprite) engine::Log::Warning("The battle area's sprite \"" + name + "\" is missing.");
+  return sprite;
+}
+
+// The background draws behind everything of the world, on a layer of its own.
+void RegisterBackgroundLayer(engine::RenderSystem& render) {
+  auto& layers = render.sortingLayers;
+  if (std::find(layers.begin(), layers.end(), kBackgroundLayer) == layers.end()) {
+    layers.insert(layers.begin(), kBackgroundLayer);
+  }
+}
+
+// A plain white picture for the flash over a change of background.
+std::shared_ptr<const engine::Sprite> FlashSprite(engine::RenderSystem& render) {
+  if (auto sprite = render.FindSprite(kFlashSprite)) return sprite;
+  engine::Texture texture;
+  texture.name = kFlashSprite;
+  texture.width = texture.height = 4;
+  texture.pixels.assign(16, engine::PackRgba(engine::Color::White()));
+  engine::Sprite sprite;
+  sprite.name = kFlashSprite;
+  sprite.texture = render.AddTexture(std::move(texture));
+  sprite.rect = {0, 0, 4, 4};
+  return render.AddSprite(std::move(sprite));
+}
+
+SpriteRenderer& FieldRenderer(GameObject& object, std::shared_ptr<const engine::Sprite> sprite, engine::Vector2 size) {
+  auto& renderer = object.AddComponent<SpriteRenderer>();
+  renderer.sprite = std::move(sprite);
+  renderer.sortingLayerName = kBackgroundLayer;
+  renderer.useCustomSize = true;
+  renderer.size = size;
+  return renderer;
+}
+
+BackgroundRepeat& BuildBackground(engine::Scene& scene, const LevelTableLoader::Table& levels) {
+  engine::RenderSystem& render = scene.GetEngine().Render();
+  RegisterBackgroundLayer(render);
+  const std::vector<DungeonLevelData::BackgroundTexture> blocks = levels.BlockBackgrounds();
+  const engine::Vector2 size{BattleField::kWidth, BattleField::kTop - BattleField::kBottom};
+
+  GameObject& object = scene.CreateObject("Background");
+  object.transform.localPosition = {0, (BattleField::kTop + BattleField::kBottom) / 2, 0};
+  FieldRenderer(object, blocks.empty() ? nullptr : Sprite(scene, blocks.front().name), size);
+  GameObject& effect = scene.CreateObject(BackgroundRepeat::EFFECT_CHILD, &object);
+  SpriteRenderer& flash = FieldRenderer(effect, FlashSprite(render), size);
+  flash.color.a = 0;
+  flash.sortingOrder = 1;
+
+  GameObject& horizon = scene.CreateObject("HorizonLine");
+  horizon.transform.localPosition = {0, kHorizonY, 0};
+  SpriteRenderer& line = FieldRenderer(horizon, Sprite(scene, kHorizonSprite), {BattleField::kWidth, 0.19f});
+  line.sortingOrder = 2;
+
+  auto& background = object.AddComponent<BackgroundRepeat>();
+  background.horizontalLineSpriteRenderer = &line;
+  std::vector<std::shared_ptr<engine::Texture>> textures;
+  for (const auto& block : blocks) textures.push_back(block.texture);
+  background.SetTextures(std::move(textures));
+  return background;
+}
+
+// Arrows and bolts end on these; nothing else collides with them.
+void BuildWalls(engine::Scene& scene) {
+  const auto wall = [&](const char* name, engine::Vector2 position, engine::Vector2 size) {
+    GameObject& object = scene.CreateObject(name);
+    object.tag = "Wall";
+    object.transform.localPosition = {position.x, position.y, 0};
+    auto& box = object.AddComponent<engine::BoxCollider2D>();
+    box.size = size;
+    box.isTrigger = true;
+  };
+  wall("RightWall", {BattleField::kWidth / 2 + 0.5f, (BattleField::kTop + BattleField::kBottom) / 2}, {1, 4});
+  wall("Floor", {0, BattleField::kGroundY - 0.6f}, {BattleField::kWidth + 2, 0.4f});
+}
+
+// The hero's place: its rig in the hero's look, standing idle, and the melee hit volume. The hero's
+// own behaviour plugs into this object.
+PlayerCharacter& BuildHero(engine::Scene& scene) {
+  GameObject& object = scene.CreateObject("Player");
+  object.tag = "Player";
+  object.transform.localPosition = {BattleField::kHeroX, BattleField::kGroundY, 0};
+  if (auto controller = scene.GetEngine().Animation().library.FindController(kHeroController)) {
+    object.AddComponent<engine::Animator>(controller);
+  }
+  const auto part = [&](const char* name, GameObject& parent, const std::string& sprite, int order,
+                        engine::Vector2 position) -> GameObject& {
+    GameObject& child = scene.CreateObject(name, &parent);
+    child.transform.localPosition = {position.x, position.y, 0};
+    if (!sprite.empty()) {
+      auto& renderer = child.AddComponent<SpriteRenderer>();
+      renderer.sprite = Sprite(scene, sprite);
+      renderer.sortingLayerName = kCharacterLayer;
+      renderer.sortingOrder = order;
+    }
+    return child;
+  };
+  part("Shadow", object, "hero_shadow", 0, {0, 0});
+  GameObject& rig = part("Rig", object, "", 0, {0, 0});
+  part("Body", rig, "hero_plate_body", 1, {0, 0});
+  GameObject& arm = part("Arm", rig, "hero_plate_arm", 4, {0.03125f, 0.640625f});
+  GameObject& hand = part("Hand", arm, "", 0, {0, -0.2421875f});
+  part("Weapon", hand, "gear_sword_1", 2, {0, 0});
+  GameObject& arrow = part("Arrow", hand, "gear_arrow_1", 3, {0, 0});
+  if (auto* renderer = arrow.GetComponent<SpriteRenderer>()) renderer->color.a = 0;
+
+  auto& hero = object.AddComponent<PlayerCharacter>();
+  hero.playerCharacterTransform = &object;
+  GameObject& melee = scene.Instantiate(BuildMeleeCollider, "MeleeCollider", &object);
+  hero.meleeCollider = &melee;
+  return hero;
+}
+
+EnemyManager& BuildEnemies(engine::Scene& scene, const LevelTableLoader::Table& levels) {
+  GameObject& root = scene.CreateObject("EnemyManager");
+  auto& manager = root.AddComponent<EnemyManager>();
+  for (int s = 0; s < 3; ++s) {
+    GameObject& spot = scene.CreateObject("EnemySpawnSpot" + std::to_string(s), &root);
+    spot.transform.localPosition = {BattleField::kFirstSpotX + EnemyManager::SPOT_SPACING * static_cast<float>(s),
+                                    BattleField::kGroundY, 0};
+    manager.enemySpawnSpot.push_back(&spot);
+  }
+  manager.treasureEnemyData = levels.treasureEnemyData;
+  auto prefabs = std::make_shared<EnemyPrefabs>(scene.GetEngine());
+  prefabs->damagePopupTemplate = BuildDamagePopup;
+  manager.fillColorSpriteArr = prefabs->FillColorSprites();
+  manager.enemyTemplatePrefab = [prefabs](const EnemyData& data) { return prefabs->Build(data); };
+  return manager;
+}
+
+std::vector<std::shared_ptr<const engine::Sprite>> LevelIcons(engine::Scene& scene) {
+  std::vector<std::shared_ptr<const engine::Sprite>> icons;
+  for (const char* colour : {"red", "green", "blue", "white", "black"}) {
+    icons.push_back(Sprite(scene, std::string("level_icon_") + colour));
+  }
+  return icons;
+}
+
+DungeonManager& BuildDungeon(engine::Scene& scene, const LevelTableLoader::Table& levels, MainScreenLayout& frame,
+                             BackgroundRepeat& background) {
+  auto& dungeon = scene.CreateObject("DungeonManager").AddComponent<DungeonManager>();
+  dungeon.dungeonLevelText = frame.levelText;
+  dungeon.dungenLevelIcon = frame.levelIcon;
+  dungeon.dungenLevelIconArr = LevelIcons(scene);
+  if (GameObject* levelBox = frame.levelIcon != nullptr ? frame.levelIcon->gameObject().Parent() : nullptr) {
+    dungeon.dungeonLevelCanvasGroup = &levelBox->AddComponent<engine::CanvasGroup>();
+  }
+  dungeon.backgroundRepeat = &background;
+  dungeon.dungeonLevelDataArr = levels.dungeonLevelDataArr;
+  dungeon.gameStartFlag = true;
+  return dungeon;
+}
+
+}  // namespace
+
+BattleArea BuildBattleArea(engine::Scene& scene, const LevelTableLoader::Table& levels, MainScreenLayout& frame) {
+  BattleArea area;
+  BackgroundRepeat& background = BuildBackground(scene, levels);
+  BuildWalls(scene);
+  area.hero = &BuildHero(scene);
+  area.status = &scene.CreateObject("PlayerStatusManager").AddComponent<PlayerStatusManager>();
+  area.status->playerCharacter = area.hero;
+  area.status->maxLife = area.status->CurrentLife = kHeroLife;
+  area.enemies = &BuildEnemies(scene, levels);
+  area.rebirth = &scene.CreateObject("RebirthController").AddComponent<RebirthController>();
+  area.adsPopup = &scene.CreateObject("AdsPopup").AddComponent<AdsPopupController>();
+  area.dungeon = &BuildDungeon(scene, levels, frame, background);
+  return area;
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+
+#include "app/LevelTableLoader.hpp"
+
+namespace engine {
+class Scene;
+}
+class DungeonManager;
+class EnemyManager;
+class PlayerCharacter;
+class PlayerStatusManager;
+class RebirthController;
+class AdsPopupController;
+struct MainScreenLayout;
+
+/// The world of the battle area: world units, y up, on the camera that sees 10 units of height.
+namespace BattleField {
+/// The battle area spans the top 40 % of the picture: from the top edge down to y = 1.
+inline constexpr float kTop = 5.0f;
+inline constexpr float kBottom = 1.0f;
+inline constexpr float kWidth = 10.0f * 9.0f / 16.0f;
+/// Where the feet of the hero and the enemies rest: the middle of the floor band.
+inline constexpr float kGroundY = 1.45f;
+inline constexpr float kHeroX = -1.3f;
+/// The spot nearest the hero; the others follow 0.8 apart.
+inline constexpr float kFirstSpotX = 0.4f;
+}  // namespace BattleField
+
+/// The objects of the battle that the rest of the scene hooks into.
+struct BattleArea {
+  DungeonManager* dungeon = nullptr;
+  EnemyManager* enemies = nullptr;
+  PlayerCharacter* hero = nullptr;
+  PlayerStatusManager* status = nullptr;
+  RebirthController* rebirth = nullptr;
+  AdsPopupController* adsPopup = nullptr;
+};
+
+/// Builds the dungeon's level flow, its scrolling background, the enemy spawn spots and the
+/// hero's place in `scene`, showing the level number and icon in the frame's top bar. The level
+/// table is copied into the dungeon manager. Until the hero's own code exists a stand-in with a
+/// full life of 220 takes the enemies' blows.
+BattleArea BuildBattleArea(engine::Scene& scene, const LevelTableLoader::Table& levels, MainScreenLayout& frame);
