@@ -51,7 +51,7 @@ constexpr const char* kSkillPageNames[MainScreenLayout::kSkillPageCount] = {"Str
 constexpr const char* kSkillPageKeys[MainScreenLayout::kSkillPageCount] = {"skillpage_str", "skillpage_dex",
                                                                            "skillpage_int", "skillpage_sup"};
 constexpr const char* kSkillPageIcons[MainScreenLayout::kSkillPageCount] = {
-    "ui_icon_tab_stats", "ui_icon_tab_equipment", "ui_icon_tab_skills", "ui_icon_tab_items"};
+    "ui_icon_family_str", "ui_icon_family_dex", "ui_icon_family_int", "ui_icon_family_sup"};
 
 /// Makes the widgets of one tree; rectangles are canvas units inside the parent, top-left origin.
 class Builder {
@@ -270,27 +270,29 @@ void BuildSkillPages(const Builder& b, GameObject& screen, MainScreenLayout::Ski
 /// A bottom tab: the button, and the icon and label above it that rise when it is chosen.
 void BuildSkillPageTab(const Builder& b, GameObject& bar, int index, MainScreenLayout::SkillPager& pager) {
   const engine::Vector2 centre{kPagerSlotWidth * (index + 0.5f), kPagerBarHeight / 2};
-  GameObject& button = b.Centered(std::string(kSkillPageNames[index]) + "Button", bar, {0, 0}, centre, {60, 56});
+  GameObject& button = b.Centered(std::string(kSkillPageNames[index]) + "Button", bar, {0, 0}, centre, {60, 52});
   b.Sliced(button, "ui_tab_frame", {18, 18, 18, 18}).raycastTarget = true;
   pager.buttons[index] = &button.AddComponent<engine::Button>();
   pager.buttonRects[index] = &engine::RectTransform::Of(button);
 
   GameObject& iconText = b.Centered(std::string(kSkillPageNames[index]) + "IconText", bar, {0, 0}, centre, {120, 56});
   pager.iconTextRects[index] = &engine::RectTransform::Of(iconText);
-  GameObject& image = b.Centered("Image", iconText, {0.5f, 0.5f}, {0, 6}, {30, 30});
+  GameObject& image = b.Centered("Image", iconText, {0.5f, 0.5f}, {0, 8}, {34, 34});
   b.Picture(image, kSkillPageIcons[index]).preserveAspect = true;
   pager.imageRects[index] = &engine::RectTransform::Of(image);
-  GameObject& label = b.Box("Label", iconText, {0, 40, 120, 14});
+  GameObject& label = b.Box("Label", iconText, {0, 42, 120, 14});
   // Active at first so that it takes its text; the pager then shows only the chosen tab's label.
   b.LocalizedLabel(label, kSkillPageKeys[index], 13, kGold).bold = true;
 }
 
 /// A gold marker that slides under the tabs with the pager; it spans the first to the last tab's centre.
 void BuildSkillPageMarker(const Builder& b, GameObject& bar, MainScreenLayout::SkillPager& pager) {
-  GameObject& track = b.Box("TabSlider", bar, {kPagerSlotWidth / 2, kPagerBarHeight - 6, kScreenWidth - kPagerSlotWidth, 4});
+  GameObject& track = b.Box("TabSlider", bar, {kPagerSlotWidth / 2, kPagerBarHeight - 5, kScreenWidth - kPagerSlotWidth, 3});
   GameObject& handleArea = b.Fill("HandleArea", track);
-  GameObject& handle = b.Centered("Handle", handleArea, {0, 0.5f}, {0, 0}, {40, 4});
-  b.Picture(handle, "ui_tab_selected").color = kGold;
+  GameObject& handle = b.Centered("Handle", handleArea, {0, 0.5f}, {0, 0}, {44, 3});
+  Image& marker = handle.AddComponent<Image>();
+  marker.color = kGold;
+  marker.raycastTarget = false;
   pager.tabSlider = &track.AddComponent<engine::Slider>();
   pager.tabSlider->handleRect = &engine::RectTransform::Of(handle);
   pager.tabSlider->interactable = false;
@@ -300,8 +302,8 @@ void BuildSkillScreen(const Builder& b, GameObject& screen, MainScreenLayout::Sk
   BuildSkillPages(b, screen, pager);
   GameObject& bar = b.Box("PageTabBar", screen, {0, kPagerViewHeight, kScreenWidth, kPagerBarHeight});
   b.Sliced(bar, "ui_message_plate", {12, 12, 12, 12});
-  BuildSkillPageMarker(b, bar, pager);
   for (int i = 0; i < MainScreenLayout::kSkillPageCount; ++i) BuildSkillPageTab(b, bar, i, pager);
+  BuildSkillPageMarker(b, bar, pager);
 }
 
 void BuildUpgradeScreen(const Builder& b, GameObject& screen, MainScreenLayout::UpgradeTabs& tabs) {
