@@ -1,5 +1,6 @@
 #include "app/MainScreenLayout.hpp"
 
+#include <cmath>
 #include <memory>
 #include <string_view>
 
@@ -269,7 +270,8 @@ void BuildSkillPages(const Builder& b, GameObject& screen, MainScreenLayout::Ski
 
 /// A bottom tab: the button, and the icon and label above it that rise when it is chosen.
 void BuildSkillPageTab(const Builder& b, GameObject& bar, int index, MainScreenLayout::SkillPager& pager) {
-  const engine::Vector2 centre{kPagerSlotWidth * (index + 0.5f), kPagerBarHeight / 2};
+  // Whole canvas units: a sliced frame at a fraction of a unit shows a seam.
+  const engine::Vector2 centre{std::round(kPagerSlotWidth * (index + 0.5f)), kPagerBarHeight / 2};
   GameObject& button = b.Centered(std::string(kSkillPageNames[index]) + "Button", bar, {0, 0}, centre, {60, 52});
   b.Sliced(button, "ui_tab_frame", {18, 18, 18, 18}).raycastTarget = true;
   pager.buttons[index] = &button.AddComponent<engine::Button>();
@@ -308,12 +310,14 @@ void BuildSkillScreen(const Builder& b, GameObject& screen, MainScreenLayout::Sk
 
 void BuildUpgradeScreen(const Builder& b, GameObject& screen, MainScreenLayout::UpgradeTabs& tabs) {
   constexpr float kTabHeight = 44;
-  constexpr float kTabWidth = kScreenWidth / MainScreenLayout::kUpgradeTabCount;
+  // Whole canvas units: a sliced frame at a fraction of a unit shows a seam.
+  const float tabWidth = std::floor(kScreenWidth / MainScreenLayout::kUpgradeTabCount);
+  const float left = std::floor((kScreenWidth - tabWidth * MainScreenLayout::kUpgradeTabCount) / 2);
   const Image::Border border{18, 18, 18, 18};
   tabs.idleSprite = b.Sprite("ui_tab_frame");
   tabs.selectSprite = b.Sprite("ui_tab_frame_selected");
   for (int i = 0; i < MainScreenLayout::kUpgradeTabCount; ++i) {
-    GameObject& button = b.Box(std::string(kUpgradeTabNames[i]) + "TabButton", screen, {i * kTabWidth + 3, 0, kTabWidth - 6, kTabHeight});
+    GameObject& button = b.Box(std::string(kUpgradeTabNames[i]) + "TabButton", screen, {left + i * tabWidth + 3, 0, tabWidth - 6, kTabHeight});
     tabs.buttonImages[i] = &button.AddComponent<Image>();
     tabs.buttonImages[i]->type = Image::Type::Sliced;
     tabs.buttonImages[i]->border = border;
