@@ -48,6 +48,7 @@ constexpr const char* kUpgradeTabNames[MainScreenLayout::kUpgradeTabCount] = {"S
 constexpr const char* kUpgradeTabKeys[MainScreenLayout::kUpgradeTabCount] = {"tab_stats", "tab_equipment",
                                                                              "tab_skills"};
 
+// In SkillType order.
 constexpr const char* kSkillPageNames[MainScreenLayout::kSkillPageCount] = {"Str", "Dex", "Int", "Sup"};
 constexpr const char* kSkillPageKeys[MainScreenLayout::kSkillPageCount] = {"skillpage_str", "skillpage_dex",
                                                                            "skillpage_int", "skillpage_sup"};
@@ -360,9 +361,10 @@ MainScreenLayout::Tab BuildTab(const Builder& b, GameObject& bar, int index, flo
   b.Sliced(*tab.selectedImage, "ui_tab_selected", border);
   tab.icon = &b.Picture(b.Box("Icon", object, {(width - 6 - 38) / 2, 4, 38, 38}), kTabIcons[index]);
   tab.icon->preserveAspect = true;
-  GameObject& label = b.Box("Label", object, {2, 40, width - 10, 22});
   // Clear of the underline the selected look draws near the bottom edge.
-  tab.label = &b.LocalizedLabel(label, kTabKeys[index], 17, kCream);
+  GameObject& label = b.Box("Label", object, {2, 40, width - 10, 22});
+  // Gold on every tab: the cover dims the labels of the tabs not chosen.
+  tab.label = &b.LocalizedLabel(label, kTabKeys[index], 17, kGold);
   tab.label->bold = true;
   tab.labelLT = label.GetComponent<LocalizedText>();
   tab.coverImage = &b.Fill("CoverImage", object);
@@ -381,7 +383,6 @@ void ShowTabSelected(MainScreenLayout::Tab& tab, bool selected) {
   tab.coverImage->SetActive(!selected);
   tab.selectedImage->SetActive(selected);
   tab.image->sprite = (selected ? tab.selectedFrameImg : tab.frameImg)->sprite;
-  tab.label->color = selected ? kGold : kCream;
 }
 
 void BuildTabBar(const Builder& b, GameObject& root, MainScreenLayout& layout) {
