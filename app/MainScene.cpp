@@ -1,14 +1,24 @@
 #include "app/MainScene.hpp"
 
 #include "app/MainScreenLayout.hpp"
+#include "app/PopupsLayout.hpp"
+#include "gameflow/GameManager.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/render/Camera.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "presentation/GuideUIController.hpp"
 #include "presentation/LocalizationManager.hpp"
+#include "presentation/NestedScrollManager.hpp"
 #include "presentation/SoundManager.hpp"
+#include "presentation/UIPanelController.hpp"
+#include "presentation/UpgradePanelController.hpp"
 
 namespace {
 
@@ -75,6 +85,70 @@ void AddSound(engine::Scene& scene, const MainSceneSounds& sounds) {
   manager.audioClipBGMArr = FindClips(audio, sounds.songs);
 }
 
+GameManager& AddGameManager(engine::Scene& scene) {
+  return scene.CreateObject("GameManager").AddComponent<GameManager>();
+}
+
+UIPanelController& AddPanelSwitcher(const MainScreenLayout& layout) {
+  auto& panels = layout.tabBar->AddComponent<UIPanelController>();
+  panels.skillCanvasGroup = layout.screens[UIPanelController::SKILL_PANEL];
+  panels.upgradeCanvasGroup = layout.screens[UIPanelController::UPGRADE_PANEL];
+  panels.combinationCanvasGroup = layout.screens[UIPanelController::COMBINATION_PANEL];
+  panels.rareItemCanvasGroup = layout.screens[UIPanelController::RARE_ITEM_PANEL];
+  panels.skillPanelBtn = layout.tabs[UIPanelController::SKILL_PANEL].button;
+  panels.upgradePanelBtn = layout.tabs[UIPanelController::UPGRADE_PANEL].button;
+  panels.combinationPanelBtn = layout.tabs[UIPanelController::COMBINATION_PANEL].button;
+  panels.rareItemPanelBtn = layout.tabs[UIPanelController::RARE_ITEM_PANEL].button;
+  for (int i = 0; i < MainScreenLayout::kScreenCount; ++i) {
+    layout.tabs[i].button->onClick.Subscribe([target = &panels, i] { target->SwitchPanel(i); });
+  }
+  return panels;
+}
+
+void AddUpgradeTabs(const MainScreenLayout& layout) {
+  const MainScreenLayout::UpgradeTabs& tabs = layout.upgradeTabs;
+  auto& controller = layout.screens[UIPanelController::UPGRADE_PANEL]->gameObject().AddComponent<UpgradePanelController>();
+  for (int i = 0; i < MainScreenLayout::kUpgradeTabCount; ++i) {
+    controller.Tab.emplace_back(tabs.pages[i]);
+    controller.TabBtnImage.emplace_back(tabs.buttonImages[i]);
+    controller.IdleSprite.push_back(tabs.idleSprite);
+    controller.SelectSprite.push_back(tabs.selectSprite);
+    tabs.buttons[i]->onClick.Subscribe([target = &controller, i] { target->TabClick(i); });
+  }
+}
+
+void AddSkillPager(const MainScreenLayout& layout) {
+  const MainScreenLayout::SkillPager& pager = layout.skillPager;
+  auto& manager = layout.screens[UIPanelController::SKILL_PANEL]->gameObject().AddComponent<NestedScrollManager>();
+  manager.scrollbarHorizontal = pager.scrollbar;
+  manager.bottomTabSlider = pager.tabSlider;
+  for (size_t i = 0; i < NestedScrollManager::SIZE; ++i) {
+    manager.bottomBtnRectTfArr[i] = pager.buttonRects[i];
+    manager.bottomIconTextRectTfArr[i] = pager.iconTextRects[i];
+    manager.bottomImgRectTfArr[i] = pager.imageRects[i];
+    manager.contentCanvasGroupsArr[i] = pager.pages[i];
+    pager.buttons[i]->onClick.Subscribe([target = &manager, i] { target->TabClick(static_cast<int>(i)); });
+  }
+}
+
+void AddPopups(engine::Scene& scene, const MainScreenLayout& layout, GameManager& gameManager) {
+  const PopupsLayout popups = BuildPopupsLayout(scene, layout.canvas->gameObject());
+  gameManager.systemPopup = popups.systemPopup;
+  gameManager.systemPopupController = popups.systemPopupController;
+  layout.guideButton.button->onClick.Subscribe(
+      [guide = popups.guideUIController] { guide->InactivateDefault(); });
+}
+
+/// The frame with its controllers: the panel switcher, the screens' own tabs and the popups.
+void AddMainScreen(engine::Scene& scene) {
+  GameManager& gameManager = AddGameManager(scene);
+  const MainScreenLayout layout = BuildMainScreen(scene);
+  gameManager.uIPanelController = &AddPanelSwitcher(layout);
+  AddUpgradeTabs(layout);
+  AddSkillPager(layout);
+  AddPopups(scene, layout, gameManager);
+}
+
 }  // namespace
 
 void BuildMainScene(engine::Scene& scene, const MainSceneSounds& sounds) {
@@ -82,5 +156,5 @@ void BuildMainScene(engine::Scene& scene, const MainSceneSounds& sounds) {
   AddSound(scene, sounds);
   AddCamera(scene);
   AddBattleBackdrop(scene);
-  BuildMainScreen(scene);
+  AddMainScreen(scene);
 }

@@ -16,6 +16,7 @@ struct MainSceneSounds {
 };
 
 /// Builds the main scene: the camera fitted to the 9:16 picture, the battle area's backdrop, the
-/// localization and sound managers, and the main screen's frame.
+/// localization and sound managers, the game manager, and the main screen's frame with its panel
+/// switcher, the upgrade tabs, the skill pager, the system popup and the guide.
 void BuildMainScene(engine::Scene& scene, const MainSceneSounds& sounds);
 inline void BuildMainScene(engine::Scene& scene) { BuildMainScene(scene, MainSceneSounds{}); }

@@ -1,5 +1,6 @@
 #include "app/MainScreenLayout.hpp"
 
+#include <cmath>
 #include <memory>
 #include <string_view>
 
@@ -11,7 +12,11 @@
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/RectMask.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/ScrollRect.hpp"
+#include "platform/ui/Scrollbar.hpp"
+#include "platform/ui/Slider.hpp"
 #include "platform/ui/Text.hpp"
 #include "presentation/LocalizedText.hpp"
 
@@ -32,12 +37,23 @@ constexpr float kSlotGap = 6;
 constexpr float kSlotGroupGap = 28;  // sets the support slots apart from the attacking ones
 constexpr float kSlotTop = MainScreenLayout::kBattleBottom + 10;
 
-constexpr const char* kScreenNames[MainScreenLayout::kScreenCount] = {"StatsScreen", "EquipmentScreen",
-                                                                      "SkillsScreen", "ItemsScreen"};
-constexpr const char* kTabKeys[MainScreenLayout::kScreenCount] = {"tab_stats", "tab_equipment", "tab_skills",
-                                                                  "tab_items"};
-constexpr const char* kTabIcons[MainScreenLayout::kScreenCount] = {"ui_icon_tab_stats", "ui_icon_tab_equipment",
-                                                                   "ui_icon_tab_skills", "ui_icon_tab_items"};
+constexpr const char* kScreenNames[MainScreenLayout::kScreenCount] = {"SkillScreen", "UpgradeScreen",
+                                                                      "CombinationScreen", "RareItemScreen"};
+constexpr const char* kTabKeys[MainScreenLayout::kScreenCount] = {"menu_skill", "menu_upgrade", "menu_combination",
+                                                                  "menu_rareitem"};
+constexpr const char* kTabIcons[MainScreenLayout::kScreenCount] = {"ui_icon_tab_skills", "ui_icon_tab_stats",
+                                                                   "ui_icon_tab_combination", "ui_icon_tab_rare_items"};
+
+constexpr const char* kUpgradeTabNames[MainScreenLayout::kUpgradeTabCount] = {"Stats", "Equipment", "Skills"};
+constexpr const char* kUpgradeTabKeys[MainScreenLayout::kUpgradeTabCount] = {"tab_stats", "tab_equipment",
+                                                                             "tab_skills"};
+
+// In SkillType order.
+constexpr const char* kSkillPageNames[MainScreenLayout::kSkillPageCount] = {"Str", "Dex", "Int", "Sup"};
+constexpr const char* kSkillPageKeys[MainScreenLayout::kSkillPageCount] = {"skillpage_str", "skillpage_dex",
+                                                                           "skillpage_int", "skillpage_sup"};
+constexpr const char* kSkillPageIcons[MainScreenLayout::kSkillPageCount] = {
+    "ui_icon_family_str", "ui_icon_family_dex", "ui_icon_family_int", "ui_icon_family_sup"};
 
 /// Makes the widgets of one tree; rectangles are canvas units inside the parent, top-left origin.
 class Builder {
@@ -51,6 +67,18 @@ class Builder {
     rect.pivot = {0, 1};
     rect.anchoredPosition = {r.x, -r.y};
     rect.sizeDelta = {r.width, r.height};
+    return object;
+  }
+
+  /// A rectangle whose centre sits at `position` from the parent's point `anchor` (0..1, y up).
+  GameObject& Centered(std::string name, GameObject& parent, engine::Vector2 anchor, engine::Vector2 position,
+                       engine::Vector2 size) const {
+    GameObject& object = scene_.CreateObject(std::move(name), &parent);
+    auto& rect = engine::RectTransform::Of(object);
+    rect.SetAnchor(anchor);
+    rect.pivot = {0.5f, 0.5f};
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
     return object;
   }
 
@@ -209,16 +237,115 @@ void BuildSkillBar(const Builder& b, GameObject& root, MainScreenLayout& layout)
   layout.messageTextLT = message.GetComponent<LocalizedText>();
 }
 
+constexpr float kScreenInset = 20;
+constexpr float kScreenWidth = MainScreenLayout::kCanvasWidth - 2 * kScreenInset;
+constexpr float kScreenHeight = MainScreenLayout::kTabBarTop - MainScreenLayout::kSkillBarBottom - 2 * kScreenInset;
+
+constexpr float kPagerBarHeight = 64;
+constexpr float kPagerSlotWidth = kScreenWidth / MainScreenLayout::kSkillPageCount;
+constexpr float kPagerViewHeight = kScreenHeight - kPagerBarHeight;
+
+/// The four pages side by side in a clipped scroll view; the scrollbar is the pager's position.
+void BuildSkillPages(const Builder& b, GameObject& screen, MainScreenLayout::SkillPager& pager) {
+  GameObject& view = b.Box("PageView", screen, {0, 0, kScreenWidth, kPagerViewHeight});
+  Image& dragArea = view.AddComponent<Image>();
+  dragArea.color = Color{0, 0, 0, 0};
+  view.AddComponent<engine::RectMask>();
+  GameObject& content = b.Box("Content", view, {0, 0, kScreenWidth * MainScreenLayout::kSkillPageCount, kPagerViewHeight});
+  for (int i = 0; i < MainScreenLayout::kSkillPageCount; ++i) {
+    GameObject& page = b.Box(std::string(kSkillPageNames[i]) + "Page", content,
+                             {i * kScreenWidth, 0, kScreenWidth, kPagerViewHeight});
+    pager.pages[i] = &page.AddComponent<engine::CanvasGroup>();
+  }
+  pager.scrollRect = &view.AddComponent<engine::ScrollRect>();
+  pager.scrollRect->content = &engine::RectTransform::Of(content);
+  pager.scrollRect->vertical = false;
+  pager.scrollRect->movementType = engine::ScrollRect::MovementType::Clamped;
+  pager.scrollRect->inertia = false;
+  // Drawn by nothing: the tabs and the marker under them show where the pager is.
+  GameObject& track = b.Box("Scrollbar", view, {0, kPagerViewHeight - 4, kScreenWidth, 4});
+  pager.scrollbar = &track.AddComponent<engine::Scrollbar>();
+  pager.scrollbar->size = 1.0f / MainScreenLayout::kSkillPageCount;
+  pager.scrollRect->horizontalScrollbar(pager.scrollbar);
+}
+
+/// A bottom tab: the button, and the icon and label above it that rise when it is chosen.
+void BuildSkillPageTab(const Builder& b, GameObject& bar, int index, MainScreenLayout::SkillPager& pager) {
+  // Whole canvas units: a sliced frame at a fraction of a unit shows a seam.
+  const engine::Vector2 centre{std::round(kPagerSlotWidth * (index + 0.5f)), kPagerBarHeight / 2};
+  GameObject& button = b.Centered(std::string(kSkillPageNames[index]) + "Button", bar, {0, 0}, centre, {60, 52});
+  b.Sliced(button, "ui_tab_frame", {18, 18, 18, 18}).raycastTarget = true;
+  pager.buttons[index] = &button.AddComponent<engine::Button>();
+  pager.buttonRects[index] = &engine::RectTransform::Of(button);
+
+  GameObject& iconText = b.Centered(std::string(kSkillPageNames[index]) + "IconText", bar, {0, 0}, centre, {120, 56});
+  pager.iconTextRects[index] = &engine::RectTransform::Of(iconText);
+  GameObject& image = b.Centered("Image", iconText, {0.5f, 0.5f}, {0, 8}, {34, 34});
+  b.Picture(image, kSkillPageIcons[index]).preserveAspect = true;
+  pager.imageRects[index] = &engine::RectTransform::Of(image);
+  GameObject& label = b.Box("Label", iconText, {0, 42, 120, 14});
+  // Active at first so that it takes its text; the pager then shows only the chosen tab's label.
+  b.LocalizedLabel(label, kSkillPageKeys[index], 13, kGold).bold = true;
+}
+
+/// A gold marker that slides under the tabs with the pager; it spans the first to the last tab's centre.
+void BuildSkillPageMarker(const Builder& b, GameObject& bar, MainScreenLayout::SkillPager& pager) {
+  GameObject& track = b.Box("TabSlider", bar, {kPagerSlotWidth / 2, kPagerBarHeight - 5, kScreenWidth - kPagerSlotWidth, 3});
+  GameObject& handleArea = b.Fill("HandleArea", track);
+  GameObject& handle = b.Centered("Handle", handleArea, {0, 0.5f}, {0, 0}, {44, 3});
+  Image& marker = handle.AddComponent<Image>();
+  marker.color = kGold;
+  marker.raycastTarget = false;
+  pager.tabSlider = &track.AddComponent<engine::Slider>();
+  pager.tabSlider->handleRect = &engine::RectTransform::Of(handle);
+  pager.tabSlider->interactable = false;
+}
+
+void BuildSkillScreen(const Builder& b, GameObject& screen, MainScreenLayout::SkillPager& pager) {
+  BuildSkillPages(b, screen, pager);
+  GameObject& bar = b.Box("PageTabBar", screen, {0, kPagerViewHeight, kScreenWidth, kPagerBarHeight});
+  b.Sliced(bar, "ui_message_plate", {12, 12, 12, 12});
+  for (int i = 0; i < MainScreenLayout::kSkillPageCount; ++i) BuildSkillPageTab(b, bar, i, pager);
+  BuildSkillPageMarker(b, bar, pager);
+}
+
+void BuildUpgradeScreen(const Builder& b, GameObject& screen, MainScreenLayout::UpgradeTabs& tabs) {
+  constexpr float kTabHeight = 44;
+  // Whole canvas units: a sliced frame at a fraction of a unit shows a seam.
+  const float tabWidth = std::floor(kScreenWidth / MainScreenLayout::kUpgradeTabCount);
+  const float left = std::floor((kScreenWidth - tabWidth * MainScreenLayout::kUpgradeTabCount) / 2);
+  const Image::Border border{18, 18, 18, 18};
+  tabs.idleSprite = b.Sprite("ui_tab_frame");
+  tabs.selectSprite = b.Sprite("ui_tab_frame_selected");
+  for (int i = 0; i < MainScreenLayout::kUpgradeTabCount; ++i) {
+    GameObject& button = b.Box(std::string(kUpgradeTabNames[i]) + "TabButton", screen, {left + i * tabWidth + 3, 0, tabWidth - 6, kTabHeight});
+    tabs.buttonImages[i] = &button.AddComponent<Image>();
+    tabs.buttonImages[i]->type = Image::Type::Sliced;
+    tabs.buttonImages[i]->border = border;
+    tabs.buttonImages[i]->sprite = i == 0 ? tabs.selectSprite : tabs.idleSprite;
+    tabs.buttons[i] = &button.AddComponent<engine::Button>();
+    b.LocalizedLabel(b.Fill("Label", button), kUpgradeTabKeys[i], 17, kCream).bold = true;
+
+    GameObject& page = b.Box(std::string(kUpgradeTabNames[i]) + "Page", screen,
+                             {0, kTabHeight + 8, kScreenWidth, kScreenHeight - kTabHeight - 8});
+    tabs.pages[i] = &page.AddComponent<engine::CanvasGroup>();
+    tabs.pages[i]->SetShown(i == 0);
+  }
+}
+
 void BuildScreens(const Builder& b, GameObject& root, MainScreenLayout& layout) {
   constexpr float kTop = MainScreenLayout::kSkillBarBottom;
   GameObject& area = b.Box("Screens", root, {0, kTop, MainScreenLayout::kCanvasWidth, MainScreenLayout::kTabBarTop - kTop});
   layout.screenArea = &area;
   b.Sliced(b.Fill("Frame", area, 6), "ui_panel", {28, 28, 28, 28});
+  std::array<GameObject*, MainScreenLayout::kScreenCount> screens{};
   for (int i = 0; i < MainScreenLayout::kScreenCount; ++i) {
-    GameObject& screen = b.Fill(kScreenNames[i], area, 20);
-    layout.screens[i] = &screen.AddComponent<engine::CanvasGroup>();
+    screens[i] = &b.Fill(kScreenNames[i], area, kScreenInset);
+    layout.screens[i] = &screens[i]->AddComponent<engine::CanvasGroup>();
     layout.screens[i]->SetShown(i == 0);
   }
+  BuildSkillScreen(b, *screens[0], layout.skillPager);
+  BuildUpgradeScreen(b, *screens[1], layout.upgradeTabs);
 }
 
 MainScreenLayout::Tab BuildTab(const Builder& b, GameObject& bar, int index, float width) {
@@ -234,9 +361,10 @@ MainScreenLayout::Tab BuildTab(const Builder& b, GameObject& bar, int index, flo
   b.Sliced(*tab.selectedImage, "ui_tab_selected", border);
   tab.icon = &b.Picture(b.Box("Icon", object, {(width - 6 - 38) / 2, 4, 38, 38}), kTabIcons[index]);
   tab.icon->preserveAspect = true;
-  GameObject& label = b.Box("Label", object, {2, 40, width - 10, 22});
   // Clear of the underline the selected look draws near the bottom edge.
-  tab.label = &b.LocalizedLabel(label, kTabKeys[index], 17, kCream);
+  GameObject& label = b.Box("Label", object, {2, 40, width - 10, 22});
+  // Gold on every tab: the cover dims the labels of the tabs not chosen.
+  tab.label = &b.LocalizedLabel(label, kTabKeys[index], 17, kGold);
   tab.label->bold = true;
   tab.labelLT = label.GetComponent<LocalizedText>();
   tab.coverImage = &b.Fill("CoverImage", object);
@@ -255,7 +383,6 @@ void ShowTabSelected(MainScreenLayout::Tab& tab, bool selected) {
   tab.coverImage->SetActive(!selected);
   tab.selectedImage->SetActive(selected);
   tab.image->sprite = (selected ? tab.selectedFrameImg : tab.frameImg)->sprite;
-  tab.label->color = selected ? kGold : kCream;
 }
 
 void BuildTabBar(const Builder& b, GameObject& root, MainScreenLayout& layout) {

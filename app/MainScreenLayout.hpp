@@ -1,6 +1,6 @@
 #pragma once
 #include <array>
-
+#include <memory>
 
 namespace engine {
 class Button;
@@ -8,7 +8,12 @@ class Canvas;
 class CanvasGroup;
 class GameObject;
 class Image;
+class RectTransform;
 class Scene;
+class ScrollRect;
+class Scrollbar;
+class Slider;
+struct Sprite;
 class Text;
 }  // namespace engine
 
@@ -19,7 +24,9 @@ class LocalizedText;
 struct MainScreenLayout {
   static constexpr int kSkillSlotCount = 7;
   static constexpr int kMainSkillSlotCount = 4;  ///< slots 0..3 hold attacking skills, 4..6 support
-  static constexpr int kScreenCount = 4;
+  static constexpr int kScreenCount = 4;  ///< skills, upgrade, combination, rare items
+  static constexpr int kUpgradeTabCount = 3;  ///< stats, equipment, skills
+  static constexpr int kSkillPageCount = 4;   ///< strength, dexterity, intelligence, support
 
   /// Canvas units (top-left origin, y down) of the bands of the 540 x 960 picture.
   static constexpr float kCanvasWidth = 540;
@@ -80,9 +87,33 @@ struct MainScreenLayout {
   engine::Text* messageText = nullptr;  ///< the message line under the slots
   LocalizedText* messageTextLT = nullptr;
 
+  /// The upgrade screen's tabs: a row of buttons over one page each.
+  struct UpgradeTabs {
+    std::array<engine::Button*, kUpgradeTabCount> buttons{};
+    std::array<engine::Image*, kUpgradeTabCount> buttonImages{};
+    std::array<engine::CanvasGroup*, kUpgradeTabCount> pages{};
+    std::shared_ptr<const engine::Sprite> idleSprite;
+    std::shared_ptr<const engine::Sprite> selectSprite;
+  };
+
+  /// The skills screen's pager: the pages side by side in a scroll view over a bottom tab bar.
+  /// Each tab is a button and, beside it, an icon-and-label element (children "Image", "Label").
+  struct SkillPager {
+    engine::ScrollRect* scrollRect = nullptr;
+    engine::Scrollbar* scrollbar = nullptr;  ///< the pager's position, linked to the scroll view
+    engine::Slider* tabSlider = nullptr;     ///< the marker under the tabs
+    std::array<engine::Button*, kSkillPageCount> buttons{};
+    std::array<engine::RectTransform*, kSkillPageCount> buttonRects{};
+    std::array<engine::RectTransform*, kSkillPageCount> iconTextRects{};
+    std::array<engine::RectTransform*, kSkillPageCount> imageRects{};
+    std::array<engine::CanvasGroup*, kSkillPageCount> pages{};
+  };
+
   engine::GameObject* screenArea = nullptr;
-  /// Stats, equipment, skills, items: empty containers, each its own visibility group.
+  /// Skills, upgrade, combination, rare items (the panel order), each its own visibility group.
   std::array<engine::CanvasGroup*, kScreenCount> screens{};
+  SkillPager skillPager;
+  UpgradeTabs upgradeTabs;
   engine::GameObject* tabBar = nullptr;
   std::array<Tab, kScreenCount> tabs{};
 };

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/ButtonSpriteSwap.hpp"
 #include "app/MainScene.hpp"
 #include "core/Enums.hpp"
+#include "gameflow/GameManager.hpp"
 #include "platform/Engine.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/ShapeArt.hpp"
@@ -20,10 +24,14 @@
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Scrollbar.hpp"
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "presentation/LocalizationManager.hpp"
+#include "presentation/GuideUIController.hpp"
 #include "presentation/LocalizedText.hpp"
+#include "presentation/NestedScrollManager.hpp"
+#include "presentation/UIPanelController.hpp"
 
 namespace fs = std::filesystem;
 
@@ -45,7 +53,10 @@ struct MainScreenFixture : ::testing::Test {
     engine.Services().Platform(std::move(query));
     engine::ShapeArt::BuildFolder(engine.Render(), fs::path(SEALKEEP_SOURCE_ASSETS) / "art" / "ui");
   }
-  void TearDown() override { fs::remove_all(data); }
+  void TearDown() override {
+    fs::remove_all(data);
+    GameManager::instance = nullptr;
+  }
 
   void ChooseLanguage(Language language) {
     engine::KeyValueFile settings(data, LocalizationManager::SETTING_FILE);
@@ -65,11 +76,6 @@ struct MainScreenFixture : ::testing::Test {
     engine.scenes.Register("frame", [&layout](engine::Scene& scene) { layout = BuildMainScreen(scene); });
     LoadAndStart("frame");
     return layout;
-  }
-
-  engine::Text* CanvasText(std::string_view path) const {
-    engine::GameObject* object = engine.scenes.ActiveScene()->Find(path);
-    return object != nullptr ? object->GetComponent<engine::Text>() : nullptr;
   }
 
   void Tap(engine::Button& button) {
@@ -126,6 +132,10 @@ TEST_F(MainScreenFixture, EveryButtonOfTheFrameTakesATapAtItsCentre) {
   for (int i = 0; i < MainScreenLayout::kScreenCount; ++i) {
     buttons.emplace_back("tab " + std::to_string(i), layout.tabs[i].button);
   }
+  // The skills screen is up: its pager's tabs lie under their rising icons and labels.
+  for (int i = 0; i < MainScreenLayout::kSkillPageCount; ++i) {
+    buttons.emplace_back("skill page tab " + std::to_string(i), layout.skillPager.buttons[i]);
+  }
   for (auto& [name, button] : buttons) {
     ASSERT_NE(button, nullptr) << name;
     int clicks = 0;
@@ -158,19 +168,123 @@ TEST_F(MainScreenFixture, IconButtonsShowTheirPressedAndDisabledLooks) {
   EXPECT_EQ(image->sprite, swap->disabledSprite);
 }
 
-struct MainSceneLanguageTest : MainScreenFixture, ::testing::WithParamInterface<Language> {};
+// The whole main scene, as the game builds it, with its controllers wired.
+struct MainSceneFixture : MainScreenFixture {
+  void LoadMainScene() {
+    engine.scenes.Register(kMainSceneName, [](engine::Scene& scene) { BuildMainScene(scene); });
+    LoadAndStart(kMainSceneName);
+    canvas = engine.scenes.ActiveScene()->Find("MainCanvas");
+    ASSERT_NE(canvas, nullptr);
+  }
 
-// The whole main scene, as the game builds it: every text of the frame resolves in the language of
-// the settings file.
-TEST_P(MainSceneLanguageTest, EveryLabelOfTheFrameResolves) {
+  template <typename T>
+  T& Part(std::string_view path) const {
+    engine::GameObject* object = canvas->Find(path);
+    EXPECT_NE(object, nullptr) << path;
+    T* part = object != nullptr ? object->GetComponent<T>() : nullptr;
+    if (part == nullptr) throw std::runtime_error("no such part: " + std::string(path));
+    return *part;
+  }
+  template <typename T>
+  T& Only() const {
+    const auto found = canvas->GetComponentsInChildren<T>(true);
+    if (found.size() != 1) throw std::runtime_error("expected one controller of a kind");
+    return *found.front();
+  }
+
+  engine::Button& MainTab(int i) const { return Part<engine::Button>("TabBar/TabButton" + std::to_string(i)); }
+  engine::CanvasGroup& Screen(const char* name) const { return Part<engine::CanvasGroup>(std::string("Screens/") + name); }
+  void TapAndStep(engine::Button& button) {
+    Tap(button);
+    engine.Step();
+  }
+
+  engine::GameObject* canvas = nullptr;
+};
+
+TEST_F(MainSceneFixture, TappingAMainTabShowsItsScreenAndSelectsIt) {
+  LoadMainScene();
+  const char* screens[] = {"SkillScreen", "UpgradeScreen", "CombinationScreen", "RareItemScreen"};
+  const UIPanelController& panels = Only<UIPanelController>();
+  ASSERT_EQ(GameManager::instance->uIPanelController.Get(), &panels);
+  for (int tapped : {1, 3, 2, 0}) {
+    TapAndStep(MainTab(tapped));
+    EXPECT_EQ(panels.currentPanelIdx, tapped);
+    for (int i = 0; i < MainScreenLayout::kScreenCount; ++i) {
+      const engine::CanvasGroup& screen = Screen(screens[i]);
+      EXPECT_EQ(screen.alpha == 1 && screen.blocksRaycasts, i == tapped) << screens[i] << " after tab " << tapped;
+      engine::GameObject& tab = MainTab(i).gameObject();
+      EXPECT_EQ(tab.Find("SelectedImage")->activeSelf(), i == tapped) << "tab " << i << " after tab " << tapped;
+      EXPECT_EQ(tab.Find("CoverImage")->activeSelf(), i != tapped) << "tab " << i << " after tab " << tapped;
+    }
+  }
+}
+
+TEST_F(MainSceneFixture, TheGuideButtonOpensTheGuideOfTheScreenOnDisplay) {
+  LoadMainScene();
+  GuideUIController& guide = Only<GuideUIController>();
+  const std::array<engine::CanvasGroup*, GuideUIController::GUIDE_COUNT> pages = {
+      guide.guideDefaultCG.Get(),     guide.guideSkillCG.Get(),     guide.guideUpgradeCG.Get(),
+      guide.guideCombinationCG.Get(), guide.guideRareItemCG.Get(), guide.guideStatsCG.Get(),
+      guide.guideCurrencyItemCG.Get()};
+  for (int screen = 0; screen < MainScreenLayout::kScreenCount; ++screen) {
+    TapAndStep(MainTab(screen));
+    TapAndStep(Part<engine::Button>("TopBar/GuideButton"));
+    const int expected = ToInt(Guide::Skill) + screen;
+    EXPECT_TRUE(guide.backgroundImg->activeSelf()) << screen;
+    for (int page = 0; page < GuideUIController::GUIDE_COUNT; ++page) {
+      EXPECT_EQ(pages[page]->alpha == 1, page == expected) << "page " << page << " over screen " << screen;
+    }
+    guide.InactivateAll();
+    engine.Step();
+  }
+}
+
+TEST_F(MainSceneFixture, UpgradeTabsSwitchTheirPages) {
+  LoadMainScene();
+  TapAndStep(MainTab(UIPanelController::UPGRADE_PANEL));
+  const char* tabs[] = {"Stats", "Equipment", "Skills"};
+  for (int tapped : {2, 1, 0}) {
+    TapAndStep(Part<engine::Button>(std::string("Screens/UpgradeScreen/") + tabs[tapped] + "TabButton"));
+    for (int i = 0; i < MainScreenLayout::kUpgradeTabCount; ++i) {
+      const std::string at = std::string("Screens/UpgradeScreen/") + tabs[i];
+      const engine::CanvasGroup& page = Part<engine::CanvasGroup>(at + "Page");
+      EXPECT_EQ(page.alpha == 1 && page.blocksRaycasts, i == tapped) << tabs[i] << " after " << tabs[tapped];
+      const auto& look = Part<engine::Image>(at + "TabButton").sprite;
+      ASSERT_TRUE(look);
+      EXPECT_EQ(look->name, i == tapped ? "ui_tab_frame_selected" : "ui_tab_frame") << tabs[i];
+    }
+  }
+}
+
+TEST_F(MainSceneFixture, SkillPageTabsGlideThePagerToTheirPage) {
+  LoadMainScene();
+  const NestedScrollManager& pager = Only<NestedScrollManager>();
+  TapAndStep(Part<engine::Button>("Screens/SkillScreen/PageTabBar/IntButton"));
+  for (int frame = 0; frame < 90; ++frame) engine.Step();
+  EXPECT_NEAR(pager.scrollbarHorizontal->value(), 2.0f / 3.0f, 1e-3f);
+  const char* tabs[] = {"Str", "Dex", "Int", "Sup"};
+  for (int i = 0; i < MainScreenLayout::kSkillPageCount; ++i) {
+    const std::string at = std::string("Screens/SkillScreen/");
+    EXPECT_EQ(Part<engine::CanvasGroup>(at + "PageView/Content/" + tabs[i] + "Page").alpha, i == 2 ? 1.0f : 0.0f);
+    EXPECT_EQ(canvas->Find(at + "PageTabBar/" + tabs[i] + "IconText/Label")->activeSelf(), i == 2) << tabs[i];
+  }
+}
+
+struct MainSceneLanguageTest : MainSceneFixture, ::testing::WithParamInterface<Language> {};
+
+// Every text of the frame resolves in the language of the settings file, and so do the system
+// popup's texts once it opens.
+TEST_P(MainSceneLanguageTest, EveryLabelResolves) {
   ChooseLanguage(GetParam());
-  engine.scenes.Register(kMainSceneName, [](engine::Scene& scene) { BuildMainScene(scene); });
-  LoadAndStart(kMainSceneName);
+  LoadMainScene();
   ASSERT_NE(LocalizationManager::instance, nullptr);
   EXPECT_EQ(LocalizationManager::instance->selectedLanguage, GetParam());
+  GameManager::instance->SystemPopupOpen(PopupType::None, PopupIcon::Question, "syspop_title_quit",
+                                         "syspop_message_quit", "syspop_select_quit_yes", std::nullopt,
+                                         "syspop_select_quit_no", [](int) {});
+  engine.Step();
 
-  const engine::GameObject* canvas = engine.scenes.ActiveScene()->Find("MainCanvas");
-  ASSERT_NE(canvas, nullptr);
   const auto localized = canvas->GetComponentsInChildren<LocalizedText>(true);
   EXPECT_GE(localized.size(), 4u + MainScreenLayout::kSkillSlotCount);
   for (const engine::Text* text : canvas->GetComponentsInChildren<engine::Text>(true)) {
@@ -179,13 +293,17 @@ TEST_P(MainSceneLanguageTest, EveryLabelOfTheFrameResolves) {
   for (const LocalizedText* label : localized) {
     const engine::Text* shown = label->textElement.Get();
     ASSERT_NE(shown, nullptr) << label->key << " on " << label->gameObject().name;
+    // The popup's unused center caption keeps whatever it last showed.
+    if (label->key == "syspop_select_center") continue;
     EXPECT_FALSE(shown->text.empty()) << label->key;
   }
 
-  const char* statsTab = GetParam() == Language::Korean ? "능력치" : "Stats";
-  const engine::Text* label = CanvasText("MainCanvas/TabBar/TabButton0/Label");
-  ASSERT_NE(label, nullptr);
-  EXPECT_EQ(label->text, statsTab);
+  const bool korean = GetParam() == Language::Korean;
+  EXPECT_EQ(Part<engine::Text>("TabBar/TabButton0/Label").text, korean ? "스킬" : "Skills");
+  EXPECT_EQ(Part<engine::Text>("TabBar/TabButton3/Label").text, korean ? "희귀 아이템" : "Rare Items");
+  EXPECT_EQ(Part<engine::Text>("Screens/UpgradeScreen/StatsTabButton/Label").text, korean ? "능력치" : "Stats");
+  EXPECT_EQ(Part<engine::Text>("Screens/SkillScreen/PageTabBar/SupIconText/Label").text,
+            korean ? "보조" : "Support");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLanguages, MainSceneLanguageTest, ::testing::Values(Language::English, Language::Korean),
