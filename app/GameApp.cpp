@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/BattleTally.hpp"
 #include "app/ContentLoader.hpp"
 #include "app/DataDirectory.hpp"
 #include "app/MainScene.hpp"
@@ -161,8 +162,9 @@ int RunGame(const std::vector<std::string>& args) {
   std::unique_ptr<engine::Backend> backend = OpenBackend(options, error);
   if (!backend) return Fail(error);
 
-  const MainSceneSounds sounds{content.SoundNames(), content.SongNames()};
-  engine.scenes.Register(kMainSceneName, [sounds](engine::Scene& scene) { BuildMainScene(scene, sounds); });
+  BattleTally tally;
+  const MainSceneContent scene{{content.SoundNames(), content.SongNames()}, &content.Levels(), &tally};
+  engine.scenes.Register(kMainSceneName, [&scene](engine::Scene& built) { BuildMainScene(built, scene); });
   engine.scenes.LoadScene(kMainSceneName);
 
   const long long frames = FramesToRun(options);
@@ -183,7 +185,9 @@ int RunGame(const std::vector<std::string>& args) {
 
   if (options.report) {
     const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
-    std::cout << RunReport().Build(engine, wall) << std::endl;
+    RunReport report;
+    report.AddContributor([&tally](nlohmann::json& figures) { tally.AddTo(figures); });
+    std::cout << report.Build(engine, wall) << std::endl;
   }
   return status;
 }

@@ -1,5 +1,7 @@
 #include "app/MainScene.hpp"
 
+#include "app/BattleArea.hpp"
+#include "app/BattleTally.hpp"
 #include "app/MainScreenLayout.hpp"
 #include "app/PopupsLayout.hpp"
 #include "gameflow/GameManager.hpp"
@@ -35,10 +37,6 @@ class TextTableStarter : public engine::Component {
 
 // The camera sees 10 world units of height: 96 canvas units per world unit on the 540 x 960 canvas.
 constexpr float kCameraHalfHeight = 5.0f;
-constexpr float kPictureWidth = kCameraHalfHeight * 2.0f * 9.0f / 16.0f;
-// The battle area fills the top 40 % of the picture.
-constexpr float kBattleTop = kCameraHalfHeight;
-constexpr float kBattleHeight = kCameraHalfHeight * 2.0f * 0.4f;
 
 void AddCamera(engine::Scene& scene) {
   engine::GameObject& object = scene.CreateObject("Main Camera");
@@ -47,21 +45,6 @@ void AddCamera(engine::Scene& scene) {
   auto& camera = object.AddComponent<engine::Camera>();
   camera.orthographicSize = kCameraHalfHeight;
   camera.backgroundColor = engine::Color{0.07f, 0.06f, 0.09f, 1};
-}
-
-void AddBattleBackdrop(engine::Scene& scene) {
-  auto strip = scene.GetEngine().Render().FindSprite("example_dungeon_strip");
-  if (!strip) {
-    engine::Log::Warning("The battle backdrop sprite is missing; the battle area stays plain.");
-    return;
-  }
-  engine::GameObject& object = scene.CreateObject("Background");
-  object.transform.localPosition = {0, kBattleTop - kBattleHeight / 2.0f, 0};
-  auto& renderer = object.AddComponent<engine::SpriteRenderer>();
-  renderer.sprite = strip;
-  renderer.sortingLayerName = "Background";
-  renderer.useCustomSize = true;
-  renderer.size = {kPictureWidth, kBattleHeight};
 }
 
 void AddLocalization(engine::Scene& scene) {
@@ -140,21 +123,31 @@ void AddPopups(engine::Scene& scene, const MainScreenLayout& layout, GameManager
 }
 
 /// The frame with its controllers: the panel switcher, the screens' own tabs and the popups.
-void AddMainScreen(engine::Scene& scene) {
-  GameManager& gameManager = AddGameManager(scene);
-  const MainScreenLayout layout = BuildMainScreen(scene);
+MainScreenLayout AddMainScreen(engine::Scene& scene, GameManager& gameManager) {
+  MainScreenLayout layout = BuildMainScreen(scene);
   gameManager.uIPanelController = &AddPanelSwitcher(layout);
   AddUpgradeTabs(layout);
   AddSkillPager(layout);
   AddPopups(scene, layout, gameManager);
+  return layout;
+}
+
+void AddBattle(engine::Scene& scene, const MainSceneContent& content, MainScreenLayout& layout,
+               GameManager& gameManager) {
+  if (content.levels == nullptr) return;
+  const BattleArea battle = BuildBattleArea(scene, *content.levels, layout);
+  gameManager.rebirthController = battle.rebirth;
+  gameManager.adsPopupController = battle.adsPopup;
+  if (content.tally != nullptr) content.tally->Follow(*battle.dungeon, *battle.enemies);
 }
 
 }  // namespace
 
-void BuildMainScene(engine::Scene& scene, const MainSceneSounds& sounds) {
+void BuildMainScene(engine::Scene& scene, const MainSceneContent& content) {
   AddLocalization(scene);
-  AddSound(scene, sounds);
+  AddSound(scene, content.sounds);
   AddCamera(scene);
-  AddBattleBackdrop(scene);
-  AddMainScreen(scene);
+  GameManager& gameManager = AddGameManager(scene);
+  MainScreenLayout layout = AddMainScreen(scene, gameManager);
+  AddBattle(scene, content, layout, gameManager);
 }

@@ -2,9 +2,12 @@
 #include <string>
 #include <vector>
 
+#include "app/LevelTableLoader.hpp"
+
 namespace engine {
 class Scene;
 }
+struct BattleTally;
 
 /// Name of the scene in which the whole game runs.
 inline constexpr const char* kMainSceneName = "1 - Main Scene";
@@ -15,8 +18,17 @@ struct MainSceneSounds {
   std::vector<std::string> songs;
 };
 
-/// Builds the main scene: the camera fitted to the 9:16 picture, the battle area's backdrop, the
-/// localization and sound managers, the game manager, and the main screen's frame with its panel
-/// switcher, the upgrade tabs, the skill pager, the system popup and the guide.
-void BuildMainScene(engine::Scene& scene, const MainSceneSounds& sounds);
-inline void BuildMainScene(engine::Scene& scene) { BuildMainScene(scene, MainSceneSounds{}); }
+/// What the main scene is built from. Without a level table the scene has no battle: the frame
+/// alone, for its own checks.
+struct MainSceneContent {
+  MainSceneSounds sounds;
+  const LevelTableLoader::Table* levels = nullptr;
+  /// Counts the battle's figures when set; must outlive the scene.
+  BattleTally* tally = nullptr;
+};
+
+/// Builds the main scene: the localization and sound managers, the camera fitted to the 9:16
+/// picture, the game manager, the main screen's frame with its panel switcher, upgrade tabs, skill
+/// pager, system popup and guide, and the battle.
+void BuildMainScene(engine::Scene& scene, const MainSceneContent& content);
+inline void BuildMainScene(engine::Scene& scene) { BuildMainScene(scene, MainSceneContent{}); }
