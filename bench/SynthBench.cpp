@@ -67,3 +67,31 @@ static void BM_LoadExampleBankFromCache(benchmark::State& state) {
   std::filesystem::remove_all(cache);
 }
 BENCHMARK(BM_LoadExampleBankFromCache)->Unit(benchmark::kMillisecond);
+
+// The game's own bank, every effect and song: a first start, then a start from the disk cache.
+static void BM_RenderShippedBank(benchmark::State& state) {
+  const std::filesystem::path bank = std::filesystem::path(SEALKEEP_SOURCE_ASSETS) / "audio";
+  for (auto _ : state) {
+    AudioSystem audio;
+    const SoundBank::Report report = SoundBank().Load(bank, audio);
+    benchmark::DoNotOptimize(report.clips);
+  }
+}
+BENCHMARK(BM_RenderShippedBank)->Unit(benchmark::kMillisecond);
+
+static void BM_LoadShippedBankFromCache(benchmark::State& state) {
+  const std::filesystem::path bank = std::filesystem::path(SEALKEEP_SOURCE_ASSETS) / "audio";
+  const std::filesystem::path cache = std::filesystem::temp_directory_path() / "sealkeep-shipped-bank-cache";
+  std::filesystem::remove_all(cache);
+  {
+    AudioSystem warm;
+    SoundBank(cache).Load(bank, warm);
+  }
+  for (auto _ : state) {
+    AudioSystem audio;
+    const SoundBank::Report report = SoundBank(cache).Load(bank, audio);
+    benchmark::DoNotOptimize(report.cachedRecords);
+  }
+  std::filesystem::remove_all(cache);
+}
+BENCHMARK(BM_LoadShippedBankFromCache)->Unit(benchmark::kMillisecond);
