@@ -29,16 +29,36 @@ void Load(benchmark::State& state, const std::filesystem::path& cache, const std
   }
 }
 
-}  // namespace
+const std::filesystem::path SHIPPED = std::filesystem::path(SEALKEEP_SOURCE_ASSETS) / "audio";
 
-// The whole example bank as a first start renders it: every sound and song, no cache.
-static void BM_RenderExampleBank(benchmark::State& state) {
+// A first start: every sound and song of the bank rendered, no cache.
+void RenderBank(benchmark::State& state, const std::filesystem::path& bank) {
   for (auto _ : state) {
     AudioSystem audio;
-    const SoundBank::Report report = SoundBank().Load(EXAMPLES, audio);
+    const SoundBank::Report report = SoundBank().Load(bank, audio);
     benchmark::DoNotOptimize(report.clips);
   }
 }
+
+// A later start: every record of the bank found in the disk cache.
+void LoadBankFromCache(benchmark::State& state, const std::filesystem::path& bank, const char* cacheName) {
+  const std::filesystem::path cache = std::filesystem::temp_directory_path() / cacheName;
+  std::filesystem::remove_all(cache);
+  {
+    AudioSystem warm;
+    SoundBank(cache).Load(bank, warm);
+  }
+  for (auto _ : state) {
+    AudioSystem audio;
+    const SoundBank::Report report = SoundBank(cache).Load(bank, audio);
+    benchmark::DoNotOptimize(report.cachedRecords);
+  }
+  std::filesystem::remove_all(cache);
+}
+
+}  // namespace
+
+static void BM_RenderExampleBank(benchmark::State& state) { RenderBank(state, EXAMPLES); }
 BENCHMARK(BM_RenderExampleBank)->Unit(benchmark::kMillisecond);
 
 static void BM_RenderExampleEffects(benchmark::State& state) {
@@ -51,47 +71,16 @@ static void BM_RenderExampleMusic(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderExampleMusic)->Unit(benchmark::kMillisecond);
 
-// A later start: every record found in the disk cache.
 static void BM_LoadExampleBankFromCache(benchmark::State& state) {
-  const std::filesystem::path cache = std::filesystem::temp_directory_path() / "sealkeep-synth-bench-cache";
-  std::filesystem::remove_all(cache);
-  {
-    AudioSystem warm;
-    SoundBank(cache).Load(EXAMPLES, warm);
-  }
-  for (auto _ : state) {
-    AudioSystem audio;
-    const SoundBank::Report report = SoundBank(cache).Load(EXAMPLES, audio);
-    benchmark::DoNotOptimize(report.cachedRecords);
-  }
-  std::filesystem::remove_all(cache);
+  LoadBankFromCache(state, EXAMPLES, "sealkeep-synth-bench-cache");
 }
 BENCHMARK(BM_LoadExampleBankFromCache)->Unit(benchmark::kMillisecond);
 
-// The game's own bank, every effect and song: a first start, then a start from the disk cache.
-static void BM_RenderShippedBank(benchmark::State& state) {
-  const std::filesystem::path bank = std::filesystem::path(SEALKEEP_SOURCE_ASSETS) / "audio";
-  for (auto _ : state) {
-    AudioSystem audio;
-    const SoundBank::Report report = SoundBank().Load(bank, audio);
-    benchmark::DoNotOptimize(report.clips);
-  }
-}
+// The game's own bank, every effect and song.
+static void BM_RenderShippedBank(benchmark::State& state) { RenderBank(state, SHIPPED); }
 BENCHMARK(BM_RenderShippedBank)->Unit(benchmark::kMillisecond);
 
 static void BM_LoadShippedBankFromCache(benchmark::State& state) {
-  const std::filesystem::path bank = std::filesystem::path(SEALKEEP_SOURCE_ASSETS) / "audio";
-  const std::filesystem::path cache = std::filesystem::temp_directory_path() / "sealkeep-shipped-bank-cache";
-  std::filesystem::remove_all(cache);
-  {
-    AudioSystem warm;
-    SoundBank(cache).Load(bank, warm);
-  }
-  for (auto _ : state) {
-    AudioSystem audio;
-    const SoundBank::Report report = SoundBank(cache).Load(bank, audio);
-    benchmark::DoNotOptimize(report.cachedRecords);
-  }
-  std::filesystem::remove_all(cache);
+  LoadBankFromCache(state, SHIPPED, "sealkeep-shipped-bank-cache");
 }
 BENCHMARK(BM_LoadShippedBankFromCache)->Unit(benchmark::kMillisecond);
