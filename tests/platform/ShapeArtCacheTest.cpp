@@ -29,7 +29,9 @@ const std::string kStrip = R"({"repeat": true, "sprites": [{"name": "strip", "si
   {"shape": "circle", "center": [20, 5], "radius": 3, "fill": "#ffffff"}]}]})";
 
 struct Fixture {
-  fs::path root = fs::temp_directory_path() / "sealkeep_shape_art_cache_test";
+  // A folder per test: ctest runs them side by side.
+  fs::path root = fs::temp_directory_path() /
+                  (std::string("sealkeep_art_cache_") + testing::UnitTest::GetInstance()->current_test_info()->name());
   fs::path art = root / "art";
   fs::path cache = root / "cache";
 
