@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 
 constexpr char MAGIC[4] = {'S', 'K', 'A', 'T'};
-constexpr uint32_t FORMAT = 1;
+constexpr uint32_t FORMAT = 2;
 constexpr size_t HEADER = sizeof MAGIC + sizeof(uint32_t) + sizeof(uint64_t) + sizeof(uint32_t);
 constexpr size_t TRAILER = sizeof(uint64_t);
 
@@ -44,12 +44,47 @@ T Take(std::string_view bytes, size_t& at) {
   return value;
 }
 
-size_t PixelBytes(const Texture& t) { return size_t(t.width) * size_t(t.height) * sizeof(uint32_t); }
+size_t TexelCount(const Texture& t) { return size_t(t.width) * size_t(t.height); }
 
-size_t FileSize(const std::vector<Texture>& textures) {
-  size_t size = HEADER + TRAILER;
-  for (const Texture& t : textures) size += 2 * sizeof(uint32_t) + PixelBytes(t);
-  return size;
+/// Most of an atlas is clear padding, so clear texels go as counts: runs of (clear count, painted
+/// count, the painted texels).
+void PutTexels(std::string& out, const std::vector<uint32_t>& texels) {
+  const size_t countAt = out.size();
+  Put(out, uint32_t(0));
+  size_t words = 0;
+  for (size_t i = 0; i < texels.size();) {
+    uint32_t clear = 0, painted = 0;
+    while (i < texels.size() && texels[i] == 0) ++clear, ++i;
+    const size_t first = i;
+    while (i < texels.size() && texels[i] != 0) ++painted, ++i;
+    Put(out, clear);
+    Put(out, painted);
+    out.append(reinterpret_cast<const char*>(texels.data() + first), painted * sizeof(uint32_t));
+    words += 2 + painted;
+  }
+  const uint32_t count = uint32_t(words);
+  std::memcpy(out.data() + countAt, &count, sizeof count);
+}
+
+/// Reads what PutTexels wrote into `texels` (already clear and of the right size); false on any
+/// run that does not add up.
+bool TakeTexels(std::string_view bytes, size_t& at, std::vector<uint32_t>& texels) {
+  if (bytes.size() - at < sizeof(uint32_t)) return false;
+  const size_t words = Take<uint32_t>(bytes, at);
+  if ((bytes.size() - at) / sizeof(uint32_t) < words) return false;
+  const size_t end = at + words * sizeof(uint32_t);
+  size_t filled = 0;
+  while (at < end) {
+    if (end - at < 2 * sizeof(uint32_t)) return false;
+    const uint32_t clear = Take<uint32_t>(bytes, at), painted = Take<uint32_t>(bytes, at);
+    if (clear > texels.size() - filled) return false;
+    filled += clear;
+    if (painted > texels.size() - filled || painted > (end - at) / sizeof(uint32_t)) return false;
+    std::memcpy(texels.data() + filled, bytes.data() + at, painted * sizeof(uint32_t));
+    filled += painted;
+    at += painted * sizeof(uint32_t);
+  }
+  return filled == texels.size();
 }
 
 }  // namespace
@@ -69,26 +104,27 @@ bool ShapeArtCache::Find(uint64_t key, std::vector<Texture>& textures) {
   used_.insert(key);
   std::string bytes, why;
   if (SafeFile::ReadAll(PathOf(key), bytes, why) != SafeFile::ReadResult::Ok) return false;
-  // The sizes come from the document, so a file of any other length is damaged or stale.
-  if (bytes.size() != FileSize(textures) || std::memcmp(bytes.data(), MAGIC, sizeof MAGIC) != 0) return false;
+  if (bytes.size() < HEADER + TRAILER || std::memcmp(bytes.data(), MAGIC, sizeof MAGIC) != 0) return false;
   const std::string_view body(bytes.data(), bytes.size() - TRAILER);
   size_t at = body.size();
   if (Take<uint64_t>(bytes, at) != Checksum(body)) return false;
   at = sizeof MAGIC;
-  if (Take<uint32_t>(bytes, at) != FORMAT || Take<uint64_t>(bytes, at) != key ||
-      Take<uint32_t>(bytes, at) != textures.size()) {
+  if (Take<uint32_t>(body, at) != FORMAT || Take<uint64_t>(body, at) != key ||
+      Take<uint32_t>(body, at) != textures.size()) {
     return false;
   }
-  std::vector<size_t> offsets;
+  // The sizes come from the document; an entry of other sizes is stale or damaged.
+  std::vector<std::vector<uint32_t>> texels;
   for (const Texture& t : textures) {
-    if (Take<uint32_t>(bytes, at) != uint32_t(t.width) || Take<uint32_t>(bytes, at) != uint32_t(t.height)) return false;
-    offsets.push_back(at);
-    at += PixelBytes(t);
+    if (body.size() - at < 2 * sizeof(uint32_t) || Take<uint32_t>(body, at) != uint32_t(t.width) ||
+        Take<uint32_t>(body, at) != uint32_t(t.height)) {
+      return false;
+    }
+    texels.emplace_back(TexelCount(t), 0);
+    if (!TakeTexels(body, at, texels.back())) return false;
   }
-  for (size_t i = 0; i < textures.size(); ++i) {
-    textures[i].pixels.resize(size_t(textures[i].width) * size_t(textures[i].height));
-    std::memcpy(textures[i].pixels.data(), bytes.data() + offsets[i], PixelBytes(textures[i]));
-  }
+  if (at != body.size()) return false;
+  for (size_t i = 0; i < textures.size(); ++i) textures[i].pixels = std::move(texels[i]);
   return true;
 }
 
@@ -96,16 +132,15 @@ bool ShapeArtCache::Store(uint64_t key, const std::vector<Texture>& textures) {
   if (!Enabled()) return false;
   used_.insert(key);
   std::string bytes;
-  bytes.reserve(FileSize(textures));
   bytes.append(MAGIC, sizeof MAGIC);
   Put(bytes, FORMAT);
   Put(bytes, key);
   Put(bytes, uint32_t(textures.size()));
   for (const Texture& t : textures) {
-    if (t.pixels.size() * sizeof(uint32_t) != PixelBytes(t)) return false;
+    if (t.pixels.size() != TexelCount(t)) return false;
     Put(bytes, uint32_t(t.width));
     Put(bytes, uint32_t(t.height));
-    bytes.append(reinterpret_cast<const char*>(t.pixels.data()), PixelBytes(t));
+    PutTexels(bytes, t.pixels);
   }
   Put(bytes, Checksum(bytes));
   std::error_code error;
