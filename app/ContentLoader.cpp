@@ -9,6 +9,7 @@
 #include "platform/audio/SoundBank.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/ShapeArt.hpp"
+#include "platform/render/ShapeArtCache.hpp"
 
 namespace fs = std::filesystem;
 
@@ -53,12 +54,14 @@ bool ContentLoader::LoadTables(engine::Engine& engine, std::string& error) {
 bool ContentLoader::LoadArt(engine::Engine& engine, std::string& error) const {
   const fs::path root = assets_ / "art";
   if (!fs::is_directory(root)) return true;
+  engine::ShapeArtCache cache(cache_.empty() ? fs::path() : cache_ / "art");
   try {
-    for (const fs::path& folder : ArtFolders(root)) engine::ShapeArt::BuildFolder(engine.Render(), folder);
+    for (const fs::path& folder : ArtFolders(root)) engine::ShapeArt::BuildFolder(engine.Render(), folder, &cache);
   } catch (const engine::ShapeArt::Error& e) {
     error = e.what();
     return false;
   }
+  cache.PruneUnused();
   return true;
 }
 
@@ -74,7 +77,7 @@ bool ContentLoader::LoadAnimations(engine::Engine& engine, std::string& error) c
 bool ContentLoader::LoadSounds(engine::Engine& engine, std::string& error) {
   const fs::path root = assets_ / "audio";
   if (!fs::is_directory(root)) return true;
-  engine::SoundBank bank(cache_);
+  engine::SoundBank bank(cache_.empty() ? fs::path() : cache_ / "audio");
   const engine::SoundBank::Report report = bank.Load(root, engine.Audio());
   if (!report.Ok()) {
     error = report.errors.front();

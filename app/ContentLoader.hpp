@@ -14,7 +14,8 @@ class Engine;
 /// animations and sound clips, and reads the level, enemy and gear tables against them. A bad document stops the start with an error that names the file and the entry.
 class ContentLoader {
  public:
-  /// Rendered sounds are kept in `cacheFolder` so that later starts skip the synthesis.
+  /// Rendered sounds and painted art are kept under `cacheFolder` ("audio" and "art") so that later
+  /// starts skip the synthesis and the painting.
   ContentLoader(std::filesystem::path assetsFolder, std::filesystem::path cacheFolder)
       : assets_(std::move(assetsFolder)), cache_(std::move(cacheFolder)) {}
 

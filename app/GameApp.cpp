@@ -153,7 +153,7 @@ int RunGame(const std::vector<std::string>& args) {
   if (options.seed) engine.random.InitState(*options.seed);
   ConfigurePlatform(engine, dataDir);
 
-  ContentLoader content(engine.Services().Platform().AssetsPath(), fs::path(dataDir) / "cache" / "audio");
+  ContentLoader content(engine.Services().Platform().AssetsPath(), fs::path(dataDir) / "cache");
   if (!content.LoadAll(engine, error)) return Fail("bad content: " + error);
   if (!options.list.empty()) {
     return PrintList(options.list, engine, error) ? 0 : Fail(error);

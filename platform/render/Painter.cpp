@@ -130,10 +130,14 @@ void Painter::CoverShifted(const Shape& shape, float strokeWidth, const Paint& p
   const float unit = transform.UnitScale();
   const int x0 = int(std::floor(area.x)), x1 = int(std::ceil(area.x + area.width));
   const int y0 = int(std::floor(area.y)), y1 = int(std::ceil(area.y + area.height));
+  // Only texels near the edge need the exact distance: the ramp is one texel wide, and twice that
+  // leaves room for rounding. Farther texels are wholly in or out either way.
+  const float edge = 1 / unit;
+  const float reach = strokeWidth > 0 ? strokeWidth / 2 + edge : edge;
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) {
       const Vector2 p = inverse.Apply({x + 0.5f - shift.x, y + 0.5f - shift.y});
-      float d = shape.Distance(p);
+      float d = shape.DistanceWithin(p, reach);
       if (strokeWidth > 0) d = std::abs(d) - strokeWidth / 2;
       // A texel is covered by the fraction of a one-texel-wide edge ramp that lies inside.
       const float coverage = math::Clamp01(0.5f - d * unit);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -23,6 +24,12 @@ float SegmentDistance(Vector2 p, Vector2 a, Vector2 b) {
   const float lengthSquared = Dot(ba, ba);
   const float h = lengthSquared > 0 ? std::clamp(Dot(pa, ba) / lengthSquared, 0.f, 1.f) : 0.f;
   return (pa - ba * h).Length();
+}
+
+/// False only when `p` is surely farther than `reach` from the segment: outside its grown bounds.
+bool NearSegment(Vector2 p, Vector2 a, Vector2 b, float reach) {
+  return p.x >= std::min(a.x, b.x) - reach && p.x <= std::max(a.x, b.x) + reach &&
+         p.y >= std::min(a.y, b.y) - reach && p.y <= std::max(a.y, b.y) + reach;
 }
 
 Rect PointBounds(const std::vector<Vector2>& points, float margin) {
@@ -91,7 +98,9 @@ Shape Shape::Arc(Vector2 centre, float radius, float startAngle, float endAngle,
   return s;
 }
 
-float Shape::Distance(Vector2 p) const {
+float Shape::Distance(Vector2 p) const { return DistanceWithin(p, std::numeric_limits<float>::infinity()); }
+
+float Shape::DistanceWithin(Vector2 p, float reach) const {
   switch (kind_) {
     case Kind::Rectangle: {
       const Vector2 d = p - centre_;
@@ -101,8 +110,8 @@ float Shape::Distance(Vector2 p) const {
     }
     case Kind::Circle: return (p - centre_).Length() - radius_;
     case Kind::Ellipse: return EllipseDistance(p);
-    case Kind::Polygon: return PolygonDistance(p);
-    case Kind::Polyline: return PolylineDistance(p);
+    case Kind::Polygon: return PolygonDistance(p, reach);
+    case Kind::Polyline: return PolylineDistance(p, reach);
     case Kind::Arc: return ArcDistance(p);
   }
   return 1e9f;
@@ -117,24 +126,32 @@ float Shape::EllipseDistance(Vector2 p) const {
   return k0 * (k0 - 1) / k1;
 }
 
-float Shape::PolygonDistance(Vector2 p) const {
+float Shape::PolygonDistance(Vector2 p, float reach) const {
   const size_t n = points_.size();
   if (n < 3) return 1e9f;
   float best = Dot(p - points_[0], p - points_[0]);
-  bool inside = false;
+  bool inside = false, near = false;
   for (size_t i = 0, j = n - 1; i < n; j = i++) {
     const Vector2 a = points_[i], b = points_[j];
-    const float d = SegmentDistance(p, a, b);
-    best = std::min(best, d * d);
+    if (NearSegment(p, a, b, reach)) {
+      const float d = SegmentDistance(p, a, b);
+      best = std::min(best, d * d);
+      near = true;
+    }
     if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
   }
+  if (!near) return inside ? -reach : reach;
   return inside ? -std::sqrt(best) : std::sqrt(best);
 }
 
-float Shape::PolylineDistance(Vector2 p) const {
+float Shape::PolylineDistance(Vector2 p, float reach) const {
   if (points_.empty()) return 1e9f;
   float best = (p - points_[0]).Length();
-  for (size_t i = 1; i < points_.size(); ++i) best = std::min(best, SegmentDistance(p, points_[i - 1], points_[i]));
+  for (size_t i = 1; i < points_.size(); ++i) {
+    if (NearSegment(p, points_[i - 1], points_[i], reach + width_ / 2)) {
+      best = std::min(best, SegmentDistance(p, points_[i - 1], points_[i]));
+    }
+  }
   return best - width_ / 2;
 }
 

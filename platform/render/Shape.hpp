@@ -28,14 +28,17 @@ class Shape {
   Kind kind() const { return kind_; }
   /// Signed distance from `p` to the outline: negative inside.
   float Distance(Vector2 p) const;
+  /// Distance(p) exactly where it is below `reach` in size; elsewhere a value of the same sign and
+  /// at least about `reach` in size. Polygons and lines skip their far segments to get it.
+  float DistanceWithin(Vector2 p, float reach) const;
   /// A rectangle holding the whole shape (x, y at its top left).
   Rect Bounds() const;
 
  private:
   explicit Shape(Kind kind) : kind_(kind) {}
   float EllipseDistance(Vector2 p) const;
-  float PolygonDistance(Vector2 p) const;
-  float PolylineDistance(Vector2 p) const;
+  float PolygonDistance(Vector2 p, float reach) const;
+  float PolylineDistance(Vector2 p, float reach) const;
   float ArcDistance(Vector2 p) const;
 
   Kind kind_;

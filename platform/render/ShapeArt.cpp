@@ -11,6 +11,7 @@
 #include "platform/Log.hpp"
 #include "platform/render/Painter.hpp"
 #include "platform/render/RenderSystem.hpp"
+#include "platform/render/ShapeArtCache.hpp"
 
 namespace engine {
 
@@ -414,6 +415,14 @@ AtlasLayout PackShelves(const std::vector<std::pair<int, int>>& sizes) {
   return layout;
 }
 
+std::string ReadText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ShapeArt::Error(path.string() + ": cannot be read");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 }  // namespace
 
 struct ShapeArt::Picture {
@@ -434,15 +443,10 @@ ShapeArt ShapeArt::Parse(std::string_view text, const std::string& fileName) {
   return DocumentReader(fileName).Read(document);
 }
 
-ShapeArt ShapeArt::Load(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ShapeArt::Error(path.string() + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Parse(text.str(), path.string());
-}
+ShapeArt ShapeArt::Load(const std::filesystem::path& path) { return Parse(ReadText(path), path.string()); }
 
-std::vector<std::string> ShapeArt::BuildFolder(RenderSystem& render, const std::filesystem::path& folder) {
+std::vector<std::string> ShapeArt::BuildFolder(RenderSystem& render, const std::filesystem::path& folder,
+                                               ShapeArtCache* cache) {
   std::error_code error;
   std::vector<std::filesystem::path> files;
   for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
@@ -452,9 +456,21 @@ std::vector<std::string> ShapeArt::BuildFolder(RenderSystem& render, const std::
   std::sort(files.begin(), files.end());
   std::vector<std::string> names;
   for (const auto& file : files) {
-    for (const auto& sprite : Load(file).Build(render)) names.push_back(sprite->name);
+    const std::string text = ReadText(file);
+    const ShapeArt art = Parse(text, file.string());
+    for (const auto& sprite : art.RegisterTextures(render, art.TexturesFrom(text, cache))) names.push_back(sprite->name);
   }
   return names;
+}
+
+std::vector<Texture> ShapeArt::TexturesFrom(std::string_view text, ShapeArtCache* cache) const {
+  if (cache == nullptr || !cache->Enabled()) return PaintTextures();
+  const uint64_t key = ShapeArtCache::Key(text);
+  std::vector<Texture> textures = BlankTextures();
+  if (cache->Find(key, textures)) return textures;
+  textures = PaintTextures();
+  if (!cache->Store(key, textures)) Log::Warning("Texture \"" + textureName + "\" could not be written to the art cache");
+  return textures;
 }
 
 std::vector<std::string> ShapeArt::SpriteNames() const {
@@ -497,43 +513,70 @@ void ShapeArt::PaintPicture(Texture& texture, const Picture& picture, Vector2 co
   }
 }
 
-std::shared_ptr<const Sprite> ShapeArt::Register(RenderSystem& render, const Picture& picture,
-                                                 const std::shared_ptr<Texture>& texture, Rect rect) const {
+std::shared_ptr<const Sprite> ShapeArt::RegisterSprite(RenderSystem& render, const Picture& picture,
+                                                       const std::shared_ptr<Texture>& texture, Rect rect) const {
   if (render.FindSprite(picture.Name())) Log::Warning("Sprite \"" + picture.Name() + "\" is drawn again and replaced");
   return render.AddSprite({.name = picture.Name(), .texture = texture, .rect = rect, .pivot = picture.art->pivot,
                            .pixelsPerUnit = picture.art->pixelsPerUnit * resolution});
 }
 
 std::vector<std::shared_ptr<const Sprite>> ShapeArt::Build(RenderSystem& render) const {
-  return repeat ? BuildRepeating(render) : BuildAtlas(render);
+  return RegisterTextures(render, PaintTextures());
 }
 
-std::vector<std::shared_ptr<const Sprite>> ShapeArt::BuildRepeating(RenderSystem& render) const {
-  // Each strip wraps onto itself, so it needs a texture of its own.
-  std::vector<std::shared_ptr<const Sprite>> out;
-  for (const Picture& p : Pictures()) {
-    Texture texture{.name = p.Name(), .width = p.width, .height = p.height,
-                    .pixels = std::vector<uint32_t>(size_t(p.width) * size_t(p.height), 0), .repeat = true};
-    PaintPicture(texture, p, {}, true);
-    out.push_back(Register(render, p, render.AddTexture(std::move(texture)), {0, 0, float(p.width), float(p.height)}));
+std::vector<Rect> ShapeArt::Cells(const std::vector<Picture>& pictures) const {
+  std::vector<Rect> cells;
+  if (repeat) {
+    for (const Picture& p : pictures) cells.push_back({0, 0, float(p.width), float(p.height)});
+    return cells;
   }
-  return out;
-}
-
-std::vector<std::shared_ptr<const Sprite>> ShapeArt::BuildAtlas(RenderSystem& render) const {
-  const std::vector<Picture> pictures = Pictures();
   std::vector<std::pair<int, int>> sizes;
   for (const Picture& p : pictures) sizes.emplace_back(p.width, p.height);
   const AtlasLayout layout = PackShelves(sizes);
-  Texture atlas{.name = textureName, .width = layout.width, .height = layout.height,
-                .pixels = std::vector<uint32_t>(size_t(layout.width) * size_t(layout.height), 0)};
-  for (size_t i = 0; i < pictures.size(); ++i) PaintPicture(atlas, pictures[i], layout.corners[i], false);
-  const std::shared_ptr<Texture> texture = render.AddTexture(std::move(atlas));
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    cells.push_back({layout.corners[i].x, layout.corners[i].y, float(pictures[i].width), float(pictures[i].height)});
+  }
+  return cells;
+}
+
+std::vector<Texture> ShapeArt::BlankTextures() const {
+  const auto blank = [](const std::string& name, int width, int height, bool repeats) {
+    return Texture{.name = name, .width = width, .height = height,
+                   .pixels = std::vector<uint32_t>(size_t(width) * size_t(height), 0), .repeat = repeats};
+  };
+  std::vector<Texture> out;
+  const std::vector<Picture> pictures = Pictures();
+  if (repeat) {
+    // Each strip wraps onto itself, so it needs a texture of its own.
+    for (const Picture& p : pictures) out.push_back(blank(p.Name(), p.width, p.height, true));
+    return out;
+  }
+  std::vector<std::pair<int, int>> sizes;
+  for (const Picture& p : pictures) sizes.emplace_back(p.width, p.height);
+  const AtlasLayout layout = PackShelves(sizes);
+  out.push_back(blank(textureName, layout.width, layout.height, false));
+  return out;
+}
+
+std::vector<Texture> ShapeArt::PaintTextures() const {
+  std::vector<Texture> textures = BlankTextures();
+  const std::vector<Picture> pictures = Pictures();
+  const std::vector<Rect> cells = Cells(pictures);
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    PaintPicture(textures[repeat ? i : 0], pictures[i], {cells[i].x, cells[i].y}, repeat);
+  }
+  return textures;
+}
+
+std::vector<std::shared_ptr<const Sprite>> ShapeArt::RegisterTextures(RenderSystem& render,
+                                                                      std::vector<Texture> textures) const {
+  std::vector<std::shared_ptr<Texture>> registered;
+  for (Texture& t : textures) registered.push_back(render.AddTexture(std::move(t)));
+  const std::vector<Picture> pictures = Pictures();
+  const std::vector<Rect> cells = Cells(pictures);
   std::vector<std::shared_ptr<const Sprite>> out;
   for (size_t i = 0; i < pictures.size(); ++i) {
-    const Vector2 corner = layout.corners[i];
-    out.push_back(Register(render, pictures[i], texture,
-                           {corner.x, corner.y, float(pictures[i].width), float(pictures[i].height)}));
+    out.push_back(RegisterSprite(render, pictures[i], registered[repeat ? i : 0], cells[i]));
   }
   return out;
 }

@@ -53,6 +53,7 @@
 namespace engine {
 
 class RenderSystem;
+class ShapeArtCache;
 
 /// A document of shape-drawn sprites, parsed and checked, ready to be painted.
 class ShapeArt {
@@ -96,6 +97,10 @@ class ShapeArt {
     std::vector<Frame> frames;
   };
 
+  /// Bump whenever ShapeArt, Painter, Shape or Paint change a single texel of what they draw:
+  /// it is part of every art cache key.
+  static constexpr int PAINT_VERSION = 1;
+
   std::string textureName;
   bool repeat = false;
   float resolution = 1;
@@ -106,21 +111,35 @@ class ShapeArt {
   /// Reads and parses a file; a file that cannot be read is an Error too.
   static ShapeArt Load(const std::filesystem::path& path);
   /// Loads and builds every ".json" document of a folder, in name order; the names registered.
-  static std::vector<std::string> BuildFolder(RenderSystem& render, const std::filesystem::path& folder);
+  /// With a cache, documents painted before are read back instead of painted again.
+  static std::vector<std::string> BuildFolder(RenderSystem& render, const std::filesystem::path& folder,
+                                              ShapeArtCache* cache = nullptr);
 
   /// Names of every picture the document makes, animation frames included, in document order.
   std::vector<std::string> SpriteNames() const;
   /// Paints every picture and registers its texture and sprites; the sprites in document order.
   std::vector<std::shared_ptr<const Sprite>> Build(RenderSystem& render) const;
 
+  /// The textures the document paints into, named and sized but still clear: one atlas, or one
+  /// per picture when repeating.
+  std::vector<Texture> BlankTextures() const;
+  /// BlankTextures with every picture painted in.
+  std::vector<Texture> PaintTextures() const;
+  /// Registers textures made by PaintTextures (or read back from a cache) and their sprites; the
+  /// sprites in document order.
+  std::vector<std::shared_ptr<const Sprite>> RegisterTextures(RenderSystem& render, std::vector<Texture> textures) const;
+
  private:
   struct Picture;
   std::vector<Picture> Pictures() const;
-  std::vector<std::shared_ptr<const Sprite>> BuildRepeating(RenderSystem& render) const;
-  std::vector<std::shared_ptr<const Sprite>> BuildAtlas(RenderSystem& render) const;
+  /// The painted textures, read back from `cache` when it holds them for this `text`, else painted
+  /// and stored there.
+  std::vector<Texture> TexturesFrom(std::string_view text, ShapeArtCache* cache) const;
+  /// Where each picture sits in its texture, in the order of Pictures().
+  std::vector<Rect> Cells(const std::vector<Picture>& pictures) const;
   /// Paints one picture with its top left at `corner` of the painter's texture.
   void PaintPicture(Texture& texture, const Picture& picture, Vector2 corner, bool wrap) const;
-  std::shared_ptr<const Sprite> Register(RenderSystem& render, const Picture& picture,
+  std::shared_ptr<const Sprite> RegisterSprite(RenderSystem& render, const Picture& picture,
                                          const std::shared_ptr<Texture>& texture, Rect rect) const;
 };
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <utility>
+#include <vector>
+
 using namespace engine;
 
 namespace {
@@ -130,4 +134,27 @@ TEST(Painter, ClipKeepsTexelsOutsideUntouched) {
   }
   EXPECT_EQ(Alpha(t.At(15, 10)), 255u);
   EXPECT_EQ(Alpha(t.At(16, 10)), 0u);
+}
+
+TEST(Shape, DistanceWithinIsExactNearTheOutlineAndKeepsTheSignFarFromIt) {
+  const std::vector<std::pair<const char*, Shape>> shapes{
+      {"concave polygon", Shape::Polygon({{2, 2}, {28, 4}, {14, 12}, {26, 28}, {4, 24}})},
+      {"polyline", Shape::Polyline({{3, 3}, {27, 9}, {6, 26}}, 3)},
+      {"line", Shape::Line({5, 20}, {25, 22}, 2)},
+  };
+  for (const auto& [what, shape] : shapes) {
+    for (const float reach : {0.5f, 1.f, 4.f}) {
+      for (float y = -4; y < 36; y += 0.37f) {
+        for (float x = -4; x < 36; x += 0.41f) {
+          const float exact = shape.Distance({x, y}), near = shape.DistanceWithin({x, y}, reach);
+          if (std::abs(exact) < reach) {
+            ASSERT_EQ(near, exact) << what << " at " << x << ", " << y;
+          } else {
+            ASSERT_EQ(near < 0, exact < 0) << what << " at " << x << ", " << y;
+            ASSERT_GE(std::abs(near), reach * 0.999f) << what << " at " << x << ", " << y;
+          }
+        }
+      }
+    }
+  }
 }
