@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <set>
@@ -13,7 +14,10 @@
 
 namespace {
 
-std::string TempPath(const std::string& name) { return ::testing::TempDir() + "gameapp_" + name; }
+// Per process, so that runs side by side (several checkouts on one machine) never share a folder.
+std::string TempPath(const std::string& name) {
+  return ::testing::TempDir() + "gameapp_" + std::to_string(::getpid()) + "_" + name;
+}
 
 std::set<std::string> Lines(const std::string& text) {
   std::set<std::string> lines;
