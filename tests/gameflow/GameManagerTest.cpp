@@ -14,13 +14,16 @@
 #include "items/RareItem.hpp"
 #include "items/RareItemSlot.hpp"
 #include "monetization/GetSealStoneController.hpp"
+#include "monetization/SealStonePopupController.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Log.hpp"
 #include "platform/services/DesktopPlatformQuery.hpp"
 #include "platform/services/Services.hpp"
 #include "presentation/SoundManager.hpp"
+#include "platform/ui/Image.hpp"
 #include "presentation/SystemPopupController.hpp"
+#include "rebirth/RebirthController.hpp"
 
 namespace {
 
@@ -252,6 +255,51 @@ TEST_F(GameManagerFixture, SealStoneAdRewardPaysTheShownRewardAndRefusesNone) {
 
   EXPECT_EQ(sealStones->totalStacks, 20);
   EXPECT_EQ(drawer.rewardSealStoneCnt, 30);
+}
+
+TEST_F(GameManagerFixture, SealStonePopupRoutesEachModeToItsCaller) {
+  auto& controller = Object("SealStonePopup").AddComponent<SealStonePopupController>();
+  game->sealStonePopupController = &controller;
+  int bought = -1;
+  game->SealStonePopupBuyOpen("sspop_btn_unlock", 10, [&](int btnIdx) { bought = btnIdx; });
+  EXPECT_EQ(controller.sealStoneCost, 10);
+  game->SealStoneBuyPopupClose(2, controller.delegateFunc);
+  EXPECT_EQ(bought, 2);
+
+  std::vector<int> exchanged;
+  game->SealStonePopupExchangeOpen(ToInt(ItemIndex::ManaStone), [&](int btnIdx, int item, int ratio, int mul) {
+    exchanged = {btnIdx, item, ratio, mul};
+  });
+  EXPECT_EQ(controller.exchangeItemIdx, ToInt(ItemIndex::ManaStone));
+  game->SealStoneExchangePopupClose(1, ToInt(ItemIndex::ManaStone), 4, 10, controller.exchangeDelegateFunc);
+  EXPECT_EQ(exchanged, (std::vector<int>{1, ToInt(ItemIndex::ManaStone), 4, 10}));
+}
+
+TEST_F(GameManagerFixture, RebirthQuestionGoesOnOnlyWithTheCentreButton) {
+  auto& rebirth = Object("Rebirth").AddComponent<RebirthController>();
+  game->rebirthController = &rebirth;
+  game->RebirthSelectPopupOpen();
+  ASSERT_TRUE(PopupOpen());
+  for (const int other : {SystemPopupController::LEFT_BUTTON, SystemPopupController::RIGHT_BUTTON}) {
+    popup->PopupBtnClick(other);
+    EXPECT_FALSE(rebirth.warlockSpellStarted);
+  }
+  popup->PopupBtnClick(SystemPopupController::CENTER_BUTTON);
+  EXPECT_TRUE(rebirth.warlockSpellStarted);
+}
+
+TEST_F(GameManagerFixture, FadeOutInDarkensOnGameTimeAndClearsFromTwoAndAHalfRealSeconds) {
+  auto& fade = Object("Fade").AddComponent<engine::Image>();
+  fade.color.a = 0;
+  game->fadeEffectImg = &fade;
+
+  game->FadeOutInEffect();
+  engine.RunFor(2.05);
+  EXPECT_NEAR(fade.color.a, 1.0f, 1e-4f);
+  engine.RunFor(0.4);
+  EXPECT_NEAR(fade.color.a, 1.0f, 1e-4f) << "dark until 2.5 seconds";
+  engine.RunFor(1.1);
+  EXPECT_NEAR(fade.color.a, 0.0f, 1e-4f);
 }
 
 }  // namespace
