@@ -35,6 +35,15 @@ class TextTableStarter : public engine::Component {
   }
 };
 
+/// Runs the daily check on the record in its first-start state, as the progress load will once it
+/// is in the scene.
+class DailyCheckStarter : public engine::Component {
+ public:
+  void Start() override {
+    if (GameManager::instance != nullptr) GameManager::instance->DateDataUpdate();
+  }
+};
+
 // The camera sees 10 world units of height: 96 canvas units per world unit on the 540 x 960 canvas.
 constexpr float kCameraHalfHeight = 5.0f;
 
@@ -69,7 +78,9 @@ void AddSound(engine::Scene& scene, const MainSceneSounds& sounds) {
 }
 
 GameManager& AddGameManager(engine::Scene& scene) {
-  return scene.CreateObject("GameManager").AddComponent<GameManager>();
+  engine::GameObject& object = scene.CreateObject("GameManager");
+  object.AddComponent<DailyCheckStarter>();
+  return object.AddComponent<GameManager>();
 }
 
 UIPanelController& AddPanelSwitcher(const MainScreenLayout& layout) {
