@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/ItemTableLoader.hpp"
 #include "items/GemItem.hpp"
@@ -270,9 +271,28 @@ TEST(ItemTable, TheShippedTableGivesEveryStackTheDefinitionTheMixerNeeds) {
   EXPECT_EQ(seal->itemType, ItemType::Other);
 }
 
-TEST(ItemTable, EveryRareItemHasAPicture) {
-  for (const RarePicture& rare : kRarePictures) {
-    EXPECT_TRUE(ItemArt().FindSprite(rare.sprite)) << static_cast<int>(rare.index) << " " << rare.sprite;
+/// The share of a picture's texels that are mostly opaque.
+double Coverage(const engine::Sprite& sprite) {
+  int opaque = 0;
+  const int width = static_cast<int>(sprite.rect.width), height = static_cast<int>(sprite.rect.height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const uint32_t texel = sprite.texture->At(static_cast<int>(sprite.rect.x) + x, static_cast<int>(sprite.rect.y) + y);
+      if ((texel >> 24) >= 128) ++opaque;
+    }
+  }
+  return static_cast<double>(opaque) / (width * height);
+}
+
+// A stack, a mixer slot or a pickup shows its item's picture, so every index needs one that is
+// really drawn inside its frame.
+TEST(ItemTable, EveryItemIndexHasAPicture) {
+  std::vector<std::string> names(std::begin(kMaterialPictures), std::end(kMaterialPictures));
+  for (const RarePicture& rare : kRarePictures) names.emplace_back(rare.sprite);
+  for (const std::string& name : names) {
+    const auto sprite = ItemArt().FindSprite(name);
+    ASSERT_TRUE(sprite) << name;
+    EXPECT_GT(Coverage(*sprite), 0.2) << name;
   }
 }
 
