@@ -159,7 +159,8 @@ void RejectUnknownKeys(const Json& record, Definition definition, const Entry& e
   const std::set<std::string, std::less<>> known{"comment", "itemName", "definition", "itemType",
                                                  "slotIndex", "sprite",  KindKey(definition)};
   for (const auto& [key, value] : record.items()) {
-    if (!known.contains(key)) entry.Fail("unknown field " + Quoted(key) + " for a " + std::string(NameOf(definition, DEFINITION_NAMES)));
+    if (known.contains(key)) continue;
+    entry.Fail("unknown field " + Quoted(key) + " for a " + std::string(NameOf(definition, DEFINITION_NAMES)));
   }
 }
 

@@ -274,10 +274,11 @@ TEST(ItemTable, TheShippedTableGivesEveryStackTheDefinitionTheMixerNeeds) {
 /// The share of a picture's texels that are mostly opaque.
 double Coverage(const engine::Sprite& sprite) {
   int opaque = 0;
+  const int left = static_cast<int>(sprite.rect.x), top = static_cast<int>(sprite.rect.y);
   const int width = static_cast<int>(sprite.rect.width), height = static_cast<int>(sprite.rect.height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      const uint32_t texel = sprite.texture->At(static_cast<int>(sprite.rect.x) + x, static_cast<int>(sprite.rect.y) + y);
+      const uint32_t texel = sprite.texture->At(left + x, top + y);
       if ((texel >> 24) >= 128) ++opaque;
     }
   }
