@@ -41,6 +41,8 @@ bool ContentLoader::LoadAll(engine::Engine& engine, std::string& error) {
 bool ContentLoader::LoadTables(engine::Engine& engine, std::string& error) {
   const LevelTableLoader levels(assets_, &engine.Render(), &engine.Audio());
   if (!levels.Load(levels_, error)) return false;
+  const ItemTableLoader items(assets_, &engine.Render());
+  if (!items.Load(items_, error)) return false;
   try {
     weapons_ = GearTableLoader::LoadWeapons(assets_, engine.Render());
     armors_ = GearTableLoader::LoadArmors(assets_, engine.Render());

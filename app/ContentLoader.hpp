@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/GearTableLoader.hpp"
+#include "app/ItemTableLoader.hpp"
 #include "app/LevelTableLoader.hpp"
 
 namespace engine {
@@ -11,7 +12,7 @@ class Engine;
 }
 
 /// Turns the authored content under the assets folder into the engine's textures, sprites,
-/// animations and sound clips, and reads the level, enemy and gear tables against them. A bad document stops the start with an error that names the file and the entry.
+/// animations and sound clips, and reads the level, enemy, gear and item tables against them. A bad document stops the start with an error that names the file and the entry.
 class ContentLoader {
  public:
   /// Rendered sounds and painted art are kept under `cacheFolder` ("audio" and "art") so that later
@@ -28,6 +29,7 @@ class ContentLoader {
   const LevelTableLoader::Table& Levels() const { return levels_; }
   const WeaponTables& Weapons() const { return weapons_; }
   const ArmorTables& Armors() const { return armors_; }
+  const ItemTableLoader::Table& Items() const { return items_; }
 
  private:
   bool LoadArt(engine::Engine& engine, std::string& error) const;
@@ -42,4 +44,5 @@ class ContentLoader {
   LevelTableLoader::Table levels_;
   WeaponTables weapons_;
   ArmorTables armors_;
+  ItemTableLoader::Table items_;
 };

@@ -1,0 +1,3 @@
+#include "items/BaseItem.hpp"
+
+BaseItem::~BaseItem() = default;

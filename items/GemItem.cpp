@@ -1,0 +1,3 @@
+#include "items/GemItem.hpp"
+
+GemItem::~GemItem() = default;

@@ -1,0 +1,3 @@
+#include "items/OtherItem.hpp"
+
+OtherItem::~OtherItem() = default;

@@ -1,0 +1,3 @@
+#include "items/SpecialStoneItem.hpp"
+
+SpecialStoneItem::~SpecialStoneItem() = default;
