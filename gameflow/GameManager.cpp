@@ -49,7 +49,9 @@ void AddToFirstStack(ItemIndex index, int amount) {
 }
 
 /// The container of the rare items. Taken by its tag until the inventory manager holds it.
-engine::GameObject* RareItemContainer(const engine::Engine& engine) { return engine.FindWithTag("RareItemUI"); }
+engine::GameObject* RareItemContainer() {
+  return InventoryManager::instance != nullptr ? InventoryManager::instance->rareItemUI : nullptr;
+}
 
 /// Midnight of a "yyyyMMdd" date; empty for any other text.
 std::optional<chrono::local_days> ParseDate(const std::string& text) {
@@ -259,7 +261,7 @@ void GameManager::FirstEXEPopupReturnFunc(int /*btnIdx*/) {
 }
 
 void GameManager::InitGameData() {
-  const engine::GameObject* rareItems = RareItemContainer(GetEngine());
+  const engine::GameObject* rareItems = RareItemContainer();
   if (rareItems == nullptr) return;
   for (const RareItemSlot* slot : rareItems->GetComponentsInChildren<RareItemSlot>(true)) {
     const float value = slot->RareItemValue();

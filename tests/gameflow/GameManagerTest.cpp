@@ -226,6 +226,8 @@ TEST_F(GameManagerFixture, RareItemBonusesGoToTheirRecordFields) {
   addSlot(RareItemIndex::LuckyPendant, 0.1f, 2);
   addSlot(RareItemIndex::LuckyCharm, 0.05f, 6);
   addSlot(RareItemIndex::HealthPotion, 1.0f, 7);
+  // The shelf came after the inventory looked for it.
+  InventoryManager::instance->rareItemUI = &shelf;
 
   game->InitGameData();
 
