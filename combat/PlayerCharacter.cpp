@@ -22,6 +22,7 @@
 #include "presentation/LocalizationManager.hpp"
 #include "presentation/SoundManager.hpp"
 #include "progression/ArmorSlot.hpp"
+#include "progression/CharacterInfoWindowController.hpp"
 #include "progression/PlayerStatusManager.hpp"
 #include "progression/WeaponSlot.hpp"
 
@@ -76,6 +77,14 @@ template <typename Status>
 ArmorSlot* StatusArmorSlot([[maybe_unused]] const Status* status) {
   if constexpr (requires { Pointer(status->armorSlot); }) {
     if (status != nullptr) return Pointer(status->armorSlot);
+  }
+  return nullptr;
+}
+
+template <typename Status>
+CharacterInfoWindowController* InfoWindow([[maybe_unused]] const Status* status) {
+  if constexpr (requires { Pointer(status->characterInfoWindowController); }) {
+    if (status != nullptr) return Pointer(status->characterInfoWindowController);
   }
   return nullptr;
 }
@@ -203,6 +212,10 @@ void PlayerCharacter::ChangeArmor(ArmorType equippedArmorType) {
 void PlayerCharacter::SetAttackSpeedMultiplier(bool isBuffSkill, float buffMulValue) {
   buffSkillAttackSpeed = isBuffSkill ? buffMulValue : 0;
   WriteAttackSpeed();
+  if (animator == nullptr) return;
+  if (CharacterInfoWindowController* window = InfoWindow(PlayerStatusManager::instance)) {
+    window->ChangeCharacterInfoWindowInfo("ATK_SPD", animator->GetFloat(ATTACK_SPEED_PARAMETER));
+  }
 }
 
 void PlayerCharacter::WriteAttackSpeed() {
