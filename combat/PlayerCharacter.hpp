@@ -26,7 +26,7 @@ class WeaponSlot;
 /// state's loop raises the hits from its animation events. Also takes the enemies' blows.
 class PlayerCharacter : public engine::Component {
  public:
-  /// Names of the main controller's parameters.
+  /// The main controller's playback speed of the attack loops.
   static constexpr const char* ATTACK_SPEED_PARAMETER = "AttackSpeedMultiplier";
 
   /// The hero's root; the wave flow slides it sideways.
