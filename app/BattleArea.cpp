@@ -5,6 +5,7 @@
 
 #include "app/CombatPrefabs.hpp"
 #include "app/EnemyPrefabs.hpp"
+#include "app/HeroPrefab.hpp"
 #include "app/MainScreenLayout.hpp"
 #include "combat/PlayerCharacter.hpp"
 #include "enemies/EnemyManager.hpp"
@@ -13,8 +14,6 @@
 #include "monetization/AdsPopupController.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
-#include "platform/animation/AnimationSystem.hpp"
-#include "platform/animation/Animator.hpp"
 #include "platform/physics/BoxCollider2D.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/SpriteRenderer.hpp"
@@ -32,7 +31,6 @@ constexpr const char* kBackgroundLayer = "DungeonBackgound";
 constexpr const char* kCharacterLayer = "Character";
 constexpr const char* kFlashSprite = "battle_flash";
 constexpr const char* kHorizonSprite = "horizon_line";
-constexpr const char* kHeroController = "Hero";
 constexpr float kHorizonY = BattleField::kBottom + 1.0f;  // the pictures' wall meets their floor here
 constexpr float kHeroLife = 220;
 
@@ -114,43 +112,6 @@ void BuildWalls(engine::Scene& scene) {
   wall("Floor", {0, BattleField::kGroundY - 0.6f}, {BattleField::kWidth + 2, 0.4f});
 }
 
-// The hero's place: its rig in the hero's look, standing idle, and the melee hit volume. The hero's
-// own behaviour plugs into this object.
-PlayerCharacter& BuildHero(engine::Scene& scene) {
-  GameObject& object = scene.CreateObject("Player");
-  object.tag = "Player";
-  object.transform.localPosition = {BattleField::kHeroX, BattleField::kGroundY, 0};
-  if (auto controller = scene.GetEngine().Animation().library.FindController(kHeroController)) {
-    object.AddComponent<engine::Animator>(controller);
-  }
-  const auto part = [&](const char* name, GameObject& parent, const std::string& sprite, int order,
-                        engine::Vector2 position) -> GameObject& {
-    GameObject& child = scene.CreateObject(name, &parent);
-    child.transform.localPosition = {position.x, position.y, 0};
-    if (!sprite.empty()) {
-      auto& renderer = child.AddComponent<SpriteRenderer>();
-      renderer.sprite = Sprite(scene, sprite);
-      renderer.sortingLayerName = kCharacterLayer;
-      renderer.sortingOrder = order;
-    }
-    return child;
-  };
-  part("Shadow", object, "hero_shadow", 0, {0, 0});
-  GameObject& rig = part("Rig", object, "", 0, {0, 0});
-  part("Body", rig, "hero_plate_body", 1, {0, 0});
-  GameObject& arm = part("Arm", rig, "hero_plate_arm", 4, {0.03125f, 0.640625f});
-  GameObject& hand = part("Hand", arm, "", 0, {0, -0.2421875f});
-  part("Weapon", hand, "gear_sword_1", 2, {0, 0});
-  GameObject& arrow = part("Arrow", hand, "gear_arrow_1", 3, {0, 0});
-  if (auto* renderer = arrow.GetComponent<SpriteRenderer>()) renderer->color.a = 0;
-
-  auto& hero = object.AddComponent<PlayerCharacter>();
-  hero.playerCharacterTransform = &object;
-  GameObject& melee = scene.Instantiate(BuildMeleeCollider, "MeleeCollider", &object);
-  hero.meleeCollider = &melee;
-  return hero;
-}
-
 EnemyManager& BuildEnemies(engine::Scene& scene, const LevelTableLoader::Table& levels) {
   GameObject& root = scene.CreateObject("EnemyManager");
   auto& manager = root.AddComponent<EnemyManager>();
@@ -193,14 +154,17 @@ DungeonManager& BuildDungeon(engine::Scene& scene, const LevelTableLoader::Table
 
 }  // namespace
 
-BattleArea BuildBattleArea(engine::Scene& scene, const LevelTableLoader::Table& levels, MainScreenLayout& frame) {
+BattleArea BuildBattleArea(engine::Scene& scene, const LevelTableLoader::Table& levels, const WeaponTables& weapons,
+                           const ArmorTables& armors, MainScreenLayout& frame) {
   BattleArea area;
   BackgroundRepeat& background = BuildBackground(scene, levels);
   BuildWalls(scene);
-  area.hero = &BuildHero(scene);
+  // The status manager wakes before the hero, which takes its slots from it.
   area.status = &scene.CreateObject("PlayerStatusManager").AddComponent<PlayerStatusManager>();
-  area.status->playerCharacter = area.hero;
   area.status->maxLife = area.status->CurrentLife = kHeroLife;
+  area.heroParts = BuildHero(scene, weapons, armors, {BattleField::kHeroX, BattleField::kGroundY});
+  area.hero = area.heroParts.hero;
+  area.status->playerCharacter = area.hero;
   area.enemies = &BuildEnemies(scene, levels);
   area.rebirth = &scene.CreateObject("RebirthController").AddComponent<RebirthController>();
   area.adsPopup = &scene.CreateObject("AdsPopup").AddComponent<AdsPopupController>();

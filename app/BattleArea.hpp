@@ -1,6 +1,8 @@
 #pragma once
 #include <memory>
 
+#include "app/GearTableLoader.hpp"
+#include "app/HeroPrefab.hpp"
 #include "app/LevelTableLoader.hpp"
 
 namespace engine {
@@ -32,13 +34,16 @@ struct BattleArea {
   DungeonManager* dungeon = nullptr;
   EnemyManager* enemies = nullptr;
   PlayerCharacter* hero = nullptr;
+  /// The hero with its weapon and armor slots and its life and mana bars.
+  HeroParts heroParts;
   PlayerStatusManager* status = nullptr;
   RebirthController* rebirth = nullptr;
   AdsPopupController* adsPopup = nullptr;
 };
 
-/// Builds the dungeon's level flow, its scrolling background, the enemy spawn spots and the
-/// hero's place in `scene`, showing the level number and icon in the frame's top bar. The level
-/// table is copied into the dungeon manager. Until the hero's own code exists a stand-in with a
-/// full life of 220 takes the enemies' blows.
-BattleArea BuildBattleArea(engine::Scene& scene, const LevelTableLoader::Table& levels, MainScreenLayout& frame);
+/// Builds the dungeon's level flow, its scrolling background, the enemy spawn spots and the hero
+/// with its gear slots in `scene`, showing the level number and icon in the frame's top bar. The
+/// level table is copied into the dungeon manager. Until the hero's figures are computed from its
+/// attributes it has a full life of 220.
+BattleArea BuildBattleArea(engine::Scene& scene, const LevelTableLoader::Table& levels, const WeaponTables& weapons,
+                           const ArmorTables& armors, MainScreenLayout& frame);

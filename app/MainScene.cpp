@@ -146,7 +146,11 @@ MainScreenLayout AddMainScreen(engine::Scene& scene, GameManager& gameManager) {
 void AddBattle(engine::Scene& scene, const MainSceneContent& content, MainScreenLayout& layout,
                GameManager& gameManager) {
   if (content.levels == nullptr) return;
-  const BattleArea battle = BuildBattleArea(scene, *content.levels, layout);
+  static const WeaponTables noWeapons;
+  static const ArmorTables noArmors;
+  const BattleArea battle =
+      BuildBattleArea(scene, *content.levels, content.weapons != nullptr ? *content.weapons : noWeapons,
+                      content.armors != nullptr ? *content.armors : noArmors, layout);
   gameManager.rebirthController = battle.rebirth;
   gameManager.adsPopupController = battle.adsPopup;
   if (content.tally != nullptr) content.tally->Follow(*battle.dungeon, *battle.enemies);

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/GearTableLoader.hpp"
 #include "app/LevelTableLoader.hpp"
 
 namespace engine {
@@ -23,6 +24,9 @@ struct MainSceneSounds {
 struct MainSceneContent {
   MainSceneSounds sounds;
   const LevelTableLoader::Table* levels = nullptr;
+  /// The hero's gear; without them its slots hold default records.
+  const WeaponTables* weapons = nullptr;
+  const ArmorTables* armors = nullptr;
   /// Counts the battle's figures when set; must outlive the scene.
   BattleTally* tally = nullptr;
 };

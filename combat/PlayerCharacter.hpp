@@ -1,27 +1,148 @@
 #pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "core/Enums.hpp"
 #include "platform/Component.hpp"
+#include "platform/Event.hpp"
+#include "platform/Scene.hpp"
 
 namespace engine {
+class Animator;
+class ClipSet;
 class GameObject;
-}
+class SpriteRenderer;
+}  // namespace engine
+class ArmorSlot;
+class SkillSettingSlot;
+class SkillSettingSlotController;
+struct SkillInfo;
+class WeaponSlot;
 
-/// The hero: its state loop, its hits and the damage it takes.
+/// The hero on the object tagged "Player". The level and wave flows put it into a state; the
+/// state's loop raises the hits from its animation events. Also takes the enemies' blows.
 class PlayerCharacter : public engine::Component {
  public:
+  /// The main controller's playback speed of the attack loops.
+  static constexpr const char* ATTACK_SPEED_PARAMETER = "AttackSpeedMultiplier";
+
   /// The hero's root; the wave flow slides it sideways.
   engine::GameObject* playerCharacterTransform = nullptr;
-  /// The melee hit volume in front of the hero.
-  engine::GameObject* meleeCollider = nullptr;
+  /// Every hit on the hero deals 0. Set only by the scene.
+  bool isGodMode = false;
+  /// The main controller, taken from the hero's own object when the scene starts.
+  engine::Animator* animator = nullptr;
+  /// The clip sets of the plate, leather and cloth looks.
+  std::shared_ptr<const engine::ClipSet> strengthAnimOverrideCon;
+  std::shared_ptr<const engine::ClipSet> dexterityAnimOverrideCon;
+  std::shared_ptr<const engine::ClipSet> intelligenceAnimOverrideCon;
+  engine::Animator* bodyEffectAnimator = nullptr;
+  engine::Animator* skillEffectAnimator = nullptr;
+  /// The number shown over the hero when it is hit.
+  engine::Prefab damagePopupTemplate;
+  /// Body and arm; tinted by the hit flash.
+  engine::SpriteRenderer* characterSpriteRenderer = nullptr;
+  engine::SpriteRenderer* characterArmSpriteRenderer = nullptr;
+  SkillSettingSlotController* skillSettingSlotController = nullptr;
   /// The skill whose animation is in progress.
   SkillId skillId = SkillId::None;
+  /// Raised when a timed buff starts.
+  engine::Event<const SkillInfo&> OnBuffSkillUse;
+  float DefenceUpBuffMultiplier = 1;
   float DamageUpBuffMultiplier = 1;
   float CriticalHitDamageMultiplier = 2;
+  float StrSkillDamageMultiplier = 1;
+  float DexSkillDamageMultiplier = 1;
+  float IntSkillDamageMultiplier = 1;
+  /// The state last requested.
+  CharacterState currentCharacterState = CharacterState::Idle;
+  static constexpr float baseAttackSpeedMultiplier = 1;
+  /// Factor of the speed buff; 0 while none runs.
+  float buffSkillAttackSpeed = 0;
+  /// Taken from the status manager at creation; the scene may set them where it has none.
+  ArmorSlot* armor = nullptr;
+  WeaponSlot* weapon = nullptr;
+  /// Every arrow: a ParabolaProjectile whose body's gravity bends its flight.
+  engine::Prefab parabolaProjectileTemplate;
+  engine::Prefab skill802SwordBeamProjectileTemplate;
+  /// The staff bolts, by the template names the weapon records give (`projectileObject`).
+  std::map<std::string, engine::Prefab, std::less<>> projectileObjectTemplates;
+  /// Aim points in front of the hero.
+  engine::GameObject* parabolaTargetTransform = nullptr;
+  engine::GameObject* straightTargetTransform = nullptr;
+  engine::GameObject* topTargetTransform = nullptr;
+  engine::GameObject* bottomTargetTransform = nullptr;
+  /// Launch points: the hand for the normal shots and magic, the bow for the bow skills.
+  engine::GameObject* throwerTransform = nullptr;
+  engine::GameObject* projectile1Transform = nullptr;
+  float parabolaProjectileSpeed = 5;
+  float straightProjectileSpeed = 1.5f;
+  /// The weapon images the animations draw.
+  engine::SpriteRenderer* weapon1Sr = nullptr;
+  engine::SpriteRenderer* weapon2Sr = nullptr;
+  engine::SpriteRenderer* weapon3Sr = nullptr;
+  /// The arrow images of the bow animations.
+  engine::SpriteRenderer* projectile1Sr = nullptr;
+  engine::SpriteRenderer* projectile2Sr = nullptr;
+  /// The melee hit volume in front of the hero.
+  engine::GameObject* meleeCollider = nullptr;
   /// Latched by the death; while set every state request is ignored.
   bool isDie = false;
-  CharacterState currentCharacterState = CharacterState::Idle;
+  /// From a skill's effect until its end.
+  bool nowSkillUsing = false;
+  int32_t manaCost = 0;
+  int32_t manaStoneCost = 0;
+  float arrowRainSkillDamage = 0;
 
+  /// Equipped-skill slots whose skill is cooling down.
+  const std::vector<SkillSettingSlot*>& UseSkillSettingSlotList() const { return useSkillSettingSlotList; }
+  /// The playback speed of the attack loops: the base plus the bought bonus, times the speed buff.
+  float CurrentAttackSpeedMultiplier() const;
+
+  /// Takes the slots, listens to the animation events.
+  void Awake() override;
+  /// When the scene starts: the controller, the speed, the idle loop and the buff factors reset.
+  void Start() override;
+
+  /// Requests a state; ignored while dead.
   void SetCharacterState(CharacterState characterStatus);
+  /// The weapon slot has switched: shows the new weapon and restarts the attack.
+  void ChangeWeapon(WeaponType weaponType);
+  /// Shows the levelled-up weapon's images; the state stays.
+  void WeaponLevelUp(WeaponType weaponType);
+  /// Plays the clip set of the armor worn and restarts the attack.
+  void ChangeArmor(ArmorType equippedArmorType);
+  /// Sets (or, with `isBuffSkill` false, clears) the speed buff's factor and rewrites the speed.
+  void SetAttackSpeedMultiplier(bool isBuffSkill, float buffMulValue);
+  /// Life ran out: the die animation once, then every request is ignored.
+  void Die();
   void SkillEnd();
+
+  // Animation events.
+  void Attack();
+  void AttackRange();
+  void AttackMagic();
+  void FootSetpSfxPlay();
+  void AfterDie();
+
+  /// An enemy's blow: dodge, colour weighting, defence, the popup, the life lost and the flash.
   void PlayerTakeDamage(ColorType enemyAttackColorType, float enemyDamage);
+  /// The hero turns red and dips to 30 % opacity, back to normal after 0.2 s.
+  void TweenTakeDamageEffect();
+
+  /// The weighting of an enemy colour against the armor colour.
+  static float IncomingColorFactor(ColorType enemyAttackColorType, ColorType armorColorType, RPSResult& result);
+
+ private:
+  void ShowWeaponImages();
+  void WriteAttackSpeed();
+  /// Turns the thrower so that its facing points at `target`.
+  void AimThrower(const engine::GameObject& target);
+  /// A copy of `prefab` at the thrower's position and rotation, flying along its facing.
+  engine::GameObject* Launch(const engine::Prefab& prefab, const char* name, float speed);
+
+  std::vector<SkillSettingSlot*> useSkillSettingSlotList;
 };
