@@ -14,6 +14,18 @@ void InventorySlot::AddStacks(int addQty) {
   totalStacks += addQty;
 }
 
+void InventorySlot::SubStacks(int subQty) {
+  if (subQty <= 0) {
+    engine::Log::Error("subQty 가 1이상 양수만 들어와야함");
+    return;
+  }
+  if (totalStacks < subQty) {
+    engine::Log::Error("subQty 가 totalStacks 보다 작거나 같은 수여야 함");
+    return;
+  }
+  totalStacks -= subQty;
+}
+
 void InventorySlot::SubPenaltyStacks(int subQty) {
   if (subQty <= 0) {
     engine::Log::Error("subQty 가 1이상 양수만 들어와야함");

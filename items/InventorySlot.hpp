@@ -12,6 +12,8 @@ class InventorySlot : public engine::Component {
   int32_t totalStacks = 0;
 
   void AddStacks(int addQty);
+  /// Pays from the stack; callers test `totalStacks` first, and a larger amount is refused whole.
+  void SubStacks(int subQty);
   /// Takes up to `subQty` units; never goes below 0.
   void SubPenaltyStacks(int subQty);
 };
