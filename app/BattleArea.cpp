@@ -20,6 +20,7 @@
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
+#include "persistence/SaveLoadManager.hpp"
 #include "progression/PlayerStatusManager.hpp"
 #include "rebirth/RebirthController.hpp"
 
@@ -34,7 +35,6 @@ constexpr const char* kFlashSprite = "battle_flash";
 constexpr const char* kHorizonSprite = "horizon_line";
 constexpr const char* kHeroController = "Hero";
 constexpr float kHorizonY = BattleField::kBottom + 1.0f;  // the pictures' wall meets their floor here
-constexpr float kHeroLife = 220;
 
 std::shared_ptr<const engine::Sprite> Sprite(engine::Scene& scene, const std::string& name) {
   auto sprite = scene.GetEngine().Render().FindSprite(name);
@@ -200,10 +200,11 @@ BattleArea BuildBattleArea(engine::Scene& scene, const LevelTableLoader::Table& 
   area.hero = &BuildHero(scene);
   area.status = &scene.CreateObject("PlayerStatusManager").AddComponent<PlayerStatusManager>();
   area.status->playerCharacter = area.hero;
-  area.status->maxLife = area.status->CurrentLife = kHeroLife;
   area.enemies = &BuildEnemies(scene, levels);
   area.rebirth = &scene.CreateObject("RebirthController").AddComponent<RebirthController>();
   area.adsPopup = &scene.CreateObject("AdsPopup").AddComponent<AdsPopupController>();
   area.dungeon = &BuildDungeon(scene, levels, frame, background);
+  // Loads at its creation, after the status it fills has claimed its instance.
+  scene.CreateObject("SaveLoadManager").AddComponent<SaveLoadManager>();
   return area;
 }

@@ -39,6 +39,6 @@ struct BattleArea {
 
 /// Builds the dungeon's level flow, its scrolling background, the enemy spawn spots and the
 /// hero's place in `scene`, showing the level number and icon in the frame's top bar. The level
-/// table is copied into the dungeon manager. Until the hero's own code exists a stand-in with a
-/// full life of 220 takes the enemies' blows.
+/// table is copied into the dungeon manager. The hero starts with the status of a first start (a
+/// full life of 220).
 BattleArea BuildBattleArea(engine::Scene& scene, const LevelTableLoader::Table& levels, MainScreenLayout& frame);

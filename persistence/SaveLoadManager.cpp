@@ -13,11 +13,14 @@ void SaveLoadManager::Awake() {
   }
   instance = this;
   GetEngine().DontDestroyOnLoad(gameObject());
+  LoadData();
 }
 
 void SaveLoadManager::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
+
+void SaveLoadManager::LoadData() { PlayerStatusManagerLoad(); }
 
 void SaveLoadManager::PlayerStatusManagerLoad() {
   PlayerStatusManager* status = PlayerStatusManager::instance;

@@ -6,9 +6,12 @@ class SaveLoadManager : public engine::Component {
  public:
   static SaveLoadManager* instance;
 
+  /// Claims the instance and loads the progress at once, before the scene starts.
   void Awake() override;
   void OnDestroy() override;
 
+  /// Loads every section the game has so far.
+  void LoadData();
   /// Restores the attributes, the skill dictionaries, life and mana into the player status.
   void PlayerStatusManagerLoad();
 };

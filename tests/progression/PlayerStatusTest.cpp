@@ -18,7 +18,8 @@
 namespace {
 
 // The player status with its level-1 weapons and armor (no weapon damage, plate worn with no
-// bonus), its two bars, a red-orb stack and the save manager that gives the first-start state.
+// bonus), its two bars, a red-orb stack and the save manager, whose load at creation gives the
+// state of a first start.
 struct PlayerStatusFixture : ::testing::Test {
   engine::Engine engine;
   PlayerStatusManager* status = nullptr;
@@ -56,11 +57,8 @@ struct PlayerStatusFixture : ::testing::Test {
     return engine.scenes.ActiveScene()->CreateObject(name, parent);
   }
 
-  /// The first start: the load with every default, then the scene's first frame.
-  void FirstStart() {
-    save->PlayerStatusManagerLoad();
-    engine.Step();
-  }
+  /// The scene's first frame, after the load.
+  void FirstStart() { engine.Step(); }
 };
 
 TEST_F(PlayerStatusFixture, FirstStartHasTheDefaultAttributesFullLifeAndManaAndTheStartingSkills) {
@@ -210,7 +208,7 @@ TEST_F(PlayerStatusFixture, UnlockingASkillOrASlotHappensOnce) {
   SkillSettingSlot& slot = slotObject.AddComponent<SkillSettingSlot>();
   slot.skillSettingSlotIdx = 2;
 
-  // Before the load the unlock loads first.
+  status->playerSkill.reset();  // as before the load: the unlock loads first
   EXPECT_TRUE(status->UnloackPlayerSkill(static_cast<int32_t>(SkillId::ChargeShot)));
   EXPECT_TRUE(skill.skillUnLocked);
   EXPECT_EQ(skill.skillLevel, 1);
