@@ -217,6 +217,12 @@ TEST_F(PlayerStatusFixture, UnlockingASkillOrASlotHappensOnce) {
   EXPECT_TRUE(status->UnloackPlayerSkill(static_cast<int32_t>(SkillId::MeteorStrike))) << "no entry in the scene";
   EXPECT_EQ(status->playerSkill->Get(static_cast<int32_t>(SkillId::MeteorStrike), 0), 1);
 
+  status->SetPlayerSkill(engine::IntDictionary{{static_cast<int32_t>(SkillId::ChargeShot), 7}});
+  EXPECT_EQ(skill.skillLevel, 7) << "a handed-over dictionary reaches the entries";
+  status->SetPlayerSkill(engine::IntDictionary{});
+  EXPECT_FALSE(skill.skillUnLocked);
+  EXPECT_EQ(skill.skillLevel, 0);
+
   EXPECT_TRUE(status->UnloackPlayerSkillSettingSlot(2));
   EXPECT_TRUE(slot.slotUnlocked);
   EXPECT_EQ(status->playerSkillSetting->Get(2, 0), -1);
