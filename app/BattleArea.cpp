@@ -19,6 +19,7 @@
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
+#include "persistence/SaveLoadManager.hpp"
 #include "progression/PlayerStatusManager.hpp"
 #include "rebirth/RebirthController.hpp"
 
@@ -32,7 +33,6 @@ constexpr const char* kCharacterLayer = "Character";
 constexpr const char* kFlashSprite = "battle_flash";
 constexpr const char* kHorizonSprite = "horizon_line";
 constexpr float kHorizonY = BattleField::kBottom + 1.0f;  // the pictures' wall meets their floor here
-constexpr float kHeroLife = 220;
 
 std::shared_ptr<const engine::Sprite> Sprite(engine::Scene& scene, const std::string& name) {
   auto sprite = scene.GetEngine().Render().FindSprite(name);
@@ -161,13 +161,19 @@ BattleArea BuildBattleArea(engine::Scene& scene, const LevelTableLoader::Table& 
   BuildWalls(scene);
   // The status manager wakes before the hero, which takes its slots from it.
   area.status = &scene.CreateObject("PlayerStatusManager").AddComponent<PlayerStatusManager>();
-  area.status->maxLife = area.status->CurrentLife = kHeroLife;
   area.heroParts = BuildHero(scene, weapons, armors, {BattleField::kHeroX, BattleField::kGroundY});
   area.hero = area.heroParts.hero;
+  area.status->weaponSlot = area.heroParts.weaponSlot;
+  area.status->armorSlot = area.heroParts.armorSlot;
+  area.status->lifeBar = area.heroParts.lifeBar;
+  area.status->lifeProgressBar = area.heroParts.lifeProgressBar;
+  area.status->manaProgressBar = area.heroParts.manaProgressBar;
   area.status->playerCharacter = area.hero;
   area.enemies = &BuildEnemies(scene, levels);
   area.rebirth = &scene.CreateObject("RebirthController").AddComponent<RebirthController>();
   area.adsPopup = &scene.CreateObject("AdsPopup").AddComponent<AdsPopupController>();
   area.dungeon = &BuildDungeon(scene, levels, frame, background);
+  // Loads at its creation, after the status it fills has claimed its instance.
+  scene.CreateObject("SaveLoadManager").AddComponent<SaveLoadManager>();
   return area;
 }

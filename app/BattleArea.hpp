@@ -43,7 +43,7 @@ struct BattleArea {
 
 /// Builds the dungeon's level flow, its scrolling background, the enemy spawn spots and the hero
 /// with its gear slots in `scene`, showing the level number and icon in the frame's top bar. The
-/// level table is copied into the dungeon manager. Until the hero's figures are computed from its
-/// attributes it has a full life of 220.
+/// level table is copied into the dungeon manager. The hero starts with the status of a first
+/// start (a full life of 220).
 BattleArea BuildBattleArea(engine::Scene& scene, const LevelTableLoader::Table& levels, const WeaponTables& weapons,
                            const ArmorTables& armors, MainScreenLayout& frame);

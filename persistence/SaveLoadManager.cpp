@@ -1,7 +1,8 @@
 #include "persistence/SaveLoadManager.hpp"
 
+#include "core/Enums.hpp"
 #include "platform/Engine.hpp"
-#include "platform/GameObject.hpp"
+#include "progression/PlayerStatusManager.hpp"
 
 SaveLoadManager* SaveLoadManager::instance = nullptr;
 
@@ -12,10 +13,33 @@ void SaveLoadManager::Awake() {
   }
   instance = this;
   GetEngine().DontDestroyOnLoad(gameObject());
+  LoadData();
 }
 
 void SaveLoadManager::OnDestroy() {
   if (instance == this) instance = nullptr;
+}
+
+void SaveLoadManager::LoadData() { PlayerStatusManagerLoad(); }
+
+void SaveLoadManager::PlayerStatusManagerLoad() {
+  PlayerStatusManager* status = PlayerStatusManager::instance;
+  if (status == nullptr) return;
+  // No progress file is read yet, so every key takes its default: the state of a first start.
+  status->Strength = 10;
+  status->StrengthChange();
+  status->Dexterity = 10;
+  status->DexterityChange();
+  status->Intelligence = 10;
+  status->IntelligenceChange();
+  const auto id = [](SkillId skill) { return static_cast<int32_t>(skill); };
+  status->SetPlayerSkill(engine::IntDictionary{
+      {id(SkillId::Thrust), 1}, {id(SkillId::DoubleShot), 1}, {id(SkillId::Blizzard), 1}, {id(SkillId::SpeedUp), 1}});
+  // Slots 0 and 4 open and empty.
+  status->SetPlayerSkillSetting(engine::IntDictionary{{0, -1}, {4, -1}});
+  status->InitPlayerStatus();
+  status->CurrentLifeLoad(0, true);
+  status->CurrentManaLoad(0, true);
 }
 
 void SaveLoadManager::SaveData() {

@@ -1,5 +1,15 @@
 #include "skills/SkillSlot.hpp"
 
+#include "progression/PlayerStatusManager.hpp"
+
 void SkillSlot::InitSkillSlot() {
-  // The entry's state comes from the player status, which joins with the skills list.
+  const PlayerStatusManager* status = PlayerStatusManager::instance;
+  const int32_t* level = status != nullptr && status->playerSkill ? status->playerSkill->Find(skillKey) : nullptr;
+  skillUnLocked = level != nullptr;
+  skillLevel = level != nullptr ? *level : 0;
+  UpdateSkillSlotUI();
+}
+
+void SkillSlot::UpdateSkillSlotUI() {
+  // The labels join with the skills list.
 }

@@ -124,8 +124,8 @@ TEST(GameApp, TheLanguageSettingChangesTheFramesTexts) {
   SDL_FreeSurface(korean);
 }
 
-// The level starts on its timeline (2 s of real time, then 3.6 s of game time) and its first wave
-// comes; the report counts it on level 1.
+// The level starts on its timeline (2 s of real time, then 3.6 s of game time), the first slime
+// comes and the hero cuts it down before the level's last wave; the report counts it on level 1.
 TEST(GameApp, AHeadlessRunReportsTheFirstWaveOfLevelOne) {
   const std::string data = TempPath("battle_data");
   std::filesystem::remove_all(data);
@@ -133,8 +133,7 @@ TEST(GameApp, AHeadlessRunReportsTheFirstWaveOfLevelOne) {
   ASSERT_EQ(RunGame({"--headless", "--seconds", "8", "--seed", "3", "--report", "--data-dir", data}), 0);
   const std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("\"dungeonLevel\":1"), std::string::npos) << out;
-  EXPECT_NE(out.find("\"wavesSpawned\":1"), std::string::npos) << out;
-  EXPECT_NE(out.find("\"enemiesSpawned\":1"), std::string::npos) << out;
   EXPECT_NE(out.find("\"levelsCleared\":0"), std::string::npos) << out;
-  EXPECT_NE(out.find("\"enemiesKilled\":0"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"enemiesKilled\":1"), std::string::npos) << out;
+  EXPECT_EQ(out.find("\"wavesSpawned\":0"), std::string::npos) << out;
 }
