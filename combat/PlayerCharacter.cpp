@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cmath>
-#include <concepts>
 #include <numbers>
 #include <string>
 
@@ -40,67 +39,15 @@ void Play(const std::string& clipName, SoundType soundType) {
   if (SoundManager::instance != nullptr) SoundManager::instance->Play(clipName, soundType);
 }
 
-// The status manager's figures are read through these, so that the hero works with whichever of
-// them the manager holds: a figure it lacks reads as none.
-
-template <typename Status>
-float AttributeDamage([[maybe_unused]] const Status* status, [[maybe_unused]] WeaponType weaponType) {
-  if constexpr (requires { status->StrDmg; status->DexDmg; status->IntDmg; }) {
-    if (status == nullptr) return 0;
-    switch (weaponType) {
-      case WeaponType::Sword: return status->StrDmg;
-      case WeaponType::Bow: return status->DexDmg;
-      case WeaponType::Staff: return status->IntDmg;
-    }
+// The hero's damage of a weapon family, from the attributes; none without a status.
+float AttributeDamage(const PlayerStatusManager* status, WeaponType weaponType) {
+  if (status == nullptr) return 0;
+  switch (weaponType) {
+    case WeaponType::Sword: return status->StrDmg;
+    case WeaponType::Bow: return status->DexDmg;
+    case WeaponType::Staff: return status->IntDmg;
   }
   return 0;
-}
-
-template <typename T>
-T* Pointer(T* pointer) {
-  return pointer;
-}
-template <typename T>
-T* Pointer(const engine::WeakRef<T>& reference) {
-  return reference.Get();
-}
-
-template <typename Status>
-WeaponSlot* StatusWeaponSlot([[maybe_unused]] const Status* status) {
-  if constexpr (requires { Pointer(status->weaponSlot); }) {
-    if (status != nullptr) return Pointer(status->weaponSlot);
-  }
-  return nullptr;
-}
-
-template <typename Status>
-ArmorSlot* StatusArmorSlot([[maybe_unused]] const Status* status) {
-  if constexpr (requires { Pointer(status->armorSlot); }) {
-    if (status != nullptr) return Pointer(status->armorSlot);
-  }
-  return nullptr;
-}
-
-template <typename Status>
-CharacterInfoWindowController* InfoWindow([[maybe_unused]] const Status* status) {
-  if constexpr (requires { Pointer(status->characterInfoWindowController); }) {
-    if (status != nullptr) return Pointer(status->characterInfoWindowController);
-  }
-  return nullptr;
-}
-
-/// Takes `diff` from the life; false when the hero died of it (the death has then been called).
-template <typename Status>
-bool SubtractLife(Status& status, [[maybe_unused]] PlayerCharacter& hero, int diff) {
-  if constexpr (requires { { status.ChangeCurrentLife(diff, false) } -> std::same_as<bool>; }) {
-    return status.ChangeCurrentLife(diff, false);
-  } else {
-    status.CurrentLife -= static_cast<float>(diff);
-    if (status.CurrentLife > 0) return true;
-    status.CurrentLife = 0;
-    hero.Die();
-    return false;
-  }
 }
 
 float AdditionalAttackSpeed() {
@@ -120,9 +67,10 @@ float PlayerCharacter::CurrentAttackSpeedMultiplier() const {
 }
 
 void PlayerCharacter::Awake() {
-  const PlayerStatusManager* status = PlayerStatusManager::instance;
-  if (WeaponSlot* slot = StatusWeaponSlot(status)) weapon = slot;
-  if (ArmorSlot* slot = StatusArmorSlot(status)) armor = slot;
+  if (const PlayerStatusManager* status = PlayerStatusManager::instance) {
+    if (status->weaponSlot != nullptr) weapon = status->weaponSlot;
+    if (status->armorSlot != nullptr) armor = status->armorSlot;
+  }
 
   OnAnimationEvent("Attack", [this](const engine::AnimationEvent&) { Attack(); });
   OnAnimationEvent("AttackRange", [this](const engine::AnimationEvent&) { AttackRange(); });
@@ -213,7 +161,9 @@ void PlayerCharacter::SetAttackSpeedMultiplier(bool isBuffSkill, float buffMulVa
   buffSkillAttackSpeed = isBuffSkill ? buffMulValue : 0;
   WriteAttackSpeed();
   if (animator == nullptr) return;
-  if (CharacterInfoWindowController* window = InfoWindow(PlayerStatusManager::instance)) {
+  if (CharacterInfoWindowController* window = PlayerStatusManager::instance != nullptr
+                                                   ? PlayerStatusManager::instance->characterInfoWindowController
+                                                   : nullptr) {
     window->ChangeCharacterInfoWindowInfo("ATK_SPD", animator->GetFloat(ATTACK_SPEED_PARAMETER));
   }
 }
@@ -355,7 +305,8 @@ void PlayerCharacter::PlayerTakeDamage(ColorType enemyAttackColorType, float ene
   const int n = static_cast<int>(std::nearbyint(d));
   if (popup != nullptr) popup->Setup(std::to_string(n), enemyAttackColorType, false, result);
 
-  if (SubtractLife(*status, *this, n)) TweenTakeDamageEffect();
+  // A killing blow makes the status call the death; only a survived one flashes.
+  if (status->ChangeCurrentLife(n, false)) TweenTakeDamageEffect();
 }
 
 void PlayerCharacter::TweenTakeDamageEffect() {
