@@ -2,14 +2,26 @@
 
 #include <nlohmann/json.hpp>
 
+#include "combat/PlayerCharacter.hpp"
 #include "enemies/EnemyManager.hpp"
 #include "gameflow/DungeonManager.hpp"
 
-void BattleTally::Follow(DungeonManager& dungeon, EnemyManager& enemies) {
+void BattleTally::Follow(DungeonManager& dungeon, EnemyManager& enemies, PlayerCharacter& hero) {
+  dungeon.levelCleared.Subscribe([this] { ++levelsCleared; });
   enemies.waveSpawned.Subscribe([this] { ++wavesSpawned; });
   enemies.enemySpawned.Subscribe([this] { ++enemiesSpawned; });
   enemies.enemyKilled.Subscribe([this] { ++enemiesKilled; });
-  dungeon.levelCleared.Subscribe([this] { ++levelsCleared; });
+  enemies.enemyDamaged.Subscribe([this](float damage) { damageDealt += damage; });
+  hero.attacked.Subscribe([this](WeaponType weapon) {
+    switch (weapon) {
+      case WeaponType::Sword: ++swordAttacks; break;
+      case WeaponType::Bow: ++bowAttacks; break;
+      case WeaponType::Staff: ++staffAttacks; break;
+    }
+  });
+  hero.damageTaken.Subscribe([this](int damage) { damageTaken += damage; });
+  hero.dodged.Subscribe([this] { ++dodges; });
+  hero.died.Subscribe([this] { ++deaths; });
 }
 
 void BattleTally::AddTo(nlohmann::json& report) const {
@@ -18,4 +30,9 @@ void BattleTally::AddTo(nlohmann::json& report) const {
   report["wavesSpawned"] = wavesSpawned;
   report["enemiesSpawned"] = enemiesSpawned;
   report["enemiesKilled"] = enemiesKilled;
+  report["heroAttacks"] = {{"sword", swordAttacks}, {"bow", bowAttacks}, {"staff", staffAttacks}};
+  report["damageDealt"] = damageDealt;
+  report["damageTaken"] = damageTaken;
+  report["dodges"] = dodges;
+  report["deaths"] = deaths;
 }

@@ -5,16 +5,25 @@
 
 class DungeonManager;
 class EnemyManager;
+class PlayerCharacter;
 
-/// The battle's figures for the run report, counted from the events the level flow raises.
+/// The battle's figures for the run report, counted from the events the level flow and the hero
+/// raise.
 struct BattleTally {
   int32_t levelsCleared = 0;
   int32_t wavesSpawned = 0;
   int32_t enemiesSpawned = 0;
   int32_t enemiesKilled = 0;
+  int32_t swordAttacks = 0;
+  int32_t bowAttacks = 0;
+  int32_t staffAttacks = 0;
+  double damageDealt = 0;
+  int64_t damageTaken = 0;
+  int32_t dodges = 0;
+  int32_t deaths = 0;
 
-  /// Counts from now on; the tally must outlive both managers.
-  void Follow(DungeonManager& dungeon, EnemyManager& enemies);
+  /// Counts from now on; the tally must outlive the three it follows.
+  void Follow(DungeonManager& dungeon, EnemyManager& enemies, PlayerCharacter& hero);
   /// Adds the figures under their own names, with the level the dungeon is on.
   void AddTo(nlohmann::json& report) const;
 };

@@ -153,7 +153,7 @@ void AddBattle(engine::Scene& scene, const MainSceneContent& content, MainScreen
                       content.armors != nullptr ? *content.armors : noArmors, layout);
   gameManager.rebirthController = battle.rebirth;
   gameManager.adsPopupController = battle.adsPopup;
-  if (content.tally != nullptr) content.tally->Follow(*battle.dungeon, *battle.enemies);
+  if (content.tally != nullptr) content.tally->Follow(*battle.dungeon, *battle.enemies, *battle.hero);
 }
 
 }  // namespace

@@ -175,6 +175,7 @@ void PlayerCharacter::WriteAttackSpeed() {
 void PlayerCharacter::Die() {
   SetCharacterState(CharacterState::Die);
   isDie = true;
+  died.Invoke();
   Play("Die_" + std::to_string(GetEngine().random.Range(1, 3)), SoundType::SFX);
 }
 
@@ -189,6 +190,7 @@ void PlayerCharacter::FootSetpSfxPlay() {
 }
 
 void PlayerCharacter::Attack() {
+  attacked.Invoke(WeaponType::Sword);
   Play("Sword Woosh_" + std::to_string(GetEngine().random.Range(1, 4)), SoundType::RandomizeSFX);
   if (weapon == nullptr || meleeCollider == nullptr) return;
   if (auto* melee = meleeCollider->GetComponent<MeleeCollider>()) {
@@ -198,6 +200,7 @@ void PlayerCharacter::Attack() {
 }
 
 void PlayerCharacter::AttackRange() {
+  attacked.Invoke(WeaponType::Bow);
   Play("AttackBow_" + std::to_string(GetEngine().random.Range(1, 4)), SoundType::RandomizeSFX);
   if (weapon == nullptr || parabolaTargetTransform == nullptr) return;
   AimThrower(*parabolaTargetTransform);
@@ -211,6 +214,7 @@ void PlayerCharacter::AttackRange() {
 }
 
 void PlayerCharacter::AttackMagic() {
+  attacked.Invoke(WeaponType::Staff);
   Play("AttackMagic_" + std::to_string(GetEngine().random.Range(1, 3)), SoundType::RandomizeSFX);
   if (weapon == nullptr || straightTargetTransform == nullptr) return;
   AimThrower(*straightTargetTransform);
@@ -293,6 +297,7 @@ void PlayerCharacter::PlayerTakeDamage(ColorType enemyAttackColorType, float ene
       }
     }
     Play("C_Dodge_" + std::to_string(GetEngine().random.Range(1, 3)), SoundType::SFX);
+    dodged.Invoke();
     return;
   }
 
@@ -304,6 +309,7 @@ void PlayerCharacter::PlayerTakeDamage(ColorType enemyAttackColorType, float ene
   // Halves go to the even neighbour under the default rounding mode.
   const int n = static_cast<int>(std::nearbyint(d));
   if (popup != nullptr) popup->Setup(std::to_string(n), enemyAttackColorType, false, result);
+  damageTaken.Invoke(n);
 
   // A killing blow makes the status call the death; only a survived one flashes.
   if (status->ChangeCurrentLife(n, false)) TweenTakeDamageEffect();

@@ -51,6 +51,11 @@ class PlayerCharacter : public engine::Component {
   SkillId skillId = SkillId::None;
   /// Raised when a timed buff starts.
   engine::Event<const SkillInfo&> OnBuffSkillUse;
+  /// For the run's figures: a normal attack of a weapon, life lost to a hit, a dodge, a death.
+  engine::Event<WeaponType> attacked;
+  engine::Event<int> damageTaken;
+  engine::Event<> dodged;
+  engine::Event<> died;
   float DefenceUpBuffMultiplier = 1;
   float DamageUpBuffMultiplier = 1;
   float CriticalHitDamageMultiplier = 2;

@@ -259,6 +259,7 @@ void Enemy::EnemyTakeDamage(ColorType playerAttackColorType, float playerDamage)
     popup->Setup(std::to_string(static_cast<long long>(shown)), playerAttackColorType, critical, false, result);
   }
   ChangeCurrentHealth(shown, false);
+  if (EnemyManager* manager = EnemyManager::instance) manager->enemyDamaged.Invoke(shown);
   if (critical) {
     PlayRandomized("E_TakeDamageCritical_", 6);
   } else {

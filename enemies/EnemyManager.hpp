@@ -40,10 +40,12 @@ class EnemyManager : public engine::Component {
   /// Resolves a template's name to the object tree an enemy is built from; filled by the scene
   /// builder. Without it (or when it gives nothing) the enemy is a bare object with an Enemy.
   std::function<engine::Prefab(const EnemyData&)> enemyTemplatePrefab;
-  /// For the run's figures: a wave placed, an enemy placed, an enemy killed.
+  /// For the run's figures: a wave placed, an enemy placed, an enemy killed, a hit taken.
   engine::Event<> waveSpawned;
   engine::Event<> enemySpawned;
   engine::Event<> enemyKilled;
+  /// The damage of each hit an enemy took, as shown.
+  engine::Event<float> enemyDamaged;
 
   void Awake() override;
   void Start() override;

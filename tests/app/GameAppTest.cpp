@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 
 #include <filesystem>
@@ -24,6 +25,13 @@ std::set<std::string> Lines(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.insert(line);
   return lines;
+}
+
+// The report is the last line of the output.
+nlohmann::json ReportOf(const std::string& out) {
+  const size_t end = out.find_last_not_of('\n');
+  const size_t start = out.rfind('\n', end);
+  return nlohmann::json::parse(out.substr(start == std::string::npos ? 0 : start + 1, end + 1));
 }
 
 uint32_t PixelAt(SDL_Surface* surface, int x, int y) {
@@ -136,4 +144,22 @@ TEST(GameApp, AHeadlessRunReportsTheFirstWaveOfLevelOne) {
   EXPECT_NE(out.find("\"levelsCleared\":0"), std::string::npos) << out;
   EXPECT_NE(out.find("\"enemiesKilled\":1"), std::string::npos) << out;
   EXPECT_EQ(out.find("\"wavesSpawned\":0"), std::string::npos) << out;
+}
+
+// A first-start hero with its sword and no upgrade wins the opening levels alone while the enemies
+// hit back, and falls before the eleventh level: upgrades are needed early.
+TEST(GameApp, AFreshHeroWinsTheOpeningAndNeedsUpgradesWithinTenLevels) {
+  const std::string data = TempPath("opening_data");
+  std::filesystem::remove_all(data);
+  ::testing::internal::CaptureStdout();
+  ASSERT_EQ(RunGame({"--headless", "--seconds", "300", "--seed", "1", "--report", "--data-dir", data}), 0);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  const nlohmann::json report = ReportOf(out);
+  EXPECT_GE(report["levelsCleared"].get<int>(), 3) << out;
+  EXPECT_EQ(report["deaths"].get<int>(), 1) << out;
+  EXPECT_LE(report["dungeonLevel"].get<int>(), 10) << out;
+  EXPECT_GT(report["heroAttacks"]["sword"].get<int>(), 0) << out;
+  EXPECT_EQ(report["heroAttacks"]["bow"].get<int>(), 0) << out;
+  EXPECT_GT(report["damageTaken"].get<int>(), 0) << out;
+  EXPECT_GT(report["damageDealt"].get<double>(), 0) << out;
 }
