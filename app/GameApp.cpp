@@ -163,11 +163,12 @@ int RunGame(const std::vector<std::string>& args) {
   if (!backend) return Fail(error);
 
   BattleTally tally;
-  const MainSceneContent scene{{content.SoundNames(), content.SongNames()},
-                               &content.Levels(),
-                               &content.Weapons(),
-                               &content.Armors(),
-                               &tally};
+  MainSceneContent scene{{content.SoundNames(), content.SongNames()},
+                         &content.Levels(),
+                         &content.Weapons(),
+                         &content.Armors(),
+                         &tally};
+  scene.headless = !backend->PacesToRealTime();
   engine.scenes.Register(kMainSceneName, [&scene](engine::Scene& built) { BuildMainScene(built, scene); });
   engine.scenes.LoadScene(kMainSceneName);
 

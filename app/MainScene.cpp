@@ -2,6 +2,7 @@
 
 #include "app/BattleArea.hpp"
 #include "app/BattleTally.hpp"
+#include "app/HeadlessPlayer.hpp"
 #include "app/MainScreenLayout.hpp"
 #include "app/PopupsLayout.hpp"
 #include "gameflow/GameManager.hpp"
@@ -165,4 +166,5 @@ void BuildMainScene(engine::Scene& scene, const MainSceneContent& content) {
   GameManager& gameManager = AddGameManager(scene);
   MainScreenLayout layout = AddMainScreen(scene, gameManager);
   AddBattle(scene, content, layout, gameManager);
+  if (content.headless) scene.CreateObject("HeadlessPlayer").AddComponent<HeadlessPlayer>();
 }

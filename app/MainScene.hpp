@@ -29,6 +29,8 @@ struct MainSceneContent {
   const ArmorTables* armors = nullptr;
   /// Counts the battle's figures when set; must outlive the scene.
   BattleTally* tally = nullptr;
+  /// A run without a window answers the popups that offer a single button.
+  bool headless = false;
 };
 
 /// Builds the main scene: the localization and sound managers, the camera fitted to the 9:16
