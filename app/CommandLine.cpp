@@ -46,6 +46,7 @@ std::string CommandLineUsage() {
          "  --window WxH         window (and screenshot) size in pixels, default 540x960\n"
          "  --fullscreen         start in fullscreen\n"
          "  --list clips|texts   print every sound clip name or every text key, one a line, and exit\n"
+         "  --start-level N      start a fresh game on dungeon level N\n"
          "  --data-dir DIR       where saves, settings and logs go (default: the per-user data folder)\n";
 }
 
@@ -94,6 +95,12 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--list") {
       if (!value(v) || (v != "clips" && v != "texts")) return fail("--list needs clips or texts");
       o.list = v;
+    } else if (a == "--start-level") {
+      uint32_t level = 0;
+      if (!value(v) || !ParseUnsigned(v, level) || level < 1 || level > 100000) {
+        return fail("--start-level needs a dungeon level from 1");
+      }
+      o.startLevel = static_cast<int32_t>(level);
     } else if (a == "--data-dir") {
       if (!value(v) || v.empty()) return fail("--data-dir needs a directory");
       o.dataDir = v;

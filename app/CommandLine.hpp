@@ -19,6 +19,8 @@ struct CommandLineOptions {
   int windowHeight = 960;
   /// "clips" or "texts": print that content list and exit.
   std::string list;
+  /// A fresh game that starts on this dungeon level instead of the first.
+  std::optional<int32_t> startLevel;
   /// Empty: the platform's per-user data directory.
   std::string dataDir;
 };

@@ -159,16 +159,22 @@ int RunGame(const std::vector<std::string>& args) {
     return PrintList(options.list, engine, error) ? 0 : Fail(error);
   }
 
+  const auto levelCount = static_cast<int32_t>(content.Levels().dungeonLevelDataArr.size());
+  if (options.startLevel && *options.startLevel > levelCount) {
+    return UsageError("--start-level needs a dungeon level from 1 to " + std::to_string(levelCount));
+  }
   std::unique_ptr<engine::Backend> backend = OpenBackend(options, error);
   if (!backend) return Fail(error);
 
   BattleTally tally;
-  MainSceneContent scene{{content.SoundNames(), content.SongNames()},
-                         &content.Levels(),
-                         &content.Weapons(),
-                         &content.Armors(),
-                         &tally};
+  MainSceneContent scene;
+  scene.sounds = {content.SoundNames(), content.SongNames()};
+  scene.levels = &content.Levels();
+  scene.weapons = &content.Weapons();
+  scene.armors = &content.Armors();
+  scene.tally = &tally;
   scene.headless = !backend->PacesToRealTime();
+  scene.startLevel = options.startLevel;
   engine.scenes.Register(kMainSceneName, [&scene](engine::Scene& built) { BuildMainScene(built, scene); });
   engine.scenes.LoadScene(kMainSceneName);
 

@@ -45,6 +45,18 @@ class DailyCheckStarter : public engine::Component {
   }
 };
 
+/// Puts a fresh game on another level before the level flow reads the record, as a load would.
+class StartLevel : public engine::Component {
+ public:
+  int32_t level = 1;
+  void Start() override {
+    if (GameManager* game = GameManager::instance) {
+      game->gameData.DungeonLevel = level;
+      game->isGameDataLoaded = true;
+    }
+  }
+};
+
 // The camera sees 10 world units of height: 96 canvas units per world unit on the 540 x 960 canvas.
 constexpr float kCameraHalfHeight = 5.0f;
 
@@ -154,6 +166,9 @@ void AddBattle(engine::Scene& scene, const MainSceneContent& content, MainScreen
                       content.armors != nullptr ? *content.armors : noArmors, layout);
   gameManager.rebirthController = battle.rebirth;
   gameManager.adsPopupController = battle.adsPopup;
+  if (content.startLevel) {
+    scene.CreateObject("StartLevel").AddComponent<StartLevel>().level = *content.startLevel;
+  }
   if (content.tally != nullptr) content.tally->Follow(*battle.dungeon, *battle.enemies, *battle.hero);
 }
 

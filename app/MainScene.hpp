@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,6 +33,8 @@ struct MainSceneContent {
   BattleTally* tally = nullptr;
   /// A run without a window answers the popups that offer a single button.
   bool headless = false;
+  /// A fresh game on this level instead of the first.
+  std::optional<int32_t> startLevel;
 };
 
 /// Builds the main scene: the localization and sound managers, the camera fitted to the 9:16

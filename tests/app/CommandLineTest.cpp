@@ -20,6 +20,12 @@ TEST(CommandLine, ParsesWindowScreenshotAndDataDir) {
   EXPECT_EQ(r.options.dataDir, "/tmp/x");
 }
 
+TEST(CommandLine, ParsesAStartLevel) {
+  const CommandLineResult parsed = ParseCommandLine({"--headless", "--seconds", "1", "--start-level", "60"});
+  EXPECT_TRUE(parsed.error.empty()) << parsed.error;
+  EXPECT_EQ(parsed.options.startLevel, 60);
+}
+
 TEST(CommandLine, ListNeedsNoLengthEvenHeadless) {
   const CommandLineResult parsed = ParseCommandLine({"--headless", "--list", "texts"});
   EXPECT_TRUE(parsed.error.empty()) << parsed.error;
@@ -31,7 +37,8 @@ TEST(CommandLine, RefusesBadFlagsAndValues) {
       {"--bogus"},          {"--seconds"},         {"--seconds", "abc"},  {"--seconds", "-1"},
       {"--seconds", "nan"}, {"--seed", "-3"},      {"--seed", "1.5"},     {"--window", "100"},
       {"--window", "0x0"},  {"--window", "axb"},   {"--screenshot"},      {"--data-dir"},
-      {"--headless"},       {"--list"},            {"--list", "songs"},
+      {"--headless"},       {"--list"},            {"--list", "songs"},   {"--start-level", "0"},
+      {"--start-level"},    {"--start-level", "x"},
   };
   for (const auto& args : bad) {
     EXPECT_FALSE(ParseCommandLine(args).error.empty()) << args[0] << (args.size() > 1 ? " " + args[1] : "");

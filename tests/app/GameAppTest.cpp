@@ -163,3 +163,13 @@ TEST(GameApp, AFreshHeroWinsTheOpeningAndNeedsUpgradesWithinTenLevels) {
   EXPECT_GT(report["damageTaken"].get<int>(), 0) << out;
   EXPECT_GT(report["damageDealt"].get<double>(), 0) << out;
 }
+
+TEST(GameApp, AStartLevelPutsAFreshGameOnThatLevelWithinTheTable) {
+  const std::string data = TempPath("start_level_data");
+  ::testing::internal::CaptureStdout();
+  ASSERT_EQ(RunGame({"--headless", "--seconds", "3", "--start-level", "60", "--report", "--data-dir", data}), 0);
+  EXPECT_EQ(ReportOf(::testing::internal::GetCapturedStdout())["dungeonLevel"], 60);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunGame({"--headless", "--seconds", "1", "--start-level", "101", "--data-dir", data}), 2);
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("1 to 100"), std::string::npos);
+}
