@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/MainScene.hpp"
 #include "app/SealStoneLayout.hpp"
 #include "core/Enums.hpp"
 #include "gameflow/GameManager.hpp"
@@ -24,8 +25,11 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/PopupView.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Toggle.hpp"
+#include "platform/ui/UiSystem.hpp"
 #include "presentation/LocalizationManager.hpp"
+#include "presentation/SoundManager.hpp"
 
 namespace {
 
@@ -204,6 +208,64 @@ TEST_F(SealStoneFixture, DrawerAdRewardGrowsByTenUpToAHundredOverTheDay) {
   }
   EXPECT_EQ(drawer.rewardSealStoneCnt, 100);
   EXPECT_EQ(drawer.rewardCalcResultText->text, "= 100");
+}
+
+// The main scene on the packaged interface art and texts.
+struct SealStoneMainSceneFixture : ::testing::Test {
+  engine::Engine engine;
+  fs::path data = fs::temp_directory_path() / ("sealkeep_sealstone_main_" +
+                                               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+
+  void SetUp() override {
+    fs::remove_all(data);
+    fs::create_directories(data);
+    auto query = std::make_unique<engine::DesktopPlatformQuery>([](const char*) -> const char* { return nullptr; });
+    query->PersistentDataPath(data);
+    query->AssetsPath(SEALKEEP_SOURCE_ASSETS);
+    engine.Services().Platform(std::move(query));
+    for (const char* art : {"ui", "items"}) {
+      engine::ShapeArt::BuildFolder(engine.Render(), fs::path(SEALKEEP_SOURCE_ASSETS) / "art" / art);
+    }
+    engine.scenes.Register(kMainSceneName, [](engine::Scene& scene) { BuildMainScene(scene); });
+    engine.scenes.LoadScene(kMainSceneName);
+    engine.Step();
+    engine.Step();
+  }
+  void TearDown() override {
+    fs::remove_all(data);
+    GameManager::instance = nullptr;
+    LocalizationManager::instance = nullptr;
+    SoundManager::instance = nullptr;
+  }
+
+  void Tap(GameObject* object) {
+    ASSERT_NE(object, nullptr);
+    const engine::Rect r = engine::RectTransform::Of(*object).CanvasRect();
+    const engine::Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
+    engine.Ui().SendPointer(engine::PointerEvent::Type::Down, centre);
+    engine.Ui().SendPointer(engine::PointerEvent::Type::Up, centre);
+    engine.Step();
+    engine.RunFor(0.5);
+  }
+};
+
+TEST_F(SealStoneMainSceneFixture, TopBarPlusOpensTheDrawerForTheSealStoneAdAndCloseHidesIt) {
+  GameManager& game = *GameManager::instance;
+  ASSERT_NE(game.getSealStoneController.Get(), nullptr);
+  ASSERT_NE(game.sealStonePopupController.Get(), nullptr);
+  game.AdCallType = AdCallType::Death;
+
+  Tap(engine.Find("SealStoneDrawerButton"));
+
+  GameObject* drawer = engine.Find("SealStoneDrawer");
+  ASSERT_NE(drawer, nullptr) << "the drawer is shown";
+  EXPECT_EQ(game.AdCallType, AdCallType::GetSealStone);
+  EXPECT_EQ(game.getSealStoneController->rewardSealStoneCnt, 10);
+  EXPECT_EQ(drawer->Find("Window/RewardResult")->GetComponent<engine::Text>()->text, "= 10");
+  EXPECT_EQ(drawer->Find("Window/WatchButton/Text")->GetComponent<engine::Text>()->text, "Watch Ad");
+
+  Tap(drawer->Find("Window/CloseButton"));
+  EXPECT_EQ(engine.Find("SealStoneDrawer"), nullptr);
 }
 
 }  // namespace
