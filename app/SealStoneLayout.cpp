@@ -29,7 +29,7 @@ using engine::Vector2;
 
 const Color kGold = Color::FromBytes(0xe8, 0xc1, 0x5a);
 const Color kParchment = Color::FromBytes(0xe9, 0xe2, 0xd0);
-const Color kSelected = Color::FromBytes(0xe8, 0xc1, 0x5a, 0x90);
+const Color kSelected = Color::FromBytes(0xff, 0xd8, 0x70, 0xb0);
 
 constexpr Vector2 kPopupSize{460, 480};
 constexpr Vector2 kDrawerSize{460, 440};
@@ -135,10 +135,11 @@ void BuildStockLine(engine::Scene& scene, GameObject& window, SealStonePopupCont
   GameObject& title = Box(scene, window, "Title", {0.5f, 1}, {0, -52}, {kPopupSize.x - 48, 44});
   controller.titleLT = &Label(title, "sspop_title", 30, kGold, true);
   controller.titleLT->textElement->bold = true;
-  GameObject& icon = Box(scene, window, "SealStoneIcon", {0.5f, 1}, {-60, -104}, {36, 36});
+  GameObject& icon = Box(scene, window, "SealStoneIcon", {0.5f, 1}, {-96, -104}, {36, 36});
   Picture(scene, icon, "ui_icon_seal_stone");
-  GameObject& stock = Box(scene, window, "Stock", {0.5f, 1}, {30, -104}, {140, 36});
+  GameObject& stock = Box(scene, window, "Stock", {0.5f, 1}, {-10, -104}, {140, 36});
   controller.stockLT = &Label(stock, "sspop_stock", 20, kParchment, true);
+  controller.stockCntText = &Plain(Box(scene, window, "StockCount", {0.5f, 1}, {90, -104}, {90, 36}), "0", 22, kGold);
 }
 
 void BuildBuyMode(engine::Scene& scene, GameObject& window, SealStonePopupController& controller,
@@ -175,7 +176,7 @@ engine::Toggle& MultiplierToggle(engine::Scene& scene, GameObject& parent, engin
   Framed(object, Sprite(scene, "popup_button"), kButtonBorder);
   auto& toggle = object.AddComponent<engine::Toggle>();
   GameObject& mark = FullScreen(scene, object, "Checkmark");
-  auto& markImage = mark.AddComponent<engine::Image>();
+  engine::Image& markImage = Framed(mark, Sprite(scene, "popup_button"), kButtonBorder);
   markImage.color = kSelected;
   markImage.raycastTarget = false;
   toggle.graphic = &markImage;
@@ -270,16 +271,18 @@ void BuildDrawer(engine::Scene& scene, GameObject& canvas, SealStoneLayout& layo
 
   Label(Box(scene, window, "AdCountCaption", {0.5f, 1}, {-60, -104}, {220, 36}), "ssdrawer_ad_count", 20, kParchment,
         false);
-  controller.watchADCntText01 = &Counter(scene, window, "AdCount", {80, -104}, {48, 36}, "1");
-  Plain(Box(scene, window, "AdCountMax", {0.5f, 1}, {124, -104}, {56, 36}), "/ " + std::to_string(MAX_AD_COUNT), 20,
-        kParchment);
+  controller.watchADCntText01 = &Counter(scene, window, "AdCount", {72, -104}, {40, 36}, "1");
+  controller.watchADCntText01->alignment = engine::TextAnchor::MiddleRight;
+  Plain(Box(scene, window, "AdCountMax", {0.5f, 1}, {126, -104}, {60, 36}), "/ " + std::to_string(MAX_AD_COUNT), 20,
+        kParchment)
+      .alignment = engine::TextAnchor::MiddleLeft;
 
   // The reward as a sum: 10 x the ad's ordinal = the seal stones paid.
   Picture(scene, Box(scene, window, "RewardIcon", {0.5f, 1}, {-150, -156}, {40, 40}), "ui_icon_seal_stone");
   controller.rewardDefaultText = &Counter(scene, window, "RewardDefault", {-100, -156}, {48, 36}, "10");
   Plain(Box(scene, window, "Times", {0.5f, 1}, {-60, -156}, {30, 36}), "x", 22, kParchment);
   controller.watchADCntText02 = &Counter(scene, window, "AdCountFactor", {-24, -156}, {40, 36}, "1");
-  controller.rewardCalcResultText = &Counter(scene, window, "RewardResult", {50, -156}, {100, 36}, "= 10");
+  controller.rewardCalcResultText = &Counter(scene, window, "RewardResult", {44, -156}, {100, 36}, "= 10");
 
   engine::Button& watch = Button(scene, window, "WatchButton", {0.5f, 1}, {0, -214}, {220, 56});
   Picture(scene, Box(scene, watch.gameObject(), "Icon", {0, 0.5f}, {30, 0}, {40, 40}), "popup_icon_ads");

@@ -1,6 +1,7 @@
 #include "monetization/SealStonePopupController.hpp"
 
 #include <array>
+#include <vector>
 
 #include "core/Enums.hpp"
 #include "gameflow/GameManager.hpp"
@@ -56,12 +57,28 @@ void ReplaceMarks(engine::WeakRef<LocalizedText>& text, const std::string& with)
   }
 }
 
-bool HoldsSealStones(int cost) {
-  if (InventoryManager::instance == nullptr || InventoryManager::instance->inventoryUI == nullptr) return false;
+std::vector<InventorySlot*> SealStoneStacks() {
+  std::vector<InventorySlot*> stacks;
+  if (InventoryManager::instance == nullptr || InventoryManager::instance->inventoryUI == nullptr) return stacks;
   for (InventorySlot* slot : InventoryManager::instance->inventoryUI->GetComponentsInChildren<InventorySlot>(true)) {
-    if (slot->slotIndex == ToInt(ItemIndex::SealStone) && slot->totalStacks >= cost) return true;
+    if (slot->slotIndex == ToInt(ItemIndex::SealStone)) stacks.push_back(slot);
+  }
+  return stacks;
+}
+
+bool HoldsSealStones(int cost) {
+  for (const InventorySlot* slot : SealStoneStacks()) {
+    if (slot->totalStacks >= cost) return true;
   }
   return false;
+}
+
+/// The count of the stack the game pays from and credits to: the first.
+void ShowStock(engine::WeakRef<engine::Text>& text) {
+  engine::Text* shown = text.Get();
+  if (shown == nullptr) return;
+  const std::vector<InventorySlot*> stacks = SealStoneStacks();
+  shown->text = std::to_string(stacks.empty() ? 0 : stacks.front()->totalStacks);
 }
 
 }  // namespace
@@ -88,6 +105,7 @@ void SealStonePopupController::BuyPopupOpen(const std::string& buyML, int cost,
 
   SetKey(titleLT, "sspop_title");
   SetKey(stockLT, "sspop_stock");
+  ShowStock(stockCntText);
   SetKey(buyMiddleLeftLT, buyML);
   SetKey(buyMiddleRightLT, "sspop_cost");
   ReplaceMarks(buyMiddleRightLT, std::to_string(cost));
@@ -107,6 +125,7 @@ void SealStonePopupController::ExchangePopupOpen(int excItemIdx,
 
   SetKey(titleLT, "sspop_title");
   SetKey(stockLT, "sspop_stock");
+  ShowStock(stockCntText);
   engine::Image* icon = currencyIcon.Get();
   if (icon != nullptr && excItemIdx >= 0 && excItemIdx < static_cast<int>(currencyIconSpriteArr.size())) {
     icon->sprite = currencyIconSpriteArr[static_cast<size_t>(excItemIdx)];

@@ -33,6 +33,8 @@ class SealStonePopupController : public engine::Component {
   engine::WeakRef<engine::CanvasGroup> exchangeBtnCanvasGroup;
   engine::WeakRef<LocalizedText> titleLT;
   engine::WeakRef<LocalizedText> stockLT;
+  /// The seal stones held, beside the stock line.
+  engine::WeakRef<engine::Text> stockCntText;
   engine::WeakRef<LocalizedText> buyMiddleLeftLT;
   engine::WeakRef<LocalizedText> buyMiddleRightLT;
   engine::WeakRef<LocalizedText> buyBottomLT;

@@ -147,6 +147,7 @@ TEST_F(SealStoneFixture, ManaStoneExchangeAtTenShowsTheTradeAndTestsTenSealStone
   EXPECT_EQ(Shown(popup().exchangeMiddleRightLT), "Energy Stone 40");
   EXPECT_EQ(popup().rightExchangeBtnText->text, "-10");
   EXPECT_EQ(popup().currencyIcon->sprite->name, "item_mana_stone");
+  EXPECT_EQ(popup().stockCntText->text, "10");
 
   sealStones->totalStacks = 9;
   EXPECT_EQ(Exchange(*layout.exchangeYesButton), (std::vector<int>{2, ToInt(ItemIndex::ManaStone), 4, 10}));
