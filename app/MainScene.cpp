@@ -5,7 +5,9 @@
 #include "app/HeadlessPlayer.hpp"
 #include "app/MainScreenLayout.hpp"
 #include "app/PopupsLayout.hpp"
+#include "app/SealStoneLayout.hpp"
 #include "gameflow/GameManager.hpp"
+#include "monetization/GetSealStoneController.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
 #include "platform/audio/AudioSystem.hpp"
@@ -146,6 +148,19 @@ void AddPopups(engine::Scene& scene, const MainScreenLayout& layout, GameManager
       [guide = popups.guideUIController] { guide->InactivateDefault(); });
 }
 
+/// The seal-stone popup, and the drawer that the top bar's "+" opens.
+void AddSealStoneWindows(engine::Scene& scene, const MainScreenLayout& layout, GameManager& gameManager) {
+  const SealStoneLayout windows = BuildSealStoneLayout(scene, layout.canvas->gameObject());
+  gameManager.sealStonePopup = windows.popup;
+  gameManager.sealStonePopupController = windows.popupController;
+  gameManager.getSealStoneController = windows.drawerController;
+  layout.sealStoneDrawerButton.button->onClick.Subscribe(
+      [drawer = windows.drawer, controller = windows.drawerController] {
+        drawer->Show();
+        controller->OpenGetSealStoneDrawer();
+      });
+}
+
 /// The frame with its controllers: the panel switcher, the screens' own tabs and the popups.
 MainScreenLayout AddMainScreen(engine::Scene& scene, GameManager& gameManager) {
   MainScreenLayout layout = BuildMainScreen(scene);
@@ -153,6 +168,7 @@ MainScreenLayout AddMainScreen(engine::Scene& scene, GameManager& gameManager) {
   AddUpgradeTabs(layout);
   AddSkillPager(layout);
   AddPopups(scene, layout, gameManager);
+  AddSealStoneWindows(scene, layout, gameManager);
   return layout;
 }
 

@@ -273,8 +273,8 @@ TEST_F(MainSceneFixture, SkillPageTabsGlideThePagerToTheirPage) {
 
 struct MainSceneLanguageTest : MainSceneFixture, ::testing::WithParamInterface<Language> {};
 
-// Every text of the frame resolves in the language of the settings file, and so do the system
-// popup's texts once it opens.
+// Every text of the frame resolves in the language of the settings file, and so do the popups'
+// texts once they open.
 TEST_P(MainSceneLanguageTest, EveryLabelResolves) {
   ChooseLanguage(GetParam());
   LoadMainScene();
@@ -283,6 +283,9 @@ TEST_P(MainSceneLanguageTest, EveryLabelResolves) {
   GameManager::instance->SystemPopupOpen(PopupType::None, PopupIcon::Question, "syspop_title_quit",
                                          "syspop_message_quit", "syspop_select_quit_yes", std::nullopt,
                                          "syspop_select_quit_no", [](int) {});
+  GameManager::instance->SealStonePopupBuyOpen("sspop_btn_unlock", 10, [](int) {});
+  GameManager::instance->SealStonePopupExchangeOpen(ToInt(ItemIndex::Ruby), [](int, int, int, int) {});
+  Part<engine::Button>("TopBar/SealStone/SealStoneDrawerButton").onClick.Invoke();
   engine.Step();
 
   const auto localized = canvas->GetComponentsInChildren<LocalizedText>(true);
