@@ -82,7 +82,17 @@ class Enemy : public engine::Component {
   void DestroyEnemy();
   void DropItem();
   void DropCurrencyItem();
+  /// Currency units of this death, in fives: each unit is five item units.
+  int SelectCurrencyItemDropQty();
+  int SelectDropItemIdx();
   void DropRareItem();
+  int SelectRareItemDropQty();
+  int SelectDropRareItemIdx();
+  /// Creates one pickup at the throw point and tosses it; `itemSize` as in ItemSize.
+  void CreateDropItem(int dropItemIdx, int itemSize);
+
+  /// The growth of drop quantities with the level and the rebirths.
+  static float DropGrowth(int32_t dungeonLevel, int32_t rebirthCount);
 
   /// Factor of a hit of `attack` colour on an enemy of `enemy` colour, and who won.
   static float ColorFactor(ColorType enemy, ColorType attack, RPSResult& result);
