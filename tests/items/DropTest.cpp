@@ -16,6 +16,7 @@
 #include "items/RareItemSlot.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
+#include "platform/physics/BoxCollider2D.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/ShapeArt.hpp"
@@ -395,6 +396,26 @@ TEST_F(DropFixture, PickupsShowTheirItemAndTheirSize) {
     EXPECT_EQ(renderer->sprite->name, cases[i].sprite);
     EXPECT_FLOAT_EQ(pickups[i]->gameObject().transform.localScale.x, cases[i].scale);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A pickup falls through the enemy's solid body and the battle's walls and rests on its own floor.
+TEST_F(DropFixture, PickupsLandOnTheirFloorOnly) {
+  constexpr float floorY = 1.45f;
+  BuildPickupGround(*engine.scenes.ActiveScene(), floorY);
+  engine::GameObject& solid = Object("Solid");
+  solid.transform.localPosition = {0, 1.8f, 0};
+  solid.AddComponent<engine::BoxCollider2D>().size = {10, 0.2f};
+  Enemy& enemy = MakeEnemy(EnemyType::Boss, false, EnemySize::Big);
+  enemy.gameObject().transform.localPosition = {2, 2, 0};
+  enemy.CreateDropItem(ToInt(ItemIndex::Ruby), ToInt(ItemSize::Medium));
+  engine.RunFor(1.4);
+  const std::vector<DropItem*> pickups = Pickups();
+  ASSERT_EQ(pickups.size(), 1u);
+  EXPECT_NEAR(pickups[0]->gameObject().Position().y, floorY + kDropItemSize / 2, 0.05f);
 }
 
 }  // namespace
