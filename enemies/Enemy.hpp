@@ -82,7 +82,7 @@ class Enemy : public engine::Component {
   void DestroyEnemy();
   void DropItem();
   void DropCurrencyItem();
-  /// Currency units of this death, in fives: each unit is five item units.
+  /// The currency quantity of this death; five item units are thrown per unit of it.
   int SelectCurrencyItemDropQty();
   int SelectDropItemIdx();
   void DropRareItem();
