@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/CombatPrefabs.hpp"
+#include "app/DropItemPrefab.hpp"
 #include "app/EnemyPrefabs.hpp"
 #include "app/HeroPrefab.hpp"
 #include "app/MainScreenLayout.hpp"
@@ -110,6 +111,7 @@ void BuildWalls(engine::Scene& scene) {
   };
   wall("RightWall", {BattleField::kWidth / 2 + 0.5f, (BattleField::kTop + BattleField::kBottom) / 2}, {1, 4});
   wall("Floor", {0, BattleField::kGroundY - 0.6f}, {BattleField::kWidth + 2, 0.4f});
+  BuildPickupGround(scene, BattleField::kGroundY);
 }
 
 EnemyManager& BuildEnemies(engine::Scene& scene, const LevelTableLoader::Table& levels) {
@@ -124,6 +126,7 @@ EnemyManager& BuildEnemies(engine::Scene& scene, const LevelTableLoader::Table& 
   manager.treasureEnemyData = levels.treasureEnemyData;
   auto prefabs = std::make_shared<EnemyPrefabs>(scene.GetEngine());
   prefabs->damagePopupTemplate = BuildDamagePopup;
+  prefabs->dropItemTemplate = DropItemPrefab(scene.GetEngine());
   manager.fillColorSpriteArr = prefabs->FillColorSprites();
   manager.enemyTemplatePrefab = [prefabs](const EnemyData& data) { return prefabs->Build(data); };
   return manager;

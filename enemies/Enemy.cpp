@@ -1,10 +1,13 @@
 #include "enemies/Enemy.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "combat/DamagePopup.hpp"
 #include "combat/PlayerCharacter.hpp"
+#include "enemies/DropItem.hpp"
 #include "enemies/EnemyManager.hpp"
 #include "gameflow/DungeonManager.hpp"
 #include "gameflow/GameManager.hpp"
@@ -13,6 +16,7 @@
 #include "platform/Log.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/physics/BoxCollider2D.hpp"
+#include "platform/physics/Rigidbody2D.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/tween/TweenManager.hpp"
 #include "platform/tween/TweenShortcuts.hpp"
@@ -37,6 +41,52 @@ constexpr float BOSS_BAR_GROW = 2.0f;
 constexpr float BOSS_BAR_GROW_DURATION = 1.0f;
 constexpr engine::Color FLASH_COLOR = engine::Color::FromBytes(0xFF, 0xB4, 0xB4);
 constexpr engine::Color SPECIAL_BOSS_ICON_COLOR = engine::Color::FromBytes(176, 16, 20, 255);
+
+// Drops.
+constexpr float DROP_GROWTH_BASE = 1.01f;
+constexpr float DROP_GROWTH_PER_REBIRTH = 0.01f;
+constexpr float DROP_GROWTH_CAP = 1.06f;
+constexpr int CURRENCY_UNITS_PER_QTY = 5;
+constexpr float SEAL_STONES_PER_LEVEL = 0.1f;
+constexpr float RARE_DROP_CHANCE = 0.02f;
+constexpr float BOSS_RARE_DROP_FACTOR = 20;
+constexpr float DROP_DELAY = 1.0f;
+constexpr float BIG_DROP_DELAY = 1.5f;
+constexpr int32_t MEDIUM_QTY = 10;
+constexpr int32_t LARGE_QTY = 100;
+
+int RoundHalfEven(float value) { return static_cast<int>(std::nearbyint(value)); }
+
+/// An integer draw in [1, n + 1) that comes out as n.
+bool OneIn(engine::Random& random, int n) { return random.Range(1, n + 1) == n; }
+
+int32_t Level() { return DungeonManager::instance != nullptr ? DungeonManager::instance->DungeonLevel() : 0; }
+
+GameData Data() { return GameManager::instance != nullptr ? GameManager::instance->gameData : GameData{}; }
+
+std::optional<ColorType> LevelColor() {
+  const DungeonManager* dungeon = DungeonManager::instance;
+  if (dungeon == nullptr || dungeon->currentDungeonLevelData == nullptr) return std::nullopt;
+  return dungeon->currentDungeonLevelData->levelColorType;
+}
+
+ItemIndex LevelGem(std::optional<ColorType> level) {
+  switch (level.value_or(ColorType::Red)) {
+    case ColorType::Red: return ItemIndex::Ruby;
+    case ColorType::Green: return ItemIndex::Emerald;
+    case ColorType::Blue: return ItemIndex::Sapphire;
+    default: return ItemIndex::Crystal;
+  }
+}
+
+ItemIndex LevelOrb(std::optional<ColorType> level) {
+  switch (level.value_or(ColorType::White)) {
+    case ColorType::Red: return ItemIndex::RedOrb;
+    case ColorType::Green: return ItemIndex::GreenOrb;
+    case ColorType::Blue: return ItemIndex::BlueOrb;
+    default: return ItemIndex::Crystal;
+  }
+}
 
 PlayerCharacter* Hero() {
   return PlayerStatusManager::instance != nullptr ? PlayerStatusManager::instance->playerCharacter : nullptr;
@@ -337,9 +387,189 @@ void Enemy::DropItem() {
   DropRareItem();
 }
 
-void Enemy::DropCurrencyItem() {}
+float Enemy::DropGrowth(int32_t dungeonLevel, int32_t rebirthCount) {
+  const float base = std::min(DROP_GROWTH_BASE + DROP_GROWTH_PER_REBIRTH * static_cast<float>(rebirthCount),
+                              DROP_GROWTH_CAP);
+  return static_cast<float>(std::pow(static_cast<double>(base), dungeonLevel));
+}
 
-void Enemy::DropRareItem() {}
+int Enemy::SelectCurrencyItemDropQty() {
+  float base = 1;
+  switch (enemyType) {
+    case EnemyType::Normal: base = 3; break;
+    case EnemyType::AttackTwoType: base = 3.6f; break;
+    case EnemyType::Boss: base = isSpecialBoss ? 12 : 6; break;
+    case EnemyType::Treasure: base = 20; break;
+  }
+  const GameData data = Data();
+  return RoundHalfEven(base * DropGrowth(Level(), data.RebirthCount) * (1 + data.AdditionalItemDropRate));
+}
+
+void Enemy::DropCurrencyItem() {
+  const int q = SelectCurrencyItemDropQty();
+  if (q <= 0) return;
+  const int units = CURRENCY_UNITS_PER_QTY * q;
+  const auto throwMany = [this](int count, ItemSize size) {
+    for (int i = 0; i < count; ++i) CreateDropItem(SelectDropItemIdx(), ToInt(size));
+  };
+  throwMany(units / 100, ItemSize::Large);
+  throwMany(units % 100 / 10, ItemSize::Medium);
+  throwMany(units % 10, ItemSize::Small);
+
+  if (enemyType == EnemyType::Boss) {
+    const int c = RoundHalfEven(SEAL_STONES_PER_LEVEL * static_cast<float>(Level()) + 1);
+    for (int i = 0; i < c + 1; ++i) CreateDropItem(ToInt(ItemIndex::SealStone), ToInt(ItemSize::Small));
+  }
+}
+
+int Enemy::SelectDropItemIdx() {
+  engine::Random& random = GetEngine().random;
+  const std::optional<ColorType> levelColor = LevelColor();
+  if (enemyType == EnemyType::Normal || enemyType == EnemyType::AttackTwoType) {
+    std::optional<ColorType> k = enemyColorType;
+    if (enemyColorType == ColorType::White) {
+      if (OneIn(random, 8)) k = levelColor;
+    } else if (enemyColorType == ColorType::Black) {
+      if (!OneIn(random, 8)) k = levelColor;
+    } else if (OneIn(random, 20)) {
+      k = levelColor;
+    }
+    // Without level data there is no level colour to fall back on.
+    switch (k.value_or(static_cast<ColorType>(-1))) {
+      case ColorType::Red: return ToInt(OneIn(random, 3) ? ItemIndex::RedOrb : ItemIndex::Ruby);
+      case ColorType::Green: return ToInt(OneIn(random, 3) ? ItemIndex::GreenOrb : ItemIndex::Emerald);
+      case ColorType::Blue: return ToInt(OneIn(random, 3) ? ItemIndex::BlueOrb : ItemIndex::Sapphire);
+      case ColorType::White: return ToInt(OneIn(random, 3) ? ItemIndex::GemFragment : ItemIndex::Crystal);
+      case ColorType::Black:
+        if (OneIn(random, 20)) return ToInt(ItemIndex::SealStone);
+        return ToInt(random.Range(1, 3) == 2 ? ItemIndex::PowerStone : ItemIndex::SkillStone);
+    }
+    engine::Log::Warning("오류케이스!");
+    return ToInt(ItemIndex::Crystal);
+  }
+
+  if (!OneIn(random, 20)) return ToInt(LevelGem(levelColor));
+  if (!OneIn(random, 20)) return ToInt(ItemIndex::SealStone);
+  if (!OneIn(random, 3)) return ToInt(LevelOrb(levelColor));
+  switch (random.Range(1, 4)) {
+    case 1: return ToInt(ItemIndex::PowerStone);
+    case 2: return ToInt(ItemIndex::SkillStone);
+    default: return ToInt(ItemIndex::ManaStone);
+  }
+}
+
+int Enemy::SelectRareItemDropQty() {
+  float base = 0;
+  switch (enemyType) {
+    case EnemyType::Boss: base = isSpecialBoss ? 2.8f : 1.4f; break;
+    case EnemyType::Treasure: base = 2; break;
+    case EnemyType::Normal: base = 0.5f; break;
+    case EnemyType::AttackTwoType: break;
+  }
+  const GameData data = Data();
+  return RoundHalfEven(base * DropGrowth(Level(), data.RebirthCount) * (1 + data.AdditionalItemDropRate));
+}
+
+void Enemy::DropRareItem() {
+  const float p = RARE_DROP_CHANCE + RARE_DROP_CHANCE * Data().AdditionalRareItemDropRate;
+  bool drops = false;
+  switch (enemyType) {
+    case EnemyType::Treasure: drops = true; break;
+    case EnemyType::Normal: drops = GetEngine().random.Value() <= p; break;
+    case EnemyType::Boss: drops = GetEngine().random.Value() <= BOSS_RARE_DROP_FACTOR * p; break;
+    case EnemyType::AttackTwoType: break;
+  }
+  if (!drops) return;
+
+  const int n = SelectRareItemDropQty();
+  if (n <= 0) return;
+  for (int i = 0; i < n; ++i) CreateDropItem(SelectDropRareItemIdx(), ToInt(ItemSize::Small));
+
+  if (enemyType == EnemyType::Treasure) {
+    static constexpr RareItemIndex attributeItems[] = {
+        RareItemIndex::BeltOfStrength, RareItemIndex::GlovesOfDexterity, RareItemIndex::BraceletOfIntelligence};
+    CreateDropItem(ToInt(attributeItems[GetEngine().random.Range(1, 4) - 1]), ToInt(ItemSize::Small));
+  }
+}
+
+int Enemy::SelectDropRareItemIdx() {
+  engine::Random& random = GetEngine().random;
+  const GameData data = Data();
+  // The tiers: attribute items, combat items, drop items.
+  constexpr float weights[] = {0.55f, 0.35f, 0.10f};
+  float v = random.Value();
+  const int a = random.Range(1, 4);
+  int tier = 1;  // what rounding leaves over goes to the middle tier
+  for (int t = 0; t < 3; ++t) {
+    if (v <= weights[t]) {
+      tier = t;
+      break;
+    }
+    v -= weights[t];
+  }
+
+  if (tier == 0) {
+    int b = random.Range(1, 5);
+    if (b == 4) {
+      if (data.AdditionalManaRegen < data.MaxAdditionalManaRegen) return ToInt(RareItemIndex::RingOfRegeneration);
+      b = random.Range(1, 4);
+    }
+    static constexpr RareItemIndex attributeItems[] = {
+        RareItemIndex::BraceletOfIntelligence, RareItemIndex::GlovesOfDexterity, RareItemIndex::BeltOfStrength};
+    return ToInt(attributeItems[b - 1]);
+  }
+
+  const bool dodgeFull = data.DodgeRate >= data.MaxDodgeRate;
+  const bool itemDropFull = data.AdditionalItemDropRate >= data.MaxAdditionalItemDropRate;
+  if (tier == 1) {
+    if (data.AdditionalAttackSpeed >= data.MaxAdditionalAttackSpeed) {
+      return ToInt(dodgeFull ? RareItemIndex::RingOfRegeneration : RareItemIndex::EvasionCloak);
+    }
+    if (a == 1) return ToInt(RareItemIndex::RingOfWind);
+    return ToInt(dodgeFull ? RareItemIndex::RingOfWind : RareItemIndex::EvasionCloak);
+  }
+
+  if (data.AdditionalRareItemDropRate >= data.MaxAdditionalRareItemDropRate) {
+    return ToInt(itemDropFull ? RareItemIndex::RingOfRegeneration : RareItemIndex::LuckyCharm);
+  }
+  if (itemDropFull) return ToInt(RareItemIndex::LuckyPendant);
+  return ToInt(random.Range(1, 3) == 1 ? RareItemIndex::LuckyPendant : RareItemIndex::LuckyCharm);
+}
+
+void Enemy::CreateDropItem(int dropItemIdx, int itemSize) {
+  const float delay = enemySize == EnemySize::Big ? BIG_DROP_DELAY : DROP_DELAY;
+  engine::Random& random = GetEngine().random;
+  const engine::Vector3 p = itemThrowPoint != nullptr ? itemThrowPoint->Position() : gameObject().Position();
+  const float x = random.Range(-randPosX, randPosX);
+  const float y = random.Range(0.0f, randPosY);
+  const engine::Vector3 t{p.x + x, p.y + y + 1, 0};
+  ranVal = -ranVal;
+
+  const float dx = t.x * ranVal - p.x;
+  const float theta = std::atan((t.y - p.y + flaotVal * timeTillHit * timeTillHit) / dx);
+  const float speed = dx / (std::cos(theta) * timeTillHit);
+  if (!dropItemTemplate) return;
+
+  engine::GameObject& object = gameObject().GetScene().Instantiate(dropItemTemplate, "DropItem");
+  object.Position(p);
+  if (auto* body = object.GetComponent<engine::Rigidbody2D>()) {
+    body->velocity = {speed * std::cos(theta), speed * std::sin(theta)};
+  }
+  auto* pickup = object.GetComponent<::DropItem>();
+  if (pickup == nullptr) return;
+  if (itemSize == ToInt(ItemSize::Medium)) {
+    pickup->itemSize = ItemSize::Medium;
+    pickup->qty = MEDIUM_QTY;
+  } else if (itemSize == ToInt(ItemSize::Large)) {
+    pickup->itemSize = ItemSize::Large;
+    pickup->qty = LARGE_QTY;
+  } else {
+    pickup->itemSize = ItemSize::Small;
+    pickup->qty = 1;
+  }
+  pickup->itemIdx = dropItemIdx;
+  pickup->Init(delay);
+}
 
 void Enemy::PlayRandomized(const char* prefix, int maxExclusive) {
   const int number = GetEngine().random.Range(1, maxExclusive);

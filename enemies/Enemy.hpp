@@ -82,7 +82,17 @@ class Enemy : public engine::Component {
   void DestroyEnemy();
   void DropItem();
   void DropCurrencyItem();
+  /// The currency quantity of this death; five item units are thrown per unit of it.
+  int SelectCurrencyItemDropQty();
+  int SelectDropItemIdx();
   void DropRareItem();
+  int SelectRareItemDropQty();
+  int SelectDropRareItemIdx();
+  /// Creates one pickup at the throw point and tosses it; `itemSize` as in ItemSize.
+  void CreateDropItem(int dropItemIdx, int itemSize);
+
+  /// The growth of drop quantities with the level and the rebirths.
+  static float DropGrowth(int32_t dungeonLevel, int32_t rebirthCount);
 
   /// Factor of a hit of `attack` colour on an enemy of `enemy` colour, and who won.
   static float ColorFactor(ColorType enemy, ColorType attack, RPSResult& result);

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "platform/Component.hpp"
+#include "platform/Event.hpp"
 
 namespace engine {
 class Button;
@@ -35,6 +36,8 @@ class InventoryManager : public engine::Component {
   /// Found at creation on the object tagged "MixButton".
   engine::WeakRef<engine::Button> mixButton;
   engine::WeakRef<engine::Toggle> autoMixToggleButton;
+  /// Raised each time a pickup has been credited to a stack or a rare item.
+  engine::Event<> pickupCredited;
 
   void Awake() override;
   void Start() override;
