@@ -1,5 +1,6 @@
 #include "app/MainScene.hpp"
 
+#include "app/AdsPopupLayout.hpp"
 #include "app/BattleArea.hpp"
 #include "app/BattleTally.hpp"
 #include "app/HeadlessPlayer.hpp"
@@ -130,6 +131,9 @@ void AddPopups(engine::Scene& scene, const MainScreenLayout& layout, GameManager
   const PopupsLayout popups = BuildPopupsLayout(scene, layout.canvas->gameObject());
   gameManager.systemPopup = popups.systemPopup;
   gameManager.systemPopupController = popups.systemPopupController;
+  const AdsPopupLayout ads = BuildAdsPopupLayout(scene, layout.canvas->gameObject());
+  gameManager.adsPopup = ads.view;
+  gameManager.adsPopupController = ads.controller;
   layout.guideButton.button->onClick.Subscribe(
       [guide = popups.guideUIController] { guide->InactivateDefault(); });
 }
@@ -153,7 +157,6 @@ void AddBattle(engine::Scene& scene, const MainSceneContent& content, MainScreen
       BuildBattleArea(scene, *content.levels, content.weapons != nullptr ? *content.weapons : noWeapons,
                       content.armors != nullptr ? *content.armors : noArmors, layout);
   gameManager.rebirthController = battle.rebirth;
-  gameManager.adsPopupController = battle.adsPopup;
   if (content.tally != nullptr) content.tally->Follow(*battle.dungeon, *battle.enemies, *battle.hero);
 }
 

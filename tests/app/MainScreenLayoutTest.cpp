@@ -274,7 +274,7 @@ TEST_F(MainSceneFixture, SkillPageTabsGlideThePagerToTheirPage) {
 struct MainSceneLanguageTest : MainSceneFixture, ::testing::WithParamInterface<Language> {};
 
 // Every text of the frame resolves in the language of the settings file, and so do the system
-// popup's texts once it opens.
+// and ad popups' texts once they open.
 TEST_P(MainSceneLanguageTest, EveryLabelResolves) {
   ChooseLanguage(GetParam());
   LoadMainScene();
@@ -283,6 +283,8 @@ TEST_P(MainSceneLanguageTest, EveryLabelResolves) {
   GameManager::instance->SystemPopupOpen(PopupType::None, PopupIcon::Question, "syspop_title_quit",
                                          "syspop_message_quit", "syspop_select_quit_yes", std::nullopt,
                                          "syspop_select_quit_no", [](int) {});
+  GameManager::instance->AdsPopupOpen("adpop_title_death", "adpop_message_death", "adpop_select_death_no",
+                                      "adpop_select_death_yes", [](int) {});
   engine.Step();
 
   const auto localized = canvas->GetComponentsInChildren<LocalizedText>(true);
