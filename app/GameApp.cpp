@@ -169,6 +169,7 @@ int RunGame(const std::vector<std::string>& args) {
                          &content.Armors(),
                          &tally};
   scene.headless = !backend->PacesToRealTime();
+  scene.onDeath = options.onDeath;
   engine.scenes.Register(kMainSceneName, [&scene](engine::Scene& built) { BuildMainScene(built, scene); });
   engine.scenes.LoadScene(kMainSceneName);
 

@@ -157,7 +157,10 @@ void AddBattle(engine::Scene& scene, const MainSceneContent& content, MainScreen
       BuildBattleArea(scene, *content.levels, content.weapons != nullptr ? *content.weapons : noWeapons,
                       content.armors != nullptr ? *content.armors : noArmors, layout);
   gameManager.rebirthController = battle.rebirth;
-  if (content.tally != nullptr) content.tally->Follow(*battle.dungeon, *battle.enemies, *battle.hero);
+  if (content.tally != nullptr) {
+    content.tally->Follow(*battle.dungeon, *battle.enemies, *battle.hero);
+    content.tally->Follow(gameManager);
+  }
 }
 
 }  // namespace
@@ -169,5 +172,5 @@ void BuildMainScene(engine::Scene& scene, const MainSceneContent& content) {
   GameManager& gameManager = AddGameManager(scene);
   MainScreenLayout layout = AddMainScreen(scene, gameManager);
   AddBattle(scene, content, layout, gameManager);
-  if (content.headless) scene.CreateObject("HeadlessPlayer").AddComponent<HeadlessPlayer>();
+  if (content.headless) scene.CreateObject("HeadlessPlayer").AddComponent<HeadlessPlayer>().onDeath = content.onDeath;
 }

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.hpp"
 #include "app/GearTableLoader.hpp"
 #include "app/LevelTableLoader.hpp"
 
@@ -31,6 +32,8 @@ struct MainSceneContent {
   BattleTally* tally = nullptr;
   /// A run without a window answers the popups that offer a single button.
   bool headless = false;
+  /// How a run without a window answers the ad offered at the hero's death.
+  DeathAnswer onDeath = DeathAnswer::Decline;
 };
 
 /// Builds the main scene: the localization and sound managers, the camera fitted to the 9:16

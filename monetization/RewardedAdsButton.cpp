@@ -103,6 +103,7 @@ void RewardedAdsButton::PayOutcome(engine::ShowOutcome result) {
     return;
   }
   game->gameData.TodayWatchADNumberth(game->gameData.TodayWatchADNumberth() + 1);
+  game->adFinished.Invoke();
   switch (game->AdCallType) {
     case AdCallType::GetSealStone:
       game->GetSealStoneADReward();
