@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "app/RewardedVideoCard.hpp"
 #include "monetization/AdsPopupController.hpp"
 #include "monetization/RewardedAdsButton.hpp"
 #include "platform/Engine.hpp"
@@ -11,6 +12,7 @@
 #include "platform/Scene.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/PopupView.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -25,6 +27,7 @@ using engine::Vector2;
 
 const Color kGold = Color::FromBytes(0xe8, 0xc1, 0x5a);
 const Color kParchment = Color::FromBytes(0xe9, 0xe2, 0xd0);
+const Color kCardShade = Color::FromBytes(0x10, 0x0e, 0x16);
 
 constexpr Vector2 kPopupSize{460, 400};
 constexpr Vector2 kButtonSize{150, 54};
@@ -62,8 +65,10 @@ void Framed(GameObject& object, std::shared_ptr<const engine::Sprite> sprite, fl
   image.border = {border, border, border, border};
 }
 
-/// The popup is built hidden, so its texts change only through explicit calls.
-LocalizedText& Label(GameObject& object, const std::string& key, float fontSize, Color color, bool bold) {
+/// A text shown by key. The popup is built hidden, so its texts change only through explicit calls
+/// (`hidden`); the card's follow every table load.
+LocalizedText& Label(GameObject& object, const std::string& key, float fontSize, Color color, bool bold,
+                     bool hidden = true) {
   auto& text = object.AddComponent<engine::Text>();
   text.fontSize = fontSize;
   text.color = color;
@@ -72,7 +77,7 @@ LocalizedText& Label(GameObject& object, const std::string& key, float fontSize,
   auto& localized = object.AddComponent<LocalizedText>();
   localized.key = key;
   localized.textElement = &text;
-  localized.isInActiveObject = true;
+  localized.isInActiveObject = hidden;
   return localized;
 }
 
@@ -86,6 +91,40 @@ engine::Button& PopupButton(engine::Scene& scene, GameObject& window, const char
   label.textElement->wrap = false;
   caption = &label;
   return button;
+}
+
+// Stays active, shown through its group, so that its texts follow the language like the frame's.
+RewardedVideoCard& BuildVideoCard(engine::Scene& scene, GameObject& canvas) {
+  GameObject& root = FullScreen(scene, canvas, "RewardedVideoCard");
+  auto& card = root.AddComponent<RewardedVideoCard>();
+  auto& group = root.AddComponent<engine::CanvasGroup>();
+  group.alpha = 0;
+  group.blocksRaycasts = false;
+  group.interactable = false;
+  card.group = &group;
+  root.AddComponent<engine::Image>().color = kCardShade;
+  auto& cardButton = root.AddComponent<engine::Button>();
+  cardButton.transition = engine::Selectable::Transition::None;
+  cardButton.onClick.Subscribe([target = &card] { target->ClickCard(); });
+
+  GameObject& title = Box(scene, root, "Title", {0.5f, 0.5f}, {0, 120}, {440, 60});
+  Label(title, "adcard_title", 34, kGold, true, false);
+  GameObject& seconds = Box(scene, root, "Countdown", {0.5f, 0.5f}, {0, 0}, {200, 140});
+  auto& countdown = seconds.AddComponent<engine::Text>();
+  countdown.fontSize = 96;
+  countdown.color = kParchment;
+  countdown.bold = true;
+  countdown.raycastTarget = false;
+  card.countdown = &countdown;
+
+  GameObject& skip = Box(scene, root, "SkipButton", {1, 0}, {-100, 80}, kButtonSize);
+  Framed(skip, Sprite(scene, "popup_button"), kButtonBorder);
+  auto& skipButton = skip.AddComponent<engine::Button>();
+  skipButton.onClick.Subscribe([target = &card] { target->Skip(); });
+  GameObject& caption = FullScreen(scene, skip, "Text");
+  Label(caption, "adcard_skip", 22, kParchment, true, false).textElement->wrap = false;
+  card.skipButton = &skipButton;
+  return card;
 }
 
 }  // namespace
@@ -126,6 +165,7 @@ AdsPopupLayout BuildAdsPopupLayout(engine::Scene& scene, GameObject& canvas) {
   layout.adsButton = &right.gameObject().AddComponent<RewardedAdsButton>();
 
   root.SetActive(false);
+  layout.videoCard = &BuildVideoCard(scene, canvas);
   layout.root = &root;
   layout.view = &view;
   layout.controller = &controller;

@@ -8,6 +8,7 @@ class Scene;
 }  // namespace engine
 class AdsPopupController;
 class RewardedAdsButton;
+class RewardedVideoCard;
 
 /// The two-button popup that offers a rewarded video, built hidden.
 struct AdsPopupLayout {
@@ -20,7 +21,9 @@ struct AdsPopupLayout {
   /// Reports 1 and shows the video; tagged "KestraAdsRewardedAdsButton".
   engine::Button* rightButton = nullptr;
   RewardedAdsButton* adsButton = nullptr;
+  /// Covers the canvas while the local provider plays a video.
+  RewardedVideoCard* videoCard = nullptr;
 };
 
-/// Builds the ad popup under `canvas`.
+/// Builds the ad popup and the video card under `canvas`.
 AdsPopupLayout BuildAdsPopupLayout(engine::Scene& scene, engine::GameObject& canvas);

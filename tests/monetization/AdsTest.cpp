@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/AdsPopupLayout.hpp"
+#include "app/RewardedVideoCard.hpp"
 #include "combat/PlayerCharacter.hpp"
 #include "enemies/EnemyManager.hpp"
 #include "gameflow/DungeonManager.hpp"
@@ -23,7 +24,9 @@
 #include "platform/services/Services.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/PopupView.hpp"
+#include "platform/ui/Text.hpp"
 #include "progression/PlayerStatusManager.hpp"
 
 namespace {
@@ -193,6 +196,28 @@ TEST_F(AdsFixture, AWaitingButtonThatIsNotTheListenerStaysDisabledWhileThePauseL
   game->ResumeGame();
   engine.RunFor(1.1);
   EXPECT_TRUE(poller->adButton->interactable);
+}
+
+TEST_F(AdsFixture, TheCardCountsDownAndItsSkipButtonTakesThePenalty) {
+  Start();
+  const RewardedVideoCard& card = *popup.videoCard;
+  EXPECT_EQ(card.group->alpha, 0.0f);
+  DieOn(2);
+  engine.random.ScriptInts({1, 0});
+  Click(*popup.rightButton);
+  engine.RunFor(0.2);
+  EXPECT_EQ(card.group->alpha, 1.0f);
+  EXPECT_EQ(card.countdown->text, "2");
+  EXPECT_FALSE(card.skipButton->interactable) << "skipping waits half a second";
+  engine.RunFor(0.5);
+  ASSERT_TRUE(card.skipButton->interactable);
+  card.skipButton->onClick.Invoke();
+  engine.Step();
+  EXPECT_EQ(card.group->alpha, 0.0f);
+  EXPECT_EQ(dungeon->DungeonLevel(), 1);
+  EXPECT_EQ(Stacks(0), 8);
+  EXPECT_EQ(Stacks(12), 10);
+  EXPECT_FALSE(game->isPaused);
 }
 
 struct OfferCase {
