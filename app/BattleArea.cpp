@@ -12,7 +12,6 @@
 #include "enemies/EnemyManager.hpp"
 #include "gameflow/BackgroundRepeat.hpp"
 #include "gameflow/DungeonManager.hpp"
-#include "monetization/AdsPopupController.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
 #include "platform/physics/BoxCollider2D.hpp"
@@ -20,6 +19,7 @@
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
 #include "persistence/SaveLoadManager.hpp"
 #include "progression/PlayerStatusManager.hpp"
 #include "rebirth/RebirthController.hpp"
@@ -174,7 +174,6 @@ BattleArea BuildBattleArea(engine::Scene& scene, const LevelTableLoader::Table& 
   area.status->playerCharacter = area.hero;
   area.enemies = &BuildEnemies(scene, levels);
   area.rebirth = &scene.CreateObject("RebirthController").AddComponent<RebirthController>();
-  area.adsPopup = &scene.CreateObject("AdsPopup").AddComponent<AdsPopupController>();
   area.dungeon = &BuildDungeon(scene, levels, frame, background);
   // Loads at its creation, after the status it fills has claimed its instance.
   scene.CreateObject("SaveLoadManager").AddComponent<SaveLoadManager>();

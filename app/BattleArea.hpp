@@ -13,7 +13,6 @@ class EnemyManager;
 class PlayerCharacter;
 class PlayerStatusManager;
 class RebirthController;
-class AdsPopupController;
 struct MainScreenLayout;
 
 /// The world of the battle area: world units, y up, on the camera that sees 10 units of height.
@@ -38,7 +37,6 @@ struct BattleArea {
   HeroParts heroParts;
   PlayerStatusManager* status = nullptr;
   RebirthController* rebirth = nullptr;
-  AdsPopupController* adsPopup = nullptr;
 };
 
 /// Builds the dungeon's level flow, its scrolling background, the enemy spawn spots and the hero

@@ -5,6 +5,7 @@
 #include "combat/PlayerCharacter.hpp"
 #include "enemies/EnemyManager.hpp"
 #include "gameflow/DungeonManager.hpp"
+#include "gameflow/GameManager.hpp"
 
 void BattleTally::Follow(DungeonManager& dungeon, EnemyManager& enemies, PlayerCharacter& hero) {
   dungeon.levelCleared.Subscribe([this] { ++levelsCleared; });
@@ -22,6 +23,12 @@ void BattleTally::Follow(DungeonManager& dungeon, EnemyManager& enemies, PlayerC
   hero.damageTaken.Subscribe([this](int damage) { damageTaken += damage; });
   hero.dodged.Subscribe([this] { ++dodges; });
   hero.died.Subscribe([this] { ++deaths; });
+  dungeon.revivedWithPenalty.Subscribe([this] { ++revivalsWithPenalty; });
+  dungeon.revivedWithoutPenalty.Subscribe([this] { ++revivalsWithoutPenalty; });
+}
+
+void BattleTally::Follow(GameManager& game) {
+  game.adFinished.Subscribe([this] { ++adsFinished; });
 }
 
 void BattleTally::AddTo(nlohmann::json& report) const {
@@ -35,4 +42,6 @@ void BattleTally::AddTo(nlohmann::json& report) const {
   report["damageTaken"] = damageTaken;
   report["dodges"] = dodges;
   report["deaths"] = deaths;
+  report["revivals"] = {{"penalty", revivalsWithPenalty}, {"noPenalty", revivalsWithoutPenalty}};
+  report["adsFinished"] = adsFinished;
 }

@@ -4,6 +4,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 class DungeonManager;
+class GameManager;
 class EnemyManager;
 class PlayerCharacter;
 
@@ -21,9 +22,14 @@ struct BattleTally {
   int64_t damageTaken = 0;
   int32_t dodges = 0;
   int32_t deaths = 0;
+  int32_t revivalsWithPenalty = 0;
+  int32_t revivalsWithoutPenalty = 0;
+  int32_t adsFinished = 0;
 
   /// Counts from now on; the tally must outlive the three it follows.
   void Follow(DungeonManager& dungeon, EnemyManager& enemies, PlayerCharacter& hero);
+  /// Counts the rewarded videos watched to the end.
+  void Follow(GameManager& game);
   /// Adds the figures under their own names, with the level the dungeon is on.
   void AddTo(nlohmann::json& report) const;
 };

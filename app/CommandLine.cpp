@@ -32,6 +32,23 @@ bool ParseSize(const std::string& text, int& width, int& height) {
   return true;
 }
 
+bool ParseDeathAnswer(const std::string& text, DeathAnswer& out) {
+  static constexpr struct {
+    const char* name;
+    DeathAnswer answer;
+  } kAnswers[] = {{"decline", DeathAnswer::Decline},
+                  {"ad-finished", DeathAnswer::AdFinished},
+                  {"ad-skipped", DeathAnswer::AdSkipped},
+                  {"ad-failed", DeathAnswer::AdFailed}};
+  for (const auto& entry : kAnswers) {
+    if (text == entry.name) {
+      out = entry.answer;
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string CommandLineUsage() {
@@ -47,7 +64,9 @@ std::string CommandLineUsage() {
          "  --fullscreen         start in fullscreen\n"
          "  --list clips|texts   print every sound clip name or every text key, one a line, and exit\n"
          "  --start-level N      start a fresh game on dungeon level N\n"
-         "  --data-dir DIR       where saves, settings and logs go (default: the per-user data folder)\n";
+         "  --data-dir DIR       where saves, settings and logs go (default: the per-user data folder)\n"
+         "  --on-death ANSWER    how a headless run answers the ad offered at death: decline (default),\n"
+         "                       ad-finished, ad-skipped or ad-failed\n";
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -104,6 +123,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--data-dir") {
       if (!value(v) || v.empty()) return fail("--data-dir needs a directory");
       o.dataDir = v;
+    } else if (a == "--on-death") {
+      if (!value(v) || !ParseDeathAnswer(v, o.onDeath)) {
+        return fail("--on-death needs decline, ad-finished, ad-skipped or ad-failed");
+      }
     } else {
       return fail("unknown option: " + a);
     }

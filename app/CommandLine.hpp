@@ -4,6 +4,9 @@
 #include <string>
 #include <vector>
 
+/// How a run without a window answers the offer of an ad at the hero's death.
+enum class DeathAnswer { Decline, AdFinished, AdSkipped, AdFailed };
+
 /// What the player or a tool asked for on the command line.
 struct CommandLineOptions {
   bool help = false;
@@ -23,6 +26,8 @@ struct CommandLineOptions {
   std::optional<int32_t> startLevel;
   /// Empty: the platform's per-user data directory.
   std::string dataDir;
+  /// Only a headless run answers the death offer by itself.
+  DeathAnswer onDeath = DeathAnswer::Decline;
 };
 
 struct CommandLineResult {

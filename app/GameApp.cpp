@@ -175,6 +175,7 @@ int RunGame(const std::vector<std::string>& args) {
   scene.tally = &tally;
   scene.headless = !backend->PacesToRealTime();
   scene.startLevel = options.startLevel;
+  scene.onDeath = options.onDeath;
   engine.scenes.Register(kMainSceneName, [&scene](engine::Scene& built) { BuildMainScene(built, scene); });
   engine.scenes.LoadScene(kMainSceneName);
 

@@ -1,9 +1,21 @@
 #pragma once
+#include "app/CommandLine.hpp"
 #include "platform/Component.hpp"
 
+class GameManager;
+
 /// Stands in for the player's finger in a run without a window: a system popup with a single
-/// button (the daily gift, the rebirth offer) is answered as soon as it has finished opening.
+/// button (the daily gift, the rebirth offer) is answered as soon as it has finished opening, and
+/// so is the ad offered at death, as `onDeath` says.
 class HeadlessPlayer : public engine::Component {
  public:
+  DeathAnswer onDeath = DeathAnswer::Decline;
+
+  /// The local video then ends every show with the outcome asked for.
+  void Start() override;
   void Update() override;
+
+ private:
+  void AnswerSystemPopup(const GameManager& game);
+  void AnswerAdsPopup(const GameManager& game);
 };

@@ -1,5 +1,6 @@
 #include "app/MainScene.hpp"
 
+#include "app/AdsPopupLayout.hpp"
 #include "app/BattleArea.hpp"
 #include "app/BattleTally.hpp"
 #include "app/HeadlessPlayer.hpp"
@@ -7,6 +8,7 @@
 #include "app/PopupsLayout.hpp"
 #include "app/SealStoneLayout.hpp"
 #include "gameflow/GameManager.hpp"
+#include "monetization/RewardedAdsButton.hpp"
 #include "monetization/GetSealStoneController.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
@@ -144,6 +146,9 @@ void AddPopups(engine::Scene& scene, const MainScreenLayout& layout, GameManager
   const PopupsLayout popups = BuildPopupsLayout(scene, layout.canvas->gameObject());
   gameManager.systemPopup = popups.systemPopup;
   gameManager.systemPopupController = popups.systemPopupController;
+  const AdsPopupLayout ads = BuildAdsPopupLayout(scene, layout.canvas->gameObject());
+  gameManager.adsPopup = ads.view;
+  gameManager.adsPopupController = ads.controller;
   layout.guideButton.button->onClick.Subscribe(
       [guide = popups.guideUIController] { guide->InactivateDefault(); });
 }
@@ -154,6 +159,9 @@ void AddSealStoneWindows(engine::Scene& scene, const MainScreenLayout& layout, G
   gameManager.sealStonePopup = windows.popup;
   gameManager.sealStonePopupController = windows.popupController;
   gameManager.getSealStoneController = windows.drawerController;
+  engine::GameObject& watch = windows.watchButton->gameObject();
+  watch.tag = RewardedAdsButton::TAG;
+  watch.AddComponent<RewardedAdsButton>();
   layout.sealStoneDrawerButton.button->onClick.Subscribe(
       [drawer = windows.drawer, controller = windows.drawerController] {
         drawer->Show();
@@ -181,11 +189,13 @@ void AddBattle(engine::Scene& scene, const MainSceneContent& content, MainScreen
       BuildBattleArea(scene, *content.levels, content.weapons != nullptr ? *content.weapons : noWeapons,
                       content.armors != nullptr ? *content.armors : noArmors, layout);
   gameManager.rebirthController = battle.rebirth;
-  gameManager.adsPopupController = battle.adsPopup;
   if (content.startLevel) {
     scene.CreateObject("StartLevel").AddComponent<StartLevel>().level = *content.startLevel;
   }
-  if (content.tally != nullptr) content.tally->Follow(*battle.dungeon, *battle.enemies, *battle.hero);
+  if (content.tally != nullptr) {
+    content.tally->Follow(*battle.dungeon, *battle.enemies, *battle.hero);
+    content.tally->Follow(gameManager);
+  }
 }
 
 }  // namespace
@@ -197,5 +207,5 @@ void BuildMainScene(engine::Scene& scene, const MainSceneContent& content) {
   GameManager& gameManager = AddGameManager(scene);
   MainScreenLayout layout = AddMainScreen(scene, gameManager);
   AddBattle(scene, content, layout, gameManager);
-  if (content.headless) scene.CreateObject("HeadlessPlayer").AddComponent<HeadlessPlayer>();
+  if (content.headless) scene.CreateObject("HeadlessPlayer").AddComponent<HeadlessPlayer>().onDeath = content.onDeath;
 }

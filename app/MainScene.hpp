@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/CommandLine.hpp"
 #include "app/GearTableLoader.hpp"
 #include "app/LevelTableLoader.hpp"
 
@@ -35,6 +36,8 @@ struct MainSceneContent {
   bool headless = false;
   /// A fresh game on this level instead of the first.
   std::optional<int32_t> startLevel;
+  /// How a run without a window answers the ad offered at the hero's death.
+  DeathAnswer onDeath = DeathAnswer::Decline;
 };
 
 /// Builds the main scene: the localization and sound managers, the camera fitted to the 9:16

@@ -228,11 +228,13 @@ void DungeonManager::PlayerDieWithPenalty() {
   const int32_t lowered = dungeonLevel - n;
   DungeonLevel(lowered <= 1 ? 1 : lowered);
   PlayerRevive();
+  revivedWithPenalty.Invoke();
 }
 
 void DungeonManager::PlayerDieWithNoPenalty() {
   if (InventorySlot* sealStones = FirstInventorySlot(SEAL_STONE_SLOT)) sealStones->AddStacks(5);
   PlayerRevive();
+  revivedWithoutPenalty.Invoke();
 }
 
 void DungeonManager::PlayerRevive() {

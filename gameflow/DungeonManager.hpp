@@ -44,6 +44,9 @@ class DungeonManager : public engine::Component {
   bool gameStartFlag = false;
   /// For the run's figures: raised by every level cleared, the last one included.
   engine::Event<> levelCleared;
+  /// Raised when the hero comes back after the death penalty, and after a watched ad.
+  engine::Event<> revivedWithPenalty;
+  engine::Event<> revivedWithoutPenalty;
   std::vector<engine::WeakRef<engine::Image>> backgroundImageArr;
 
   void Awake() override;

@@ -8,6 +8,7 @@
 #include "core/GameData.hpp"
 #include "monetization/SealStonePopupController.hpp"
 #include "platform/Component.hpp"
+#include "platform/Event.hpp"
 #include "platform/ui/PopupView.hpp"
 #include "presentation/SystemPopupController.hpp"
 
@@ -46,6 +47,8 @@ class GameManager : public engine::Component {
   bool isGameDataLoaded = false;
   /// Why the pending rewarded ad was asked for; read when it ends.
   ::AdCallType AdCallType = ::AdCallType::NoneOrTest;
+  /// Raised for every rewarded video watched to the end, before its reward.
+  engine::Event<> adFinished;
   engine::WeakRef<GetSealStoneController> getSealStoneController;
   /// The bottom panel switcher.
   engine::WeakRef<UIPanelController> uIPanelController;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 TEST(CommandLine, ParsesAHeadlessReportRun) {
   const auto r = ParseCommandLine({"--headless", "--seconds", "5", "--seed", "1", "--report"});
   ASSERT_TRUE(r.error.empty()) << r.error;
@@ -32,13 +34,27 @@ TEST(CommandLine, ListNeedsNoLengthEvenHeadless) {
   EXPECT_EQ(parsed.options.list, "texts");
 }
 
+TEST(CommandLine, TheDeathAnswerDefaultsToDecliningAndTakesEveryOutcome) {
+  EXPECT_EQ(ParseCommandLine({}).options.onDeath, DeathAnswer::Decline);
+  const std::pair<const char*, DeathAnswer> answers[] = {{"decline", DeathAnswer::Decline},
+                                                         {"ad-finished", DeathAnswer::AdFinished},
+                                                         {"ad-skipped", DeathAnswer::AdSkipped},
+                                                         {"ad-failed", DeathAnswer::AdFailed}};
+  for (const auto& [name, answer] : answers) {
+    const auto r = ParseCommandLine({"--on-death", name});
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_EQ(r.options.onDeath, answer) << name;
+  }
+}
+
 TEST(CommandLine, RefusesBadFlagsAndValues) {
   const std::vector<std::vector<std::string>> bad = {
       {"--bogus"},          {"--seconds"},         {"--seconds", "abc"},  {"--seconds", "-1"},
       {"--seconds", "nan"}, {"--seed", "-3"},      {"--seed", "1.5"},     {"--window", "100"},
       {"--window", "0x0"},  {"--window", "axb"},   {"--screenshot"},      {"--data-dir"},
       {"--headless"},       {"--list"},            {"--list", "songs"},   {"--start-level", "0"},
-      {"--start-level"},    {"--start-level", "x"},
+      {"--start-level"},    {"--start-level", "x"}, {"--on-death"},       {"--on-death", "ad"},
+      {"--on-death", "Decline"},
   };
   for (const auto& args : bad) {
     EXPECT_FALSE(ParseCommandLine(args).error.empty()) << args[0] << (args.size() > 1 ? " " + args[1] : "");

@@ -286,6 +286,8 @@ TEST_P(MainSceneLanguageTest, EveryLabelResolves) {
   GameManager::instance->SealStonePopupBuyOpen("sspop_btn_unlock", 10, [](int) {});
   GameManager::instance->SealStonePopupExchangeOpen(ToInt(ItemIndex::Ruby), [](int, int, int, int) {});
   Part<engine::Button>("TopBar/SealStone/SealStoneDrawerButton").onClick.Invoke();
+  GameManager::instance->AdsPopupOpen("adpop_title_death", "adpop_message_death", "adpop_select_death_no",
+                                      "adpop_select_death_yes", [](int) {});
   engine.Step();
 
   const auto localized = canvas->GetComponentsInChildren<LocalizedText>(true);

@@ -1,0 +1,39 @@
+#include "app/RewardedVideoCard.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "platform/Engine.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/services/LocalRewardedVideo.hpp"
+#include "platform/services/Services.hpp"
+
+engine::LocalRewardedVideo* RewardedVideoCard::Local() {
+  return dynamic_cast<engine::LocalRewardedVideo*>(&GetEngine().Services().RewardedVideo());
+}
+
+void RewardedVideoCard::Update() {
+  const engine::LocalRewardedVideo* video = Local();
+  const bool showing = video != nullptr && video->IsShowing();
+  // Above whatever opened since the card was built.
+  if (showing && !shown_) gameObject().SetAsLastSibling();
+  shown_ = showing;
+  if (engine::CanvasGroup* target = group.Get()) {
+    target->alpha = showing ? 1.0f : 0.0f;
+    target->blocksRaycasts = showing;
+    target->interactable = showing;
+  }
+  if (!showing) return;
+  if (engine::Text* text = countdown.Get()) {
+    text->text = std::to_string(static_cast<int>(std::ceil(video->SecondsLeft())));
+  }
+  if (engine::Button* button = skipButton.Get()) button->interactable = video->CanSkip();
+}
+
+void RewardedVideoCard::Skip() {
+  if (engine::LocalRewardedVideo* video = Local()) video->Skip();
+}
+
+void RewardedVideoCard::ClickCard() {
+  if (engine::LocalRewardedVideo* video = Local()) video->Click();
+}
