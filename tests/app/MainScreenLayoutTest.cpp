@@ -286,6 +286,7 @@ TEST_P(MainSceneLanguageTest, EveryLabelResolves) {
   GameManager::instance->SealStonePopupBuyOpen("sspop_btn_unlock", 10, [](int) {});
   GameManager::instance->SealStonePopupExchangeOpen(ToInt(ItemIndex::Ruby), [](int, int, int, int) {});
   Part<engine::Button>("TopBar/SealStone/SealStoneDrawerButton").onClick.Invoke();
+  Part<engine::Button>("TopBar/ItemBagButton").onClick.Invoke();
   engine.Step();
 
   const auto localized = canvas->GetComponentsInChildren<LocalizedText>(true);
