@@ -130,17 +130,20 @@ TEST_F(ItemBagFixture, BagOpensFromTheTopBarShowsEveryCountAndCloses) {
   EXPECT_FALSE(Bag().isVisible());
 }
 
-TEST_F(ItemBagFixture, ExchangeThroughTheSealStonePopupPaysAndCreditsOnlyWhenConfirmedAndAffordable) {
+TEST_F(ItemBagFixture, ExchangeThroughTheSealStonePopupPaysOnlyWhenConfirmedAffordableAndTheStackHasRoom) {
   const struct {
     int held;
+    int crystalsHeld;
     bool confirm;
     int crystals;
     int sealStonesLeft;
   } cases[] = {
-      {15, true, 200, 5},  // rate 20 at x10
-      {10, true, 200, 0},  // exactly enough
-      {9, true, 0, 9},     // too few: the popup reports 2
-      {15, false, 0, 15},  // cancelled
+      {15, 0, true, 200, 5},                // rate 20 at x10
+      {10, 0, true, 200, 0},                // exactly enough
+      {9, 0, true, 0, 9},                   // too few: the popup reports 2
+      {15, 0, false, 0, 15},                // cancelled
+      {15, 99999799, true, 99999999, 5},    // fills the stack to its maximum
+      {15, 99999800, true, 99999800, 15},   // would overflow: nothing is paid
   };
   for (const auto& c : cases) {
     InventorySlot& sealStones = Stack(ItemIndex::SealStone);
@@ -148,6 +151,7 @@ TEST_F(ItemBagFixture, ExchangeThroughTheSealStonePopupPaysAndCreditsOnlyWhenCon
     if (sealStones.totalStacks > 0) sealStones.SubStacks(sealStones.totalStacks);
     if (crystals.totalStacks > 0) crystals.SubStacks(crystals.totalStacks);
     sealStones.AddStacks(c.held);
+    if (c.crystalsHeld > 0) crystals.AddStacks(c.crystalsHeld);
 
     OpenBag();
     Part<engine::Button>("ItemBagWindow/Window/Grid/Item3").onClick.Invoke();
