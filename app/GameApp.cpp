@@ -172,6 +172,7 @@ int RunGame(const std::vector<std::string>& args) {
   scene.levels = &content.Levels();
   scene.weapons = &content.Weapons();
   scene.armors = &content.Armors();
+  scene.items = &content.Items();
   scene.tally = &tally;
   scene.headless = !backend->PacesToRealTime();
   scene.startLevel = options.startLevel;

@@ -4,6 +4,7 @@
 #include "app/BattleArea.hpp"
 #include "app/BattleTally.hpp"
 #include "app/HeadlessPlayer.hpp"
+#include "app/InventoryLayout.hpp"
 #include "app/MainScreenLayout.hpp"
 #include "app/PopupsLayout.hpp"
 #include "app/SealStoneLayout.hpp"
@@ -206,6 +207,7 @@ void BuildMainScene(engine::Scene& scene, const MainSceneContent& content) {
   AddCamera(scene);
   GameManager& gameManager = AddGameManager(scene);
   MainScreenLayout layout = AddMainScreen(scene, gameManager);
+  AddInventory(scene, layout, content.items);
   AddBattle(scene, content, layout, gameManager);
   if (content.headless) scene.CreateObject("HeadlessPlayer").AddComponent<HeadlessPlayer>().onDeath = content.onDeath;
 }

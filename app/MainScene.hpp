@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.hpp"
 #include "app/GearTableLoader.hpp"
+#include "app/ItemTableLoader.hpp"
 #include "app/LevelTableLoader.hpp"
 
 namespace engine {
@@ -30,6 +31,8 @@ struct MainSceneContent {
   /// The hero's gear; without them its slots hold default records.
   const WeaponTables* weapons = nullptr;
   const ArmorTables* armors = nullptr;
+  /// The stacks' item definitions; without them the stacks hold none.
+  const ItemTableLoader::Table* items = nullptr;
   /// Counts the battle's figures when set; must outlive the scene.
   BattleTally* tally = nullptr;
   /// A run without a window answers the popups that offer a single button.
