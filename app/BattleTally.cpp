@@ -5,6 +5,10 @@
 #include "combat/PlayerCharacter.hpp"
 #include "enemies/EnemyManager.hpp"
 #include "gameflow/DungeonManager.hpp"
+#include "items/InventoryManager.hpp"
+#include "items/InventorySlot.hpp"
+#include "items/RareItemSlot.hpp"
+#include "platform/GameObject.hpp"
 #include "gameflow/GameManager.hpp"
 
 void BattleTally::Follow(DungeonManager& dungeon, EnemyManager& enemies, PlayerCharacter& hero) {
@@ -31,6 +35,36 @@ void BattleTally::Follow(GameManager& game) {
   game.adFinished.Subscribe([this] { ++adsFinished; });
 }
 
+void BattleTally::Follow(InventoryManager& inventory) {
+  inventory.pickupCredited.Subscribe([this] { ++pickupsCredited; });
+}
+
+namespace {
+
+// Every item index of the stacks, zero where the scene has no stack for it.
+nlohmann::json StackCounts() {
+  nlohmann::json counts = nlohmann::json::object();
+  for (int index = 0; index <= ToInt(ItemIndex::SealStone); ++index) counts[std::to_string(index)] = 0;
+  const InventoryManager* inventory = InventoryManager::instance;
+  if (inventory == nullptr || inventory->inventoryUI == nullptr) return counts;
+  for (const InventorySlot* slot : inventory->inventoryUI->GetComponentsInChildren<InventorySlot>(true)) {
+    counts[std::to_string(slot->slotIndex)] = counts[std::to_string(slot->slotIndex)].get<int64_t>() + slot->totalStacks;
+  }
+  return counts;
+}
+
+nlohmann::json RareItemCounts() {
+  nlohmann::json counts = nlohmann::json::object();
+  const InventoryManager* inventory = InventoryManager::instance;
+  if (inventory == nullptr || inventory->rareItemUI == nullptr) return counts;
+  for (const RareItemSlot* slot : inventory->rareItemUI->GetComponentsInChildren<RareItemSlot>(true)) {
+    counts[std::to_string(slot->rareItemSlotIdx)] = slot->currentStacks;
+  }
+  return counts;
+}
+
+}  // namespace
+
 void BattleTally::AddTo(nlohmann::json& report) const {
   report["dungeonLevel"] = DungeonManager::instance != nullptr ? DungeonManager::instance->DungeonLevel() : 0;
   report["levelsCleared"] = levelsCleared;
@@ -44,4 +78,7 @@ void BattleTally::AddTo(nlohmann::json& report) const {
   report["deaths"] = deaths;
   report["revivals"] = {{"penalty", revivalsWithPenalty}, {"noPenalty", revivalsWithoutPenalty}};
   report["adsFinished"] = adsFinished;
+  report["pickupsCredited"] = pickupsCredited;
+  report["inventory"] = StackCounts();
+  report["rareItems"] = RareItemCounts();
 }

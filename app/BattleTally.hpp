@@ -6,6 +6,7 @@
 class DungeonManager;
 class GameManager;
 class EnemyManager;
+class InventoryManager;
 class PlayerCharacter;
 
 /// The battle's figures for the run report, counted from the events the level flow and the hero
@@ -25,11 +26,15 @@ struct BattleTally {
   int32_t revivalsWithPenalty = 0;
   int32_t revivalsWithoutPenalty = 0;
   int32_t adsFinished = 0;
+  int32_t pickupsCredited = 0;
 
   /// Counts from now on; the tally must outlive the three it follows.
   void Follow(DungeonManager& dungeon, EnemyManager& enemies, PlayerCharacter& hero);
   /// Counts the rewarded videos watched to the end.
   void Follow(GameManager& game);
-  /// Adds the figures under their own names, with the level the dungeon is on.
+  /// Counts the pickups that reached a stack or a rare item.
+  void Follow(InventoryManager& inventory);
+  /// Adds the figures under their own names, with the level the dungeon is on and the counts of
+  /// every stack and rare item.
   void AddTo(nlohmann::json& report) const;
 };

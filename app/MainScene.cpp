@@ -207,7 +207,8 @@ void BuildMainScene(engine::Scene& scene, const MainSceneContent& content) {
   AddCamera(scene);
   GameManager& gameManager = AddGameManager(scene);
   MainScreenLayout layout = AddMainScreen(scene, gameManager);
-  AddInventory(scene, layout, content.items);
+  const InventoryLayout inventory = AddInventory(scene, layout, content.items);
+  if (content.tally != nullptr && inventory.manager != nullptr) content.tally->Follow(*inventory.manager);
   AddBattle(scene, content, layout, gameManager);
   if (content.headless) scene.CreateObject("HeadlessPlayer").AddComponent<HeadlessPlayer>().onDeath = content.onDeath;
 }

@@ -28,7 +28,8 @@ void RewardedAdsButton::Start() {
   button->interactable = Service().IsReady(placement_rewarded_video);
   if (!button->interactable) StartCoroutine(CheckAdReady());
   button->onClick.Subscribe([this] { ShowRewardedVideo(); });
-  if (!isInitialized) {
+  // The flag outlives the engine; a later run in the same process has a service of its own to start.
+  if (!isInitialized || !Service().IsInitialized()) {
     isInitialized = true;
     BecomeListener();
   }

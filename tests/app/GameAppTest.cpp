@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "core/Enums.hpp"
 #include "platform/storage/KeyValueFile.hpp"
 
 namespace {
@@ -172,4 +173,31 @@ TEST(GameApp, AStartLevelPutsAFreshGameOnThatLevelWithinTheTable) {
   ::testing::internal::CaptureStderr();
   EXPECT_EQ(RunGame({"--headless", "--seconds", "1", "--start-level", "101", "--data-dir", data}), 2);
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("1 to 100"), std::string::npos);
+}
+
+// From level 60 the hero falls within two minutes. Declining the offer costs levels; a watched
+// video revives without a penalty and pays 5 seal stones on top of the daily gift's 10.
+TEST(GameApp, TheDeathOfferIsAnsweredAsTheCommandLineSays) {
+  const auto run = [](const std::string& answer) {
+    const std::string data = TempPath("death_" + answer);
+    std::filesystem::remove_all(data);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(RunGame({"--headless", "--seconds", "120", "--seed", "1", "--start-level", "60", "--on-death", answer,
+                       "--report", "--data-dir", data}),
+              0);
+    return ReportOf(::testing::internal::GetCapturedStdout());
+  };
+  const nlohmann::json declined = run("decline");
+  EXPECT_GE(declined["deaths"].get<int>(), 1) << declined;
+  EXPECT_EQ(declined["revivals"]["penalty"], declined["deaths"]) << declined;
+  EXPECT_LT(declined["dungeonLevel"].get<int>(), 60) << declined;
+  EXPECT_GT(declined["pickupsCredited"].get<int>(), 0) << declined;
+
+  const nlohmann::json watched = run("ad-finished");
+  const int deaths = watched["deaths"].get<int>();
+  EXPECT_GE(deaths, 1) << watched;
+  EXPECT_EQ(watched["revivals"]["noPenalty"].get<int>(), deaths) << watched;
+  EXPECT_EQ(watched["adsFinished"].get<int>(), deaths) << watched;
+  EXPECT_EQ(watched["dungeonLevel"], 60) << watched;
+  EXPECT_EQ(watched["inventory"][std::to_string(ToInt(ItemIndex::SealStone))].get<int>(), 10 + 5 * deaths) << watched;
 }
