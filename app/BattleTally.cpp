@@ -48,13 +48,22 @@ nlohmann::json StackCounts() {
   const InventoryManager* inventory = InventoryManager::instance;
   if (inventory == nullptr || inventory->inventoryUI == nullptr) return counts;
   for (const InventorySlot* slot : inventory->inventoryUI->GetComponentsInChildren<InventorySlot>(true)) {
-    counts[std::to_string(slot->slotIndex)] = counts[std::to_string(slot->slotIndex)].get<int64_t>() + slot->totalStacks;
+    nlohmann::json& count = counts[std::to_string(slot->slotIndex)];
+    count = count.get<int64_t>() + slot->totalStacks;
   }
   return counts;
 }
 
+// Every rare item, zero where the scene has no slot for it.
 nlohmann::json RareItemCounts() {
   nlohmann::json counts = nlohmann::json::object();
+  for (const RareItemIndex index :
+       {RareItemIndex::BeltOfStrength, RareItemIndex::GlovesOfDexterity, RareItemIndex::BraceletOfIntelligence,
+        RareItemIndex::RingOfRegeneration, RareItemIndex::RingOfWind, RareItemIndex::EvasionCloak,
+        RareItemIndex::LuckyPendant, RareItemIndex::LuckyCharm, RareItemIndex::HealthPotion,
+        RareItemIndex::ManaPotion}) {
+    counts[std::to_string(ToInt(index))] = 0;
+  }
   const InventoryManager* inventory = InventoryManager::instance;
   if (inventory == nullptr || inventory->rareItemUI == nullptr) return counts;
   for (const RareItemSlot* slot : inventory->rareItemUI->GetComponentsInChildren<RareItemSlot>(true)) {
