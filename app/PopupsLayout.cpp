@@ -4,12 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "app/WidgetKit.hpp"
 #include "core/Enums.hpp"
-#include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
-#include "platform/Log.hpp"
 #include "platform/Scene.hpp"
-#include "platform/render/RenderSystem.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
@@ -25,6 +23,11 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
+using widget_kit::Box;
+using widget_kit::Framed;
+using widget_kit::FullScreen;
+using widget_kit::Label;
+using widget_kit::Sprite;
 
 const Color kGold = Color::FromBytes(0xe8, 0xc1, 0x5a);
 const Color kParchment = Color::FromBytes(0xe9, 0xe2, 0xd0);
@@ -57,53 +60,6 @@ constexpr std::array<GuidePage, 7> kGuidePages = {{
     {Guide::Stats, "GuideStats", "stats"},
     {Guide::CurrencyItem, "GuideCurrencyItem", "currencyitem"},
 }};
-
-std::shared_ptr<const engine::Sprite> Sprite(engine::Scene& scene, const char* name) {
-  auto sprite = scene.GetEngine().Render().FindSprite(name);
-  if (!sprite) engine::Log::Warning(std::string("The popup sprite \"") + name + "\" is missing; it draws plain.");
-  return sprite;
-}
-
-/// An object of `size` whose centre sits at `offset` from the anchor point of its parent (y up).
-GameObject& Box(engine::Scene& scene, GameObject& parent, const char* name, Vector2 anchor, Vector2 offset,
-                Vector2 size) {
-  GameObject& object = scene.CreateObject(name, &parent);
-  auto& rect = engine::RectTransform::Of(object);
-  rect.SetAnchor(anchor);
-  rect.anchoredPosition = offset;
-  rect.sizeDelta = size;
-  return object;
-}
-
-GameObject& FullScreen(engine::Scene& scene, GameObject& parent, const char* name) {
-  GameObject& object = scene.CreateObject(name, &parent);
-  engine::RectTransform::Of(object).Stretch();
-  return object;
-}
-
-engine::Image& Framed(GameObject& object, std::shared_ptr<const engine::Sprite> sprite, float border) {
-  auto& image = object.AddComponent<engine::Image>();
-  image.sprite = std::move(sprite);
-  image.type = engine::Image::Type::Sliced;
-  image.border = {border, border, border, border};
-  return image;
-}
-
-/// A text element shown by key. A text of a window built hidden changes only through explicit calls
-/// (`hidden`); the others also follow every table load.
-LocalizedText& Label(GameObject& object, const std::string& key, float fontSize, Color color, bool bold,
-                     bool hidden = true) {
-  auto& text = object.AddComponent<engine::Text>();
-  text.fontSize = fontSize;
-  text.color = color;
-  text.bold = bold;
-  text.raycastTarget = false;
-  auto& localized = object.AddComponent<LocalizedText>();
-  localized.key = key;
-  localized.textElement = &text;
-  localized.isInActiveObject = hidden;
-  return localized;
-}
 
 engine::Button& PopupButton(engine::Scene& scene, GameObject& window, const char* name, float x, const char* captionKey,
                             LocalizedText*& caption) {

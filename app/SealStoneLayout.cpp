@@ -3,14 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "app/WidgetKit.hpp"
 #include "core/GameData.hpp"
 #include "monetization/GetSealStoneController.hpp"
 #include "monetization/SealStonePopupController.hpp"
-#include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
-#include "platform/Log.hpp"
 #include "platform/Scene.hpp"
-#include "platform/render/RenderSystem.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
@@ -26,6 +24,10 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
+using widget_kit::Box;
+using widget_kit::Framed;
+using widget_kit::FullScreen;
+using widget_kit::Sprite;
 
 const Color kGold = Color::FromBytes(0xe8, 0xc1, 0x5a);
 const Color kParchment = Color::FromBytes(0xe9, 0xe2, 0xd0);
@@ -45,37 +47,6 @@ constexpr const char* kMaterialSprites[] = {
     "item_ruby",      "item_emerald",    "item_sapphire", "item_crystal",       "item_power_stone", "item_skill_stone",
     "item_red_orb",   "item_green_orb",  "item_blue_orb", "item_gem_fragment",  "item_mana_stone",
 };
-
-std::shared_ptr<const engine::Sprite> Sprite(engine::Scene& scene, const char* name) {
-  auto sprite = scene.GetEngine().Render().FindSprite(name);
-  if (!sprite) engine::Log::Warning(std::string("The seal-stone sprite \"") + name + "\" is missing; it draws plain.");
-  return sprite;
-}
-
-/// An object of `size` whose centre sits at `offset` from the anchor point of its parent (y up).
-GameObject& Box(engine::Scene& scene, GameObject& parent, const char* name, Vector2 anchor, Vector2 offset,
-                Vector2 size) {
-  GameObject& object = scene.CreateObject(name, &parent);
-  auto& rect = engine::RectTransform::Of(object);
-  rect.SetAnchor(anchor);
-  rect.anchoredPosition = offset;
-  rect.sizeDelta = size;
-  return object;
-}
-
-GameObject& FullScreen(engine::Scene& scene, GameObject& parent, const char* name) {
-  GameObject& object = scene.CreateObject(name, &parent);
-  engine::RectTransform::Of(object).Stretch();
-  return object;
-}
-
-engine::Image& Framed(GameObject& object, std::shared_ptr<const engine::Sprite> sprite, float border) {
-  auto& image = object.AddComponent<engine::Image>();
-  image.sprite = std::move(sprite);
-  image.type = engine::Image::Type::Sliced;
-  image.border = {border, border, border, border};
-  return image;
-}
 
 engine::Image& Picture(engine::Scene& scene, GameObject& object, const char* sprite) {
   auto& image = object.AddComponent<engine::Image>();
@@ -99,15 +70,7 @@ engine::Text& Plain(GameObject& object, const std::string& text, float fontSize,
 /// A text shown by key. The popup's texts change only through its controller (`filled`); the
 /// drawer's follow every table load.
 LocalizedText& Label(GameObject& object, const std::string& key, float fontSize, Color color, bool filled) {
-  auto& text = object.AddComponent<engine::Text>();
-  text.fontSize = fontSize;
-  text.color = color;
-  text.raycastTarget = false;
-  auto& localized = object.AddComponent<LocalizedText>();
-  localized.key = key;
-  localized.textElement = &text;
-  localized.isInActiveObject = filled;
-  return localized;
+  return widget_kit::Label(object, key, fontSize, color, false, filled);
 }
 
 engine::Button& Button(engine::Scene& scene, GameObject& parent, const char* name, Vector2 anchor, Vector2 offset,

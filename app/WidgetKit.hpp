@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/GameObject.hpp"
+#include "platform/Math.hpp"
+
+namespace engine {
+class Image;
+class Scene;
+struct Sprite;
+}  // namespace engine
+class LocalizedText;
+
+/// The small pieces the scene builders put their windows together from.
+namespace widget_kit {
+
+/// A registered picture, or null with a warning naming it: the element then draws plain.
+std::shared_ptr<const engine::Sprite> Sprite(engine::Scene& scene, const char* name);
+
+/// An object of `size` whose centre sits at `offset` from the anchor point of its parent (y up).
+engine::GameObject& Box(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
+                        engine::Vector2 anchor, engine::Vector2 offset, engine::Vector2 size);
+
+engine::GameObject& FullScreen(engine::Scene& scene, engine::GameObject& parent, const char* name);
+
+engine::Image& Framed(engine::GameObject& object, std::shared_ptr<const engine::Sprite> sprite, float border);
+
+/// A text element shown by key. A text of a window built hidden changes only through explicit calls
+/// (`hidden`); the others also follow every table load.
+LocalizedText& Label(engine::GameObject& object, const std::string& key, float fontSize, engine::Color color,
+                     bool bold, bool hidden = true);
+
+}  // namespace widget_kit
