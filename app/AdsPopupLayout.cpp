@@ -22,21 +22,13 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
-using widget_kit::Box;
-using widget_kit::Framed;
-using widget_kit::FullScreen;
-using widget_kit::Label;
-using widget_kit::Sprite;
+using namespace widget_kit;
 
-const Color kGold = Color::FromBytes(0xe8, 0xc1, 0x5a);
-const Color kParchment = Color::FromBytes(0xe9, 0xe2, 0xd0);
 const Color kCardShade = Color::FromBytes(0x10, 0x0e, 0x16);
 
 constexpr Vector2 kPopupSize{460, 400};
 constexpr Vector2 kButtonSize{150, 54};
 constexpr float kButtonOffset = 90;
-constexpr float kFrameBorder = 28;
-constexpr float kButtonBorder = 12;
 
 engine::Button& PopupButton(engine::Scene& scene, GameObject& window, const char* name, float x, const char* captionKey,
                             engine::WeakRef<LocalizedText>& caption) {

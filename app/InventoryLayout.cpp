@@ -27,13 +27,8 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
-using widget_kit::Box;
-using widget_kit::Framed;
-using widget_kit::FullScreen;
-using widget_kit::Sprite;
+using namespace widget_kit;
 
-const Color kGold = Color::FromBytes(0xe8, 0xc1, 0x5a);
-const Color kParchment = Color::FromBytes(0xe9, 0xe2, 0xd0);
 
 constexpr int kCount = InventoryLayout::kStackCount;
 constexpr Vector2 kStackCell{68, 84};
@@ -42,8 +37,6 @@ constexpr Vector2 kBagSize{480, 560};
 constexpr Vector2 kBagCell{100, 100};
 constexpr int kBagColumns = 4;
 constexpr Vector2 kButtonSize{124, 54};
-constexpr float kFrameBorder = 28;
-constexpr float kButtonBorder = 12;
 
 // The stacks' pictures, by ItemIndex; the table's sprites replace them when it is loaded.
 constexpr const char* kItemSprites[kCount] = {

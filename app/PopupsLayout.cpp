@@ -23,22 +23,14 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
-using widget_kit::Box;
-using widget_kit::Framed;
-using widget_kit::FullScreen;
-using widget_kit::Label;
-using widget_kit::Sprite;
+using namespace widget_kit;
 
-const Color kGold = Color::FromBytes(0xe8, 0xc1, 0x5a);
-const Color kParchment = Color::FromBytes(0xe9, 0xe2, 0xd0);
 const Color kGuideDim{0, 0, 0, 0.7f};
 
 constexpr Vector2 kPopupSize{460, 400};
 constexpr Vector2 kButtonSize{124, 54};
 constexpr float kButtonSpacing = 136;
 constexpr Vector2 kGuideSize{480, 440};
-constexpr float kFrameBorder = 28;
-constexpr float kButtonBorder = 12;
 
 // The icon sprites in PopupIcon order.
 constexpr std::array<const char*, 6> kIconSprites = {

@@ -24,13 +24,8 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
-using widget_kit::Box;
-using widget_kit::Framed;
-using widget_kit::FullScreen;
-using widget_kit::Sprite;
+using namespace widget_kit;
 
-const Color kGold = Color::FromBytes(0xe8, 0xc1, 0x5a);
-const Color kParchment = Color::FromBytes(0xe9, 0xe2, 0xd0);
 const Color kSelected = Color::FromBytes(0xff, 0xd8, 0x70, 0xb0);
 
 constexpr Vector2 kPopupSize{460, 480};
@@ -38,8 +33,6 @@ constexpr Vector2 kDrawerSize{460, 440};
 constexpr Vector2 kButtonSize{124, 54};
 constexpr Vector2 kToggleSize{88, 44};
 constexpr float kButtonSpacing = 90;
-constexpr float kFrameBorder = 28;
-constexpr float kButtonBorder = 12;
 constexpr int kMultipliers[] = {1, 10, 100};
 
 // The exchange's material pictures, by ItemIndex.

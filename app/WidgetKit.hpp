@@ -16,6 +16,12 @@ class LocalizedText;
 /// The small pieces the scene builders put their windows together from.
 namespace widget_kit {
 
+// The look every window shares.
+inline const engine::Color kGold = engine::Color::FromBytes(0xe8, 0xc1, 0x5a);
+inline const engine::Color kParchment = engine::Color::FromBytes(0xe9, 0xe2, 0xd0);
+constexpr float kFrameBorder = 28;
+constexpr float kButtonBorder = 12;
+
 /// A registered picture, or null with a warning naming it: the element then draws plain.
 std::shared_ptr<const engine::Sprite> Sprite(engine::Scene& scene, const char* name);
 
