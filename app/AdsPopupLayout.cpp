@@ -32,13 +32,9 @@ constexpr float kButtonOffset = 90;
 
 engine::Button& PopupButton(engine::Scene& scene, GameObject& window, const char* name, float x, const char* captionKey,
                             engine::WeakRef<LocalizedText>& caption) {
-  GameObject& object = Box(scene, window, name, {0.5f, 0}, {x, 52}, kButtonSize);
-  Framed(object, Sprite(scene, "popup_button"), kButtonBorder);
-  auto& button = object.AddComponent<engine::Button>();
-  GameObject& text = FullScreen(scene, object, "Text");
-  LocalizedText& label = Label(text, captionKey, 22, kParchment, true);
-  label.textElement->wrap = false;
-  caption = &label;
+  LocalizedText* label = nullptr;
+  engine::Button& button = CaptionButton(scene, window, name, x, kButtonSize, captionKey, true, label);
+  caption = label;
   return button;
 }
 

@@ -53,17 +53,6 @@ constexpr std::array<GuidePage, 7> kGuidePages = {{
     {Guide::CurrencyItem, "GuideCurrencyItem", "currencyitem"},
 }};
 
-engine::Button& PopupButton(engine::Scene& scene, GameObject& window, const char* name, float x, const char* captionKey,
-                            LocalizedText*& caption) {
-  GameObject& object = Box(scene, window, name, {0.5f, 0}, {x, 52}, kButtonSize);
-  Framed(object, Sprite(scene, "popup_button"), kButtonBorder);
-  auto& button = object.AddComponent<engine::Button>();
-  GameObject& text = FullScreen(scene, object, "Text");
-  caption = &Label(text, captionKey, 22, kParchment, true);
-  caption->textElement->wrap = false;
-  return button;
-}
-
 void BuildSystemPopup(engine::Scene& scene, GameObject& canvas, PopupsLayout& layout) {
   GameObject& root = FullScreen(scene, canvas, "SystemPopup");
   root.tag = "SystemPopup";
@@ -110,7 +99,7 @@ void BuildSystemPopup(engine::Scene& scene, GameObject& canvas, PopupsLayout& la
   };
   for (int index = 0; index < 3; ++index) {
     const auto& entry = buttons[index];
-    engine::Button& button = PopupButton(scene, window, entry.name, entry.x, entry.key, caption);
+    engine::Button& button = CaptionButton(scene, window, entry.name, entry.x, kButtonSize, entry.key, true, caption);
     button.onClick.Subscribe([target = &controller, index] { target->PopupBtnClick(index); });
     controller.*entry.button = &button;
     controller.*entry.label = caption;

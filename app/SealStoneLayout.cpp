@@ -73,16 +73,6 @@ engine::Button& Button(engine::Scene& scene, GameObject& parent, const char* nam
   return object.AddComponent<engine::Button>();
 }
 
-engine::Button& CaptionButton(engine::Scene& scene, GameObject& parent, const char* name, float x,
-                              const char* captionKey, bool filled, LocalizedText*& caption) {
-  engine::Button& button = Button(scene, parent, name, {0.5f, 0}, {x, 52}, kButtonSize);
-  GameObject& text = FullScreen(scene, button.gameObject(), "Text");
-  caption = &Label(text, captionKey, 22, kParchment, filled);
-  caption->textElement->bold = true;
-  caption->textElement->wrap = false;
-  return button;
-}
-
 engine::CanvasGroup& Group(GameObject& parent, engine::Scene& scene, const char* name) {
   return FullScreen(scene, parent, name).AddComponent<engine::CanvasGroup>();
 }
@@ -114,11 +104,11 @@ void BuildBuyMode(engine::Scene& scene, GameObject& window, SealStonePopupContro
   engine::CanvasGroup& buttons = Group(window, scene, "BuyButtons");
   controller.buyBtnCanvasGroup = &buttons;
   LocalizedText* caption = nullptr;
-  layout.buyNoButton = &CaptionButton(scene, buttons.gameObject(), "NoButton", -kButtonSpacing, "sspop_no", true,
-                                      caption);
+  layout.buyNoButton = &CaptionButton(scene, buttons.gameObject(), "NoButton", -kButtonSpacing, kButtonSize,
+                                      "sspop_no", true, caption);
   controller.leftBuyBtnLT = caption;
-  layout.buyYesButton = &CaptionButton(scene, buttons.gameObject(), "YesButton", kButtonSpacing, "sspop_yes", true,
-                                       caption);
+  layout.buyYesButton = &CaptionButton(scene, buttons.gameObject(), "YesButton", kButtonSpacing, kButtonSize,
+                                       "sspop_yes", true, caption);
   controller.rightBuyBtnLT = caption;
   layout.buyNoButton->onClick.Subscribe([target = &controller] { target->BuyPopupBtnClick(0); });
   layout.buyYesButton->onClick.Subscribe([target = &controller] { target->BuyPopupBtnClick(1); });
@@ -175,8 +165,8 @@ void BuildExchangeMode(engine::Scene& scene, GameObject& window, SealStonePopupC
   engine::CanvasGroup& buttons = Group(window, scene, "ExchangeButtons");
   controller.exchangeBtnCanvasGroup = &buttons;
   LocalizedText* caption = nullptr;
-  layout.exchangeNoButton = &CaptionButton(scene, buttons.gameObject(), "NoButton", -kButtonSpacing, "sspop_no",
-                                           true, caption);
+  layout.exchangeNoButton = &CaptionButton(scene, buttons.gameObject(), "NoButton", -kButtonSpacing, kButtonSize,
+                                           "sspop_no", true, caption);
   controller.leftExchangeBtnLT = caption;
   engine::Button& exchange =
       Button(scene, buttons.gameObject(), "ExchangeButton", {0.5f, 0}, {kButtonSpacing, 52}, kButtonSize);

@@ -4,6 +4,7 @@
 #include "platform/Log.hpp"
 #include "platform/Scene.hpp"
 #include "platform/render/RenderSystem.hpp"
+#include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
@@ -56,6 +57,17 @@ LocalizedText& Label(GameObject& object, const std::string& key, float fontSize,
   localized.textElement = &text;
   localized.isInActiveObject = hidden;
   return localized;
+}
+
+engine::Button& CaptionButton(engine::Scene& scene, GameObject& parent, const char* name, float x, Vector2 size,
+                              const char* captionKey, bool hidden, LocalizedText*& caption) {
+  GameObject& object = Box(scene, parent, name, {0.5f, 0}, {x, 52}, size);
+  Framed(object, Sprite(scene, "popup_button"), kButtonBorder);
+  auto& button = object.AddComponent<engine::Button>();
+  GameObject& text = FullScreen(scene, object, "Text");
+  caption = &Label(text, captionKey, 22, kParchment, true, hidden);
+  caption->textElement->wrap = false;
+  return button;
 }
 
 }  // namespace widget_kit

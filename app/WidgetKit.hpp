@@ -7,6 +7,7 @@
 #include "platform/Math.hpp"
 
 namespace engine {
+class Button;
 class Image;
 class Scene;
 struct Sprite;
@@ -37,5 +38,9 @@ engine::Image& Framed(engine::GameObject& object, std::shared_ptr<const engine::
 /// (`hidden`); the others also follow every table load.
 LocalizedText& Label(engine::GameObject& object, const std::string& key, float fontSize, engine::Color color,
                      bool bold, bool hidden = true);
+
+/// A framed button centred `x` from the middle of its parent's foot, captioned by key.
+engine::Button& CaptionButton(engine::Scene& scene, engine::GameObject& parent, const char* name, float x,
+                              engine::Vector2 size, const char* captionKey, bool hidden, LocalizedText*& caption);
 
 }  // namespace widget_kit
