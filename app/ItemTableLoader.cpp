@@ -11,8 +11,6 @@
 #include "items/SpecialStoneItem.hpp"
 #include "platform/render/RenderSystem.hpp"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 using namespace table_reading;

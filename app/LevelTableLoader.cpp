@@ -12,8 +12,6 @@
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/render/RenderSystem.hpp"
 
-namespace fs = std::filesystem;
-
 namespace {
 
 using namespace table_reading;
