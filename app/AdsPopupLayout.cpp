@@ -4,13 +4,11 @@
 #include <string>
 
 #include "app/RewardedVideoCard.hpp"
+#include "app/WidgetKit.hpp"
 #include "monetization/AdsPopupController.hpp"
 #include "monetization/RewardedAdsButton.hpp"
-#include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
-#include "platform/Log.hpp"
 #include "platform/Scene.hpp"
-#include "platform/render/RenderSystem.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
@@ -24,72 +22,19 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
+using namespace widget_kit;
 
-const Color kGold = Color::FromBytes(0xe8, 0xc1, 0x5a);
-const Color kParchment = Color::FromBytes(0xe9, 0xe2, 0xd0);
 const Color kCardShade = Color::FromBytes(0x10, 0x0e, 0x16);
 
 constexpr Vector2 kPopupSize{460, 400};
 constexpr Vector2 kButtonSize{150, 54};
 constexpr float kButtonOffset = 90;
-constexpr float kFrameBorder = 28;
-constexpr float kButtonBorder = 12;
-
-std::shared_ptr<const engine::Sprite> Sprite(engine::Scene& scene, const char* name) {
-  auto sprite = scene.GetEngine().Render().FindSprite(name);
-  if (!sprite) engine::Log::Warning(std::string("The popup sprite \"") + name + "\" is missing; it draws plain.");
-  return sprite;
-}
-
-/// An object of `size` whose centre sits at `offset` from the anchor point of its parent (y up).
-GameObject& Box(engine::Scene& scene, GameObject& parent, const char* name, Vector2 anchor, Vector2 offset,
-                Vector2 size) {
-  GameObject& object = scene.CreateObject(name, &parent);
-  auto& rect = engine::RectTransform::Of(object);
-  rect.SetAnchor(anchor);
-  rect.anchoredPosition = offset;
-  rect.sizeDelta = size;
-  return object;
-}
-
-GameObject& FullScreen(engine::Scene& scene, GameObject& parent, const char* name) {
-  GameObject& object = scene.CreateObject(name, &parent);
-  engine::RectTransform::Of(object).Stretch();
-  return object;
-}
-
-void Framed(GameObject& object, std::shared_ptr<const engine::Sprite> sprite, float border) {
-  auto& image = object.AddComponent<engine::Image>();
-  image.sprite = std::move(sprite);
-  image.type = engine::Image::Type::Sliced;
-  image.border = {border, border, border, border};
-}
-
-/// A text shown by key. The popup is built hidden, so its texts change only through explicit calls
-/// (`hidden`); the card's follow every table load.
-LocalizedText& Label(GameObject& object, const std::string& key, float fontSize, Color color, bool bold,
-                     bool hidden = true) {
-  auto& text = object.AddComponent<engine::Text>();
-  text.fontSize = fontSize;
-  text.color = color;
-  text.bold = bold;
-  text.raycastTarget = false;
-  auto& localized = object.AddComponent<LocalizedText>();
-  localized.key = key;
-  localized.textElement = &text;
-  localized.isInActiveObject = hidden;
-  return localized;
-}
 
 engine::Button& PopupButton(engine::Scene& scene, GameObject& window, const char* name, float x, const char* captionKey,
                             engine::WeakRef<LocalizedText>& caption) {
-  GameObject& object = Box(scene, window, name, {0.5f, 0}, {x, 52}, kButtonSize);
-  Framed(object, Sprite(scene, "popup_button"), kButtonBorder);
-  auto& button = object.AddComponent<engine::Button>();
-  GameObject& text = FullScreen(scene, object, "Text");
-  LocalizedText& label = Label(text, captionKey, 22, kParchment, true);
-  label.textElement->wrap = false;
-  caption = &label;
+  LocalizedText* label = nullptr;
+  engine::Button& button = CaptionButton(scene, window, name, x, kButtonSize, captionKey, true, label);
+  caption = label;
   return button;
 }
 

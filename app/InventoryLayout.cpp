@@ -4,16 +4,14 @@
 #include <string>
 
 #include "app/MainScreenLayout.hpp"
+#include "app/WidgetKit.hpp"
 #include "items/InventoryManager.hpp"
 #include "items/InventorySlot.hpp"
 #include "items/ItemBagWindowController.hpp"
 #include "items/ItemWindowSlot.hpp"
 #include "monetization/SealStonePopupController.hpp"
-#include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
-#include "platform/Log.hpp"
 #include "platform/Scene.hpp"
-#include "platform/render/RenderSystem.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -29,9 +27,8 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
+using namespace widget_kit;
 
-const Color kGold = Color::FromBytes(0xe8, 0xc1, 0x5a);
-const Color kParchment = Color::FromBytes(0xe9, 0xe2, 0xd0);
 
 constexpr int kCount = InventoryLayout::kStackCount;
 constexpr Vector2 kStackCell{68, 84};
@@ -40,8 +37,6 @@ constexpr Vector2 kBagSize{480, 560};
 constexpr Vector2 kBagCell{100, 100};
 constexpr int kBagColumns = 4;
 constexpr Vector2 kButtonSize{124, 54};
-constexpr float kFrameBorder = 28;
-constexpr float kButtonBorder = 12;
 
 // The stacks' pictures, by ItemIndex; the table's sprites replace them when it is loaded.
 constexpr const char* kItemSprites[kCount] = {
@@ -50,47 +45,9 @@ constexpr const char* kItemSprites[kCount] = {
     "item_mana_stone", "item_skill_unlock",  "item_seal_stone",
 };
 
-std::shared_ptr<const engine::Sprite> Sprite(engine::Scene& scene, const char* name) {
-  auto sprite = scene.GetEngine().Render().FindSprite(name);
-  if (!sprite) engine::Log::Warning(std::string("The inventory sprite \"") + name + "\" is missing; it draws plain.");
-  return sprite;
-}
-
-/// An object of `size` whose centre sits at `offset` from the anchor point of its parent (y up).
-GameObject& Box(engine::Scene& scene, GameObject& parent, const std::string& name, Vector2 anchor, Vector2 offset,
-                Vector2 size) {
-  GameObject& object = scene.CreateObject(name, &parent);
-  auto& rect = engine::RectTransform::Of(object);
-  rect.SetAnchor(anchor);
-  rect.anchoredPosition = offset;
-  rect.sizeDelta = size;
-  return object;
-}
-
-GameObject& FullScreen(engine::Scene& scene, GameObject& parent, const char* name) {
-  GameObject& object = scene.CreateObject(name, &parent);
-  engine::RectTransform::Of(object).Stretch();
-  return object;
-}
-
-engine::Image& Framed(GameObject& object, std::shared_ptr<const engine::Sprite> sprite, float border) {
-  auto& image = object.AddComponent<engine::Image>();
-  image.sprite = std::move(sprite);
-  image.type = engine::Image::Type::Sliced;
-  image.border = {border, border, border, border};
-  return image;
-}
-
 LocalizedText& Label(GameObject& object, const std::string& key, float fontSize, Color color) {
-  auto& text = object.AddComponent<engine::Text>();
-  text.fontSize = fontSize;
-  text.color = color;
-  text.bold = true;
-  text.wrap = false;
-  text.raycastTarget = false;
-  auto& localized = object.AddComponent<LocalizedText>();
-  localized.key = key;
-  localized.textElement = &text;
+  LocalizedText& localized = widget_kit::Label(object, key, fontSize, color, true, false);
+  localized.textElement->wrap = false;
   return localized;
 }
 

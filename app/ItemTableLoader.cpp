@@ -1,44 +1,19 @@
 #include "app/ItemTableLoader.hpp"
 
 #include <array>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
-#include <stdexcept>
 #include <string_view>
 
+#include "app/TableReading.hpp"
 #include "items/GemItem.hpp"
 #include "items/OtherItem.hpp"
 #include "items/SpecialStoneItem.hpp"
 #include "platform/render/RenderSystem.hpp"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-using Json = nlohmann::json;
-
-class Refusal : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-/// Where in the document a value sits, so that a refusal can point at it.
-struct Entry {
-  std::string where;
-
-  [[noreturn]] void Fail(const std::string& problem) const { throw Refusal(where + ": " + problem); }
-  Entry Child(const std::string& part) const { return {where + ": " + part}; }
-};
-
-template <typename E>
-struct NamedValue {
-  std::string_view name;
-  E value;
-};
+using namespace table_reading;
 
 enum class Definition { GemItem, SpecialStoneItem, OtherItem };
 
@@ -100,39 +75,6 @@ constexpr std::array<Expected, 13> EXPECTED{{
     {"SkillUnlock", Definition::OtherItem, ItemType::Other, static_cast<int32_t>(OtherItemType::SkillUnlock)},
     {"SealStone", Definition::OtherItem, ItemType::Other, static_cast<int32_t>(OtherItemType::SealStone)},
 }};
-
-template <typename E, size_t N>
-std::string_view NameOf(E value, const std::array<NamedValue<E>, N>& names) {
-  for (const auto& named : names) {
-    if (named.value == value) return named.name;
-  }
-  return "?";
-}
-
-const Json& Require(const Json& object, const char* key, const Entry& entry) {
-  const auto it = object.find(key);
-  if (it == object.end()) entry.Fail("missing " + Quoted(key));
-  return *it;
-}
-
-std::string Name(const Json& object, const char* key, const Entry& entry) {
-  const Json& value = Require(object, key, entry);
-  if (!value.is_string()) entry.Fail(Quoted(key) + " must be a text");
-  std::string text = value.get<std::string>();
-  if (text.empty()) entry.Fail(Quoted(key) + " is empty");
-  return text;
-}
-
-template <typename E, size_t N>
-E Named(const Json& object, const char* key, const std::array<NamedValue<E>, N>& names, const Entry& entry) {
-  const std::string text = Name(object, key, entry);
-  for (const auto& named : names) {
-    if (named.name == text) return named.value;
-  }
-  std::string known;
-  for (const auto& named : names) known += (known.empty() ? "" : ", ") + std::string(named.name);
-  entry.Fail(Quoted(key) + " " + Quoted(text) + " is unknown (known: " + known + ")");
-}
 
 /// The kind field a definition carries, and its value names.
 const char* KindKey(Definition definition) {
@@ -245,12 +187,7 @@ struct ItemReader {
 
 std::vector<std::shared_ptr<const BaseItem>> ReadItems(const std::string& text, const std::string& file,
                                                        const ItemReader& reader) {
-  Json root;
-  try {
-    root = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    throw Refusal(file + ": not a JSON document: " + e.what());
-  }
+  const Json root = Parse(text, file);
   const Entry top{file};
   if (!root.is_object()) top.Fail("must be an object with " + Quoted("items"));
   const Json& list = Require(root, "items", top);
@@ -271,15 +208,6 @@ std::vector<std::shared_ptr<const BaseItem>> ReadItems(const std::string& text, 
     }
   }
   return items;
-}
-
-bool ReadFile(const fs::path& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  text = buffer.str();
-  return true;
 }
 
 }  // namespace

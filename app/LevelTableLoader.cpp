@@ -1,47 +1,23 @@
 #include "app/LevelTableLoader.hpp"
 
 #include <array>
-#include <fstream>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <stdexcept>
 #include <string_view>
 
+#include "app/TableReading.hpp"
 #include "enemies/EnemyWave.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/render/RenderSystem.hpp"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-using Json = nlohmann::json;
+using namespace table_reading;
 
 // Only a guard against a slipped digit: no fight waits a minute between blows.
 constexpr float MAX_ACTION_DELAY = 60.0f;
-
-class Refusal : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
-
-/// Where in a document a value sits, so that a refusal can point at it.
-struct Entry {
-  std::string where;
-
-  [[noreturn]] void Fail(const std::string& problem) const { throw Refusal(where + ": " + problem); }
-  Entry Child(const std::string& part) const { return {where + ": " + part}; }
-};
-
-template <typename E>
-struct NamedValue {
-  std::string_view name;
-  E value;
-};
 
 constexpr std::array<NamedValue<ColorType>, 5> COLOR_NAMES{{
     {"Red", ColorType::Red},
@@ -61,29 +37,6 @@ constexpr std::array<NamedValue<EnemySize>, 3> SIZE_NAMES{{
     {"Medium", EnemySize::Medium},
     {"Big", EnemySize::Big},
 }};
-
-template <typename E, size_t N>
-std::string_view NameOf(E value, const std::array<NamedValue<E>, N>& names) {
-  for (const auto& named : names) {
-    if (named.value == value) return named.name;
-  }
-  return "?";
-}
-
-const Json& Require(const Json& object, const char* key, const Entry& entry) {
-  const auto it = object.find(key);
-  if (it == object.end()) entry.Fail("missing " + Quoted(key));
-  return *it;
-}
-
-/// A name the game looks things up by: present and not empty.
-std::string Name(const Json& object, const char* key, const Entry& entry) {
-  const Json& value = Require(object, key, entry);
-  if (!value.is_string()) entry.Fail(Quoted(key) + " must be a text");
-  std::string text = value.get<std::string>();
-  if (text.empty()) entry.Fail(Quoted(key) + " is empty");
-  return text;
-}
 
 int32_t Integer(const Json& value, const std::string& what, const Entry& entry) {
   if (!value.is_number_integer()) entry.Fail(what + " must be a whole number");
@@ -111,25 +64,6 @@ float Fraction(const Json& value, const std::string& what, float least, float mo
     entry.Fail(range.str());
   }
   return static_cast<float>(number);
-}
-
-template <typename E, size_t N>
-E Named(const Json& object, const char* key, const std::array<NamedValue<E>, N>& names, const Entry& entry) {
-  const std::string text = Name(object, key, entry);
-  for (const auto& named : names) {
-    if (named.name == text) return named.value;
-  }
-  std::string known;
-  for (const auto& named : names) known += (known.empty() ? "" : ", ") + std::string(named.name);
-  entry.Fail(Quoted(key) + " " + Quoted(text) + " is unknown (known: " + known + ")");
-}
-
-Json Parse(const std::string& text, const std::string& file) {
-  try {
-    return Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    throw Refusal(file + ": not a JSON document: " + e.what());
-  }
 }
 
 const Json& NonEmptyArray(const Json& root, const char* key, const Entry& entry) {
@@ -304,15 +238,6 @@ std::vector<DungeonLevelData> ReadLevels(const std::string& text, const std::str
   levels.reserve(list.size());
   for (size_t i = 0; i < list.size(); ++i) levels.push_back(reader.Read(list[i], static_cast<int32_t>(i + 1), top));
   return levels;
-}
-
-bool ReadFile(const fs::path& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  text = buffer.str();
-  return true;
 }
 
 }  // namespace

@@ -4,12 +4,10 @@
 #include <memory>
 #include <string>
 
+#include "app/WidgetKit.hpp"
 #include "core/Enums.hpp"
-#include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
-#include "platform/Log.hpp"
 #include "platform/Scene.hpp"
-#include "platform/render/RenderSystem.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
@@ -25,17 +23,14 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
+using namespace widget_kit;
 
-const Color kGold = Color::FromBytes(0xe8, 0xc1, 0x5a);
-const Color kParchment = Color::FromBytes(0xe9, 0xe2, 0xd0);
 const Color kGuideDim{0, 0, 0, 0.7f};
 
 constexpr Vector2 kPopupSize{460, 400};
 constexpr Vector2 kButtonSize{124, 54};
 constexpr float kButtonSpacing = 136;
 constexpr Vector2 kGuideSize{480, 440};
-constexpr float kFrameBorder = 28;
-constexpr float kButtonBorder = 12;
 
 // The icon sprites in PopupIcon order.
 constexpr std::array<const char*, 6> kIconSprites = {
@@ -57,64 +52,6 @@ constexpr std::array<GuidePage, 7> kGuidePages = {{
     {Guide::Stats, "GuideStats", "stats"},
     {Guide::CurrencyItem, "GuideCurrencyItem", "currencyitem"},
 }};
-
-std::shared_ptr<const engine::Sprite> Sprite(engine::Scene& scene, const char* name) {
-  auto sprite = scene.GetEngine().Render().FindSprite(name);
-  if (!sprite) engine::Log::Warning(std::string("The popup sprite \"") + name + "\" is missing; it draws plain.");
-  return sprite;
-}
-
-/// An object of `size` whose centre sits at `offset` from the anchor point of its parent (y up).
-GameObject& Box(engine::Scene& scene, GameObject& parent, const char* name, Vector2 anchor, Vector2 offset,
-                Vector2 size) {
-  GameObject& object = scene.CreateObject(name, &parent);
-  auto& rect = engine::RectTransform::Of(object);
-  rect.SetAnchor(anchor);
-  rect.anchoredPosition = offset;
-  rect.sizeDelta = size;
-  return object;
-}
-
-GameObject& FullScreen(engine::Scene& scene, GameObject& parent, const char* name) {
-  GameObject& object = scene.CreateObject(name, &parent);
-  engine::RectTransform::Of(object).Stretch();
-  return object;
-}
-
-engine::Image& Framed(GameObject& object, std::shared_ptr<const engine::Sprite> sprite, float border) {
-  auto& image = object.AddComponent<engine::Image>();
-  image.sprite = std::move(sprite);
-  image.type = engine::Image::Type::Sliced;
-  image.border = {border, border, border, border};
-  return image;
-}
-
-/// A text element shown by key. A text of a window built hidden changes only through explicit calls
-/// (`hidden`); the others also follow every table load.
-LocalizedText& Label(GameObject& object, const std::string& key, float fontSize, Color color, bool bold,
-                     bool hidden = true) {
-  auto& text = object.AddComponent<engine::Text>();
-  text.fontSize = fontSize;
-  text.color = color;
-  text.bold = bold;
-  text.raycastTarget = false;
-  auto& localized = object.AddComponent<LocalizedText>();
-  localized.key = key;
-  localized.textElement = &text;
-  localized.isInActiveObject = hidden;
-  return localized;
-}
-
-engine::Button& PopupButton(engine::Scene& scene, GameObject& window, const char* name, float x, const char* captionKey,
-                            LocalizedText*& caption) {
-  GameObject& object = Box(scene, window, name, {0.5f, 0}, {x, 52}, kButtonSize);
-  Framed(object, Sprite(scene, "popup_button"), kButtonBorder);
-  auto& button = object.AddComponent<engine::Button>();
-  GameObject& text = FullScreen(scene, object, "Text");
-  caption = &Label(text, captionKey, 22, kParchment, true);
-  caption->textElement->wrap = false;
-  return button;
-}
 
 void BuildSystemPopup(engine::Scene& scene, GameObject& canvas, PopupsLayout& layout) {
   GameObject& root = FullScreen(scene, canvas, "SystemPopup");
@@ -162,7 +99,7 @@ void BuildSystemPopup(engine::Scene& scene, GameObject& canvas, PopupsLayout& la
   };
   for (int index = 0; index < 3; ++index) {
     const auto& entry = buttons[index];
-    engine::Button& button = PopupButton(scene, window, entry.name, entry.x, entry.key, caption);
+    engine::Button& button = CaptionButton(scene, window, entry.name, entry.x, kButtonSize, entry.key, true, caption);
     button.onClick.Subscribe([target = &controller, index] { target->PopupBtnClick(index); });
     controller.*entry.button = &button;
     controller.*entry.label = caption;

@@ -3,14 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "app/WidgetKit.hpp"
 #include "core/GameData.hpp"
 #include "monetization/GetSealStoneController.hpp"
 #include "monetization/SealStonePopupController.hpp"
-#include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
-#include "platform/Log.hpp"
 #include "platform/Scene.hpp"
-#include "platform/render/RenderSystem.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
@@ -26,9 +24,8 @@ namespace {
 using engine::Color;
 using engine::GameObject;
 using engine::Vector2;
+using namespace widget_kit;
 
-const Color kGold = Color::FromBytes(0xe8, 0xc1, 0x5a);
-const Color kParchment = Color::FromBytes(0xe9, 0xe2, 0xd0);
 const Color kSelected = Color::FromBytes(0xff, 0xd8, 0x70, 0xb0);
 
 constexpr Vector2 kPopupSize{460, 480};
@@ -36,8 +33,6 @@ constexpr Vector2 kDrawerSize{460, 440};
 constexpr Vector2 kButtonSize{124, 54};
 constexpr Vector2 kToggleSize{88, 44};
 constexpr float kButtonSpacing = 90;
-constexpr float kFrameBorder = 28;
-constexpr float kButtonBorder = 12;
 constexpr int kMultipliers[] = {1, 10, 100};
 
 // The exchange's material pictures, by ItemIndex.
@@ -45,37 +40,6 @@ constexpr const char* kMaterialSprites[] = {
     "item_ruby",      "item_emerald",    "item_sapphire", "item_crystal",       "item_power_stone", "item_skill_stone",
     "item_red_orb",   "item_green_orb",  "item_blue_orb", "item_gem_fragment",  "item_mana_stone",
 };
-
-std::shared_ptr<const engine::Sprite> Sprite(engine::Scene& scene, const char* name) {
-  auto sprite = scene.GetEngine().Render().FindSprite(name);
-  if (!sprite) engine::Log::Warning(std::string("The seal-stone sprite \"") + name + "\" is missing; it draws plain.");
-  return sprite;
-}
-
-/// An object of `size` whose centre sits at `offset` from the anchor point of its parent (y up).
-GameObject& Box(engine::Scene& scene, GameObject& parent, const char* name, Vector2 anchor, Vector2 offset,
-                Vector2 size) {
-  GameObject& object = scene.CreateObject(name, &parent);
-  auto& rect = engine::RectTransform::Of(object);
-  rect.SetAnchor(anchor);
-  rect.anchoredPosition = offset;
-  rect.sizeDelta = size;
-  return object;
-}
-
-GameObject& FullScreen(engine::Scene& scene, GameObject& parent, const char* name) {
-  GameObject& object = scene.CreateObject(name, &parent);
-  engine::RectTransform::Of(object).Stretch();
-  return object;
-}
-
-engine::Image& Framed(GameObject& object, std::shared_ptr<const engine::Sprite> sprite, float border) {
-  auto& image = object.AddComponent<engine::Image>();
-  image.sprite = std::move(sprite);
-  image.type = engine::Image::Type::Sliced;
-  image.border = {border, border, border, border};
-  return image;
-}
 
 engine::Image& Picture(engine::Scene& scene, GameObject& object, const char* sprite) {
   auto& image = object.AddComponent<engine::Image>();
@@ -99,15 +63,7 @@ engine::Text& Plain(GameObject& object, const std::string& text, float fontSize,
 /// A text shown by key. The popup's texts change only through its controller (`filled`); the
 /// drawer's follow every table load.
 LocalizedText& Label(GameObject& object, const std::string& key, float fontSize, Color color, bool filled) {
-  auto& text = object.AddComponent<engine::Text>();
-  text.fontSize = fontSize;
-  text.color = color;
-  text.raycastTarget = false;
-  auto& localized = object.AddComponent<LocalizedText>();
-  localized.key = key;
-  localized.textElement = &text;
-  localized.isInActiveObject = filled;
-  return localized;
+  return widget_kit::Label(object, key, fontSize, color, false, filled);
 }
 
 engine::Button& Button(engine::Scene& scene, GameObject& parent, const char* name, Vector2 anchor, Vector2 offset,
@@ -115,16 +71,6 @@ engine::Button& Button(engine::Scene& scene, GameObject& parent, const char* nam
   GameObject& object = Box(scene, parent, name, anchor, offset, size);
   Framed(object, Sprite(scene, "popup_button"), kButtonBorder);
   return object.AddComponent<engine::Button>();
-}
-
-engine::Button& CaptionButton(engine::Scene& scene, GameObject& parent, const char* name, float x,
-                              const char* captionKey, bool filled, LocalizedText*& caption) {
-  engine::Button& button = Button(scene, parent, name, {0.5f, 0}, {x, 52}, kButtonSize);
-  GameObject& text = FullScreen(scene, button.gameObject(), "Text");
-  caption = &Label(text, captionKey, 22, kParchment, filled);
-  caption->textElement->bold = true;
-  caption->textElement->wrap = false;
-  return button;
 }
 
 engine::CanvasGroup& Group(GameObject& parent, engine::Scene& scene, const char* name) {
@@ -158,11 +104,11 @@ void BuildBuyMode(engine::Scene& scene, GameObject& window, SealStonePopupContro
   engine::CanvasGroup& buttons = Group(window, scene, "BuyButtons");
   controller.buyBtnCanvasGroup = &buttons;
   LocalizedText* caption = nullptr;
-  layout.buyNoButton = &CaptionButton(scene, buttons.gameObject(), "NoButton", -kButtonSpacing, "sspop_no", true,
-                                      caption);
+  layout.buyNoButton = &CaptionButton(scene, buttons.gameObject(), "NoButton", -kButtonSpacing, kButtonSize,
+                                      "sspop_no", true, caption);
   controller.leftBuyBtnLT = caption;
-  layout.buyYesButton = &CaptionButton(scene, buttons.gameObject(), "YesButton", kButtonSpacing, "sspop_yes", true,
-                                       caption);
+  layout.buyYesButton = &CaptionButton(scene, buttons.gameObject(), "YesButton", kButtonSpacing, kButtonSize,
+                                       "sspop_yes", true, caption);
   controller.rightBuyBtnLT = caption;
   layout.buyNoButton->onClick.Subscribe([target = &controller] { target->BuyPopupBtnClick(0); });
   layout.buyYesButton->onClick.Subscribe([target = &controller] { target->BuyPopupBtnClick(1); });
@@ -219,8 +165,8 @@ void BuildExchangeMode(engine::Scene& scene, GameObject& window, SealStonePopupC
   engine::CanvasGroup& buttons = Group(window, scene, "ExchangeButtons");
   controller.exchangeBtnCanvasGroup = &buttons;
   LocalizedText* caption = nullptr;
-  layout.exchangeNoButton = &CaptionButton(scene, buttons.gameObject(), "NoButton", -kButtonSpacing, "sspop_no",
-                                           true, caption);
+  layout.exchangeNoButton = &CaptionButton(scene, buttons.gameObject(), "NoButton", -kButtonSpacing, kButtonSize,
+                                           "sspop_no", true, caption);
   controller.leftExchangeBtnLT = caption;
   engine::Button& exchange =
       Button(scene, buttons.gameObject(), "ExchangeButton", {0.5f, 0}, {kButtonSpacing, 52}, kButtonSize);

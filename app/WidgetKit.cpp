@@ -1,0 +1,73 @@
+#include "app/WidgetKit.hpp"
+
+#include "platform/Engine.hpp"
+#include "platform/Log.hpp"
+#include "platform/Scene.hpp"
+#include "platform/render/RenderSystem.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Text.hpp"
+#include "presentation/LocalizedText.hpp"
+
+namespace widget_kit {
+
+using engine::GameObject;
+using engine::Vector2;
+
+std::shared_ptr<const engine::Sprite> Sprite(engine::Scene& scene, const char* name) {
+  auto sprite = scene.GetEngine().Render().FindSprite(name);
+  if (!sprite) engine::Log::Warning(std::string("The sprite \"") + name + "\" is missing; it draws plain.");
+  return sprite;
+}
+
+GameObject& Box(engine::Scene& scene, GameObject& parent, const std::string& name, Vector2 anchor, Vector2 offset,
+                Vector2 size) {
+  GameObject& object = scene.CreateObject(name, &parent);
+  auto& rect = engine::RectTransform::Of(object);
+  rect.SetAnchor(anchor);
+  rect.anchoredPosition = offset;
+  rect.sizeDelta = size;
+  return object;
+}
+
+GameObject& FullScreen(engine::Scene& scene, GameObject& parent, const char* name) {
+  GameObject& object = scene.CreateObject(name, &parent);
+  engine::RectTransform::Of(object).Stretch();
+  return object;
+}
+
+engine::Image& Framed(GameObject& object, std::shared_ptr<const engine::Sprite> sprite, float border) {
+  auto& image = object.AddComponent<engine::Image>();
+  image.sprite = std::move(sprite);
+  image.type = engine::Image::Type::Sliced;
+  image.border = {border, border, border, border};
+  return image;
+}
+
+LocalizedText& Label(GameObject& object, const std::string& key, float fontSize, engine::Color color, bool bold,
+                     bool hidden) {
+  auto& text = object.AddComponent<engine::Text>();
+  text.fontSize = fontSize;
+  text.color = color;
+  text.bold = bold;
+  text.raycastTarget = false;
+  auto& localized = object.AddComponent<LocalizedText>();
+  localized.key = key;
+  localized.textElement = &text;
+  localized.isInActiveObject = hidden;
+  return localized;
+}
+
+engine::Button& CaptionButton(engine::Scene& scene, GameObject& parent, const char* name, float x, Vector2 size,
+                              const char* captionKey, bool hidden, LocalizedText*& caption) {
+  GameObject& object = Box(scene, parent, name, {0.5f, 0}, {x, 52}, size);
+  Framed(object, Sprite(scene, "popup_button"), kButtonBorder);
+  auto& button = object.AddComponent<engine::Button>();
+  GameObject& text = FullScreen(scene, object, "Text");
+  caption = &Label(text, captionKey, 22, kParchment, true, hidden);
+  caption->textElement->wrap = false;
+  return button;
+}
+
+}  // namespace widget_kit
