@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/Log.hpp"
+#include "platform/ThreadPool.hpp"
 #include "platform/render/Painter.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/ShapeArtCache.hpp"
@@ -447,18 +448,54 @@ ShapeArt ShapeArt::Load(const std::filesystem::path& path) { return Parse(ReadTe
 
 std::vector<std::string> ShapeArt::BuildFolder(RenderSystem& render, const std::filesystem::path& folder,
                                                ShapeArtCache* cache) {
-  std::error_code error;
+  return BuildFolders(render, {folder}, cache);
+}
+
+std::vector<std::string> ShapeArt::BuildFolders(RenderSystem& render, const std::vector<std::filesystem::path>& folders,
+                                                ShapeArtCache* cache) {
   std::vector<std::filesystem::path> files;
-  for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
-    if (item.is_regular_file() && item.path().extension() == ".json") files.push_back(item.path());
+  for (const auto& folder : folders) {
+    std::error_code error;
+    std::vector<std::filesystem::path> inFolder;
+    for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
+      if (item.is_regular_file() && item.path().extension() == ".json") inFolder.push_back(item.path());
+    }
+    if (error) throw ShapeArt::Error(folder.string() + ": cannot be listed: " + error.message());
+    std::sort(inFolder.begin(), inFolder.end());
+    files.insert(files.end(), inFolder.begin(), inFolder.end());
   }
-  if (error) throw ShapeArt::Error(folder.string() + ": cannot be listed: " + error.message());
-  std::sort(files.begin(), files.end());
+  // Reading, checking and the cache stay on this thread, in order; only the painting is shared out.
+  struct Document {
+    std::string text;
+    ShapeArt art;
+    uint64_t key = 0;
+    std::vector<Texture> textures;
+    bool cached = false;
+  };
+  std::vector<Document> documents(files.size());
+  std::vector<size_t> toPaint;
+  const bool caching = cache != nullptr && cache->Enabled();
+  for (size_t i = 0; i < files.size(); ++i) {
+    Document& d = documents[i];
+    d.text = ReadText(files[i]);
+    d.art = Parse(d.text, files[i].string());
+    if (caching) {
+      d.key = ShapeArtCache::Key(d.text);
+      d.textures = d.art.BlankTextures();
+      d.cached = cache->Find(d.key, d.textures);
+    }
+    if (!d.cached) toPaint.push_back(i);
+  }
+  ThreadPool().ForEach(toPaint.size(), [&](size_t n) {
+    Document& d = documents[toPaint[n]];
+    d.textures = d.art.PaintTextures();
+  });
   std::vector<std::string> names;
-  for (const auto& file : files) {
-    const std::string text = ReadText(file);
-    const ShapeArt art = Parse(text, file.string());
-    for (const auto& sprite : art.RegisterTextures(render, art.TexturesFrom(text, cache))) names.push_back(sprite->name);
+  for (Document& d : documents) {
+    if (caching && !d.cached && !cache->Store(d.key, d.textures)) {
+      Log::Warning("Texture \"" + d.art.textureName + "\" could not be written to the art cache");
+    }
+    for (const auto& sprite : d.art.RegisterTextures(render, std::move(d.textures))) names.push_back(sprite->name);
   }
   return names;
 }
