@@ -41,9 +41,23 @@ uint64_t RecordKey(const std::string& recordText, bool song) {
   return AudioClipCache::Key(recordText + (song ? "song" : "sound"), Synth::VERSION);
 }
 
+// A cache file is the record's only when it holds the clips the record names, at the rate the
+// renderers use; anything else is rendered again and the file replaced.
+bool FitsRecord(const std::vector<AudioClip>& clips, const std::string& recordText, bool song, const std::string& entry) {
+  const std::vector<std::string> names =
+      song ? std::vector<std::string>{EntryName(json::parse(recordText, nullptr, false), "")}
+           : Synth::ClipNames(SynthPatchReader::Read(recordText, entry));
+  if (clips.size() != names.size()) return false;
+  for (size_t i = 0; i < clips.size(); ++i) {
+    if (clips[i].name != names[i] || clips[i].frequency != Synth::SAMPLE_RATE) return false;
+  }
+  return true;
+}
+
 std::vector<AudioClip> RenderRecord(const std::string& recordText, uint64_t key, bool song, const std::string& entry,
                                     const AudioClipCache& cache, SoundBank::Report& report) {
-  if (std::optional<std::vector<AudioClip>> cached = cache.Find(key)) {
+  std::optional<std::vector<AudioClip>> cached = cache.Find(key);
+  if (cached && FitsRecord(*cached, recordText, song, entry)) {
     ++report.cachedRecords;
     return std::move(*cached);
   }
