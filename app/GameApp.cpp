@@ -160,6 +160,7 @@ int RunGame(const std::vector<std::string>& args) {
   const std::string dataDir = ChooseDataDirectory(options);
   std::string error;
   if (!PrepareDataDirectory(dataDir, error)) return Fail(error);
+  PruneStaleTemporaries(dataDir);
 
   const auto wallStart = Clock::now();
   engine::Engine engine;

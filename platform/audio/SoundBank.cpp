@@ -43,6 +43,23 @@ uint64_t RecordKey(const std::string& recordText, bool song) {
   return AudioClipCache::Key(recordText + (song ? "song" : "sound"), Synth::VERSION);
 }
 
+// A cache file is the record's only when it holds the clips the record names, at the rate the
+// renderers use; anything else is rendered again and the file replaced.
+bool FitsRecord(const std::vector<AudioClip>& clips, const std::string& recordText, bool song, const std::string& entry) {
+  std::vector<std::string> names;
+  try {
+    names = song ? std::vector<std::string>{EntryName(json::parse(recordText, nullptr, false), "")}
+                 : Synth::ClipNames(SynthPatchReader::Read(recordText, entry));
+  } catch (const SynthError&) {
+    return false;  // synthesis reports the record's fault
+  }
+  if (clips.size() != names.size()) return false;
+  for (size_t i = 0; i < clips.size(); ++i) {
+    if (clips[i].name != names[i] || clips[i].frequency != Synth::SAMPLE_RATE) return false;
+  }
+  return true;
+}
+
 /// One record of a bank file on its way to clips: read back from the cache, or synthesized.
 struct PendingRecord {
   std::string entry;
@@ -127,7 +144,8 @@ SoundBank::Report SoundBank::LoadText(std::string_view text, const std::string& 
       pending.key = RecordKey(pending.recordText, songs);
       pending.song = songs;
       usedKeys_.insert(pending.key);
-      if (std::optional<std::vector<AudioClip>> cached = cache_.Find(pending.key)) {
+      std::optional<std::vector<AudioClip>> cached = cache_.Find(pending.key);
+      if (cached && FitsRecord(*cached, pending.recordText, songs, pending.entry)) {
         pending.clips = std::move(*cached);
         pending.cached = true;
       } else {
