@@ -1,5 +1,7 @@
 #include "platform/ui/CanvasGroup.hpp"
 
+#include <algorithm>
+
 #include "platform/GameObject.hpp"
 
 namespace engine {
@@ -9,9 +11,15 @@ namespace {
 /// every frame.
 template <typename Fn>
 void ForEachGroupOn(const GameObject& object, Fn&& fn) {
-  if (object.GetComponent<CanvasGroup>() == nullptr) return;  // most objects have none
-  for (const auto& c : object.Components()) {
-    if (const auto* group = dynamic_cast<const CanvasGroup*>(c.get()); group != nullptr && !c->IsDestroyed()) fn(*group);
+  const CanvasGroup* first = object.GetComponent<CanvasGroup>();
+  if (first == nullptr) return;  // most objects have none
+  fn(*first);
+  // A second group is rare: only the components after the first can be one.
+  const auto& components = object.Components();
+  auto it = std::find_if(components.begin(), components.end(), [first](const auto& c) { return c.get() == first; });
+  for (++it; it != components.end(); ++it) {
+    const auto* group = dynamic_cast<const CanvasGroup*>(it->get());
+    if (group != nullptr && !(*it)->IsDestroyed()) fn(*group);
   }
 }
 }  // namespace

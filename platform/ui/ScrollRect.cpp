@@ -137,9 +137,16 @@ void ScrollRect::normalizedPosition(Vector2 value) {
 }
 
 void ScrollRect::UpdateScrollbars(Vector2 offset) {
+  if (scrollbars_[0].Get() == nullptr && scrollbars_[1].Get() == nullptr) return;
   const Bounds view = ViewBounds();
   const Bounds bounds = ContentBounds(view);
   const Vector2 scale = ContentScale();
+  // NormalizedPosition from the bounds at hand: laying the content out again costs a walk of its parents.
+  const auto normalized = [&](int axis) {
+    const float hidden = At(bounds.Size(), axis) - At(view.Size(), axis);
+    if (hidden <= 1e-4f) return At(view.min, axis) > At(bounds.min, axis) ? 1.f : 0.f;
+    return (At(view.min, axis) - At(bounds.min, axis)) / hidden;
+  };
   updatingScrollbars_ = true;
   for (int axis = 0; axis < 2; ++axis) {
     Scrollbar* bar = scrollbars_[axis].Get();
@@ -147,7 +154,7 @@ void ScrollRect::UpdateScrollbars(Vector2 offset) {
     const float contentSize = At(bounds.Size(), axis);
     const float visible = At(view.Size(), axis) - std::abs(At(offset, axis) * At(scale, axis));
     bar->size = contentSize > 0 ? math::Clamp01(visible / contentSize) : 1;
-    const float position = NormalizedPosition(axis);
+    const float position = normalized(axis);
     if (std::abs(bar->value() - math::Clamp01(position)) > 1e-5f) bar->value(position);
   }
   updatingScrollbars_ = false;
@@ -175,6 +182,7 @@ void ScrollRect::Update() {
   if (c == nullptr || dt <= 0) return;
 
   const Vector2 offset = CalculateOffset({0, 0});
+  const Vector2 before = c->anchoredPosition;
   if (!dragging_ && (offset != Vector2{} || velocity != Vector2{})) {
     Vector2 position = c->anchoredPosition;
     for (int axis = 0; axis < 2; ++axis) {
@@ -198,7 +206,8 @@ void ScrollRect::Update() {
     velocity = math::Lerp(velocity, measured, std::min(1.f, dt * 10));
   }
 
-  UpdateScrollbars(CalculateOffset({0, 0}));
+  // At rest the content has not moved since the offset above was found.
+  UpdateScrollbars(c->anchoredPosition == before ? offset : CalculateOffset({0, 0}));
   if (hasPrevious_ && c->anchoredPosition != previousPosition_) onValueChanged.Invoke(normalizedPosition());
   previousPosition_ = c->anchoredPosition;
   hasPrevious_ = true;
