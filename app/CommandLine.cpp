@@ -55,7 +55,7 @@ std::string CommandLineUsage() {
   return "Usage: sealkeep [options]\n"
          "  --help               show this help and exit\n"
          "  --version            show the version and exit\n"
-         "  --headless           run without a window or sound device (needs --seconds)\n"
+         "  --headless           run without a window or sound device (needs --seconds or --script)\n"
          "  --seconds N          run N seconds of game frames (N x 60 at the fixed step), then quit\n"
          "  --seed N             seed of the random source (a whole number)\n"
          "  --report             print a JSON report of the run on the last line of output\n"

@@ -272,6 +272,10 @@ int RunGame(const std::vector<std::string>& args) {
   if (script && engine.time.frameCount == frames) beforeFrame();
 
   int status = script ? script->Status() : 0;
+  if (script && status == 0 && script->PendingLine()) {
+    status = Fail(options.scriptPath + ":" + std::to_string(*script->PendingLine()) +
+                  ": the run ended before this step");
+  }
   if (!recording.Stop()) status = Fail("cannot write the recording " + options.recordAudioPath);
   if (!options.screenshotPath.empty()) {
     const engine::DrawList picture = engine.Render().BuildDrawList(engine);

@@ -31,6 +31,10 @@ class PlayScriptRunner {
   bool RunDue(engine::Engine& engine, engine::Backend& backend, const ReportSource& report);
   /// 0 while every step has gone well; 1 after a failed expectation or a failed step.
   int Status() const { return status_; }
+  /// The line of the first step not yet run (the window was closed first), or nothing.
+  std::optional<int> PendingLine() const {
+    return next_ < script_.steps.size() ? std::optional<int>(script_.steps[next_].line) : std::nullopt;
+  }
   /// The frame after which nothing is left to do.
   long long EndFrame() const { return endFrame_; }
 
