@@ -120,10 +120,7 @@ bool PlayScriptRunner::SchedulePointer(const PlayStep& step, engine::Engine& eng
   pointers_.push_back({at, PointerEvent::Type::Down, from});
   if (step.kind == PlayStep::Kind::Drag) {
     const engine::Vector2 to{step.toX, step.toY};
-    for (long long i = 1; i <= step.frames; ++i) {
-      const float t = static_cast<float>(i) / static_cast<float>(step.frames);
-      pointers_.push_back({at + i, PointerEvent::Type::Move, {from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t}});
-    }
+    drags_.push_back({at, at + step.frames, from, to});
     pointers_.push_back({at + step.frames, PointerEvent::Type::Up, to});
   } else {
     pointers_.push_back({at + step.frames, PointerEvent::Type::Up, from});
@@ -134,16 +131,27 @@ bool PlayScriptRunner::SchedulePointer(const PlayStep& step, engine::Engine& eng
   return true;
 }
 
+// A drag's move of the frame goes before the presses and releases due then, so its last move
+// reaches the point where it lets go.
 void PlayScriptRunner::SendPointers(long long frame, engine::Engine& engine, engine::Backend& backend) {
+  for (const Drag& drag : drags_) {
+    if (frame <= drag.start || frame > drag.end) continue;
+    const float t = static_cast<float>(frame - drag.start) / static_cast<float>(drag.end - drag.start);
+    const engine::Vector2 at{drag.from.x + (drag.to.x - drag.from.x) * t, drag.from.y + (drag.to.y - drag.from.y) * t};
+    SendPointer({frame, PointerEvent::Type::Move, at}, engine, backend);
+  }
+  std::erase_if(drags_, [frame](const Drag& drag) { return drag.end <= frame; });
+  auto due = pointers_.begin();
+  for (; due != pointers_.end() && due->frame <= frame; ++due) SendPointer(*due, engine, backend);
+  pointers_.erase(pointers_.begin(), due);
+}
+
+void PlayScriptRunner::SendPointer(const PendingPointer& pointer, engine::Engine& engine, engine::Backend& backend) {
   int width = 0, height = 0;
   backend.WindowSize(width, height);
   const engine::Vector2 window{static_cast<float>(width), static_cast<float>(height)};
-  auto due = pointers_.begin();
-  for (; due != pointers_.end() && due->frame <= frame; ++due) {
-    const engine::Vector2 pixel = engine::PointerMapper::ToWindow(engine::UiSystem::ToNormalized(due->canvas), window);
-    backend.SendPointer(engine, due->type, static_cast<int>(std::floor(pixel.x)), static_cast<int>(std::floor(pixel.y)));
-  }
-  pointers_.erase(pointers_.begin(), due);
+  const engine::Vector2 pixel = engine::PointerMapper::ToWindow(engine::UiSystem::ToNormalized(pointer.canvas), window);
+  backend.SendPointer(engine, pointer.type, static_cast<int>(std::floor(pixel.x)), static_cast<int>(std::floor(pixel.y)));
 }
 
 bool PlayScriptRunner::TakeShot(const PlayStep& step, engine::Engine& engine, engine::Backend& backend) {

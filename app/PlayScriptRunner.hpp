@@ -51,11 +51,18 @@ class PlayScriptRunner {
     engine::Vector2 canvas;
   };
 
+  /// A drag in progress: a move a frame from its press to its release.
+  struct Drag {
+    long long start, end;
+    engine::Vector2 from, to;
+  };
+
   bool Run(const PlayStep& step, engine::Engine& engine, engine::Backend& backend, const ReportSource& report);
   bool SchedulePointer(const PlayStep& step, engine::Engine& engine);
   bool TakeShot(const PlayStep& step, engine::Engine& engine, engine::Backend& backend);
   void CheckExpectation(const PlayStep& step, const nlohmann::json& report);
   void SendPointers(long long frame, engine::Engine& engine, engine::Backend& backend);
+  void SendPointer(const PendingPointer& pointer, engine::Engine& engine, engine::Backend& backend);
   bool Fail(const PlayStep& step, const std::string& message);
 
   PlayScript script_;
@@ -63,6 +70,7 @@ class PlayScriptRunner {
   std::string shotDir_;
   size_t next_ = 0;
   std::vector<PendingPointer> pointers_;
+  std::vector<Drag> drags_;
   long long endFrame_ = 0;
   int status_ = 0;
 };

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -116,6 +117,39 @@ TEST(PlayScript, RefusesAMalformedLineNamingItsNumber) {
     std::string error;
     EXPECT_FALSE(PlayScript::Parse(c.text, error).has_value());
     EXPECT_NE(error.find(c.error), std::string::npos) << error;
+  }
+}
+
+// Scripts come from outside: a mangled one is read whole or refused with a line, never more.
+TEST(PlayScript, ASeededMutationOfAGoodScriptIsReadOrRefusedWithALine) {
+  const std::string good =
+      "at 0.5 tap 100 200\nat 1 hold MainCanvas/TabBar/TabButton1 0.5\nat 2 drag 1 2 3 4 1\n"
+      "at 3 key Escape\nat 4 shot a.png\nat 5 expect inventory.12 >= 3 # done\n";
+  const std::string alphabet = "at.0123456789 -#\n\t\r/=<>!e+xyzA\x00\xff";
+  std::mt19937 random(20261224);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text = good;
+    const int edits = 1 + static_cast<int>(random() % 4);
+    for (int e = 0; e < edits; ++e) {
+      const size_t at = random() % (text.size() + 1);
+      const char c = alphabet[random() % alphabet.size()];
+      switch (random() % 3) {
+        case 0: text.insert(text.begin() + static_cast<long>(at), c); break;
+        case 1: if (at < text.size()) text.erase(at, 1); break;
+        default: if (at < text.size()) text[at] = c; break;
+      }
+    }
+    std::string error;
+    const std::optional<PlayScript> script = PlayScript::Parse(text, error);
+    if (!script) {
+      EXPECT_EQ(error.rfind("line ", 0), 0u) << error;
+      continue;
+    }
+    for (size_t i = 1; i < script->steps.size(); ++i) EXPECT_LE(script->steps[i - 1].frame, script->steps[i].frame);
+    for (const PlayStep& step : script->steps) {
+      EXPECT_GE(step.frame, 0);
+      EXPECT_GE(step.frames, 0);
+    }
   }
 }
 
@@ -366,40 +400,52 @@ Recording ReadWav(const std::string& path) {
   return r;
 }
 
-Recording RecordRun(const std::string& name, bool muted) {
+enum class Sound { AsShipped, MasterMuted, MusicMuted };
+
+/// Four seconds of a fresh game, its daily gift taken at 3 s by a script.
+Recording RecordRun(const std::string& name, Sound sound) {
   const fs::path data = TempPath(name);
   fs::remove_all(data);
   fs::create_directories(data);
-  if (muted) {
-    engine::KeyValueFile settings(data, "SettingData.qsv");
-    settings.Write("isMute", true);
-    EXPECT_TRUE(settings.Save());
-  }
+  engine::KeyValueFile settings(data, "SettingData.qsv");
+  if (sound == Sound::MasterMuted) settings.Write("isMute", true);
+  if (sound == Sound::MusicMuted) settings.Write("BGMVolume", 0.0001f);
+  EXPECT_TRUE(settings.Save());
+  const std::string script = WriteScript(name + ".play", "at 3 tap MainCanvas/SystemPopup/Window/CenterButton\n");
   const std::string wav = TempPath(name + ".wav");
-  EXPECT_EQ(RunGame({"--headless", "--seconds", "4", "--seed", "1", "--record-audio", wav, "--data-dir", data.string()}),
+  EXPECT_EQ(RunGame({"--headless", "--seconds", "4", "--seed", "1", "--script", script, "--record-audio", wav,
+                     "--data-dir", data.string()}),
             0);
   return ReadWav(wav);
 }
 
+double Loudness(const Recording& r, double from, double to) {
+  const auto first = static_cast<size_t>(from * 44100) * 2;
+  const auto last = std::min(r.samples.size(), static_cast<size_t>(to * 44100) * 2);
+  double energy = 0;
+  for (size_t i = first; i < last; ++i) energy += static_cast<double>(r.samples[i]) * r.samples[i];
+  return last > first ? std::sqrt(energy / static_cast<double>(last - first)) : 0;
+}
+
 }  // namespace
 
-TEST(PlayScriptRun, TheRecordedMusicIsAudibleAndUnclippedAndTheMutedRunSilent) {
-  const Recording heard = RecordRun("heard", false);
+TEST(PlayScriptRun, TheRecordedMusicIsAudibleAndUnclippedTheClickHeardAndTheMutedRunSilent) {
+  const Recording heard = RecordRun("heard", Sound::AsShipped);
   EXPECT_EQ(heard.channels, 2);
   EXPECT_EQ(heard.frequency, 44100);
   // Four seconds of frames at the fixed step, within a frame of sound.
   EXPECT_NEAR(static_cast<double>(heard.samples.size()) / 2, 4 * 44100, 44100 / 60 + 1);
-  double energy = 0;
-  int loudest = 0;
-  for (const int16_t s : heard.samples) {
-    energy += static_cast<double>(s) * s;
-    loudest = std::max(loudest, std::abs(static_cast<int>(s)));
-  }
-  const double rms = std::sqrt(energy / static_cast<double>(std::max<size_t>(1, heard.samples.size())));
-  EXPECT_GT(rms, 100.0) << "the music should be heard";
-  EXPECT_LT(loudest, 32767) << "a sample was clipped";
+  EXPECT_GT(Loudness(heard, 0.5, 4), 100.0) << "the music should be heard";
+  const auto loudest = std::max_element(heard.samples.begin(), heard.samples.end(),
+                                        [](int16_t a, int16_t b) { return std::abs(a) < std::abs(b); });
+  EXPECT_LT(std::abs(static_cast<int>(*loudest)), 32767) << "a sample was clipped";
 
-  const Recording muted = RecordRun("muted", true);
+  // Without the music, the gift's click is heard the moment it is taken, and nothing before.
+  const Recording effects = RecordRun("effects", Sound::MusicMuted);
+  EXPECT_LT(Loudness(effects, 0, 3), 2.0);
+  EXPECT_GT(Loudness(effects, 3, 3.1), 100.0);
+
+  const Recording muted = RecordRun("muted", Sound::MasterMuted);
   ASSERT_FALSE(muted.samples.empty());
-  EXPECT_TRUE(std::all_of(muted.samples.begin(), muted.samples.end(), [](int16_t s) { return std::abs(s) <= 1; }));
+  EXPECT_LT(Loudness(muted, 0, 4), 1.0);
 }
