@@ -47,6 +47,12 @@ int Fail(const std::string& message) {
   return 1;
 }
 
+// Bad input like a wrong option, but without the usage, which would bury the line at fault.
+int ScriptError(const std::string& message) {
+  std::fprintf(stderr, "sealkeep: %s\n", message.c_str());
+  return 2;
+}
+
 std::string ChooseDataDirectory(const CommandLineOptions& options) {
   if (!options.dataDir.empty()) return options.dataDir;
   const std::string preferred = engine::SdlBackend::PreferencePath("", "Sealkeep");
@@ -156,8 +162,9 @@ std::optional<PlayScriptRunner> LoadScript(const CommandLineOptions& options, st
   }
   const long long frames = FramesToRun(options);
   if (frames >= 0 && script->EndFrame() > frames) {
-    error = options.scriptPath + ": the script runs to " + std::to_string(script->EndFrame() / 60.0) +
-            " s, beyond --seconds";
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f", static_cast<double>(script->EndFrame()) / 60.0);
+    error = options.scriptPath + ": the script runs to " + seconds + " s, beyond --seconds";
     return std::nullopt;
   }
   return PlayScriptRunner(std::move(*script), options.scriptPath, options.shotDir);
@@ -212,7 +219,7 @@ int RunGame(const std::vector<std::string>& args) {
   std::optional<PlayScriptRunner> script;
   if (!options.scriptPath.empty()) {
     script = LoadScript(options, error);
-    if (!script) return UsageError(error);
+    if (!script) return ScriptError(error);
   }
 
   const std::string dataDir = ChooseDataDirectory(options);
