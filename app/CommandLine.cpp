@@ -55,7 +55,7 @@ std::string CommandLineUsage() {
   return "Usage: sealkeep [options]\n"
          "  --help               show this help and exit\n"
          "  --version            show the version and exit\n"
-         "  --headless           run without a window or sound device (needs --seconds)\n"
+         "  --headless           run without a window or sound device (needs --seconds or --script)\n"
          "  --seconds N          run N seconds of game frames (N x 60 at the fixed step), then quit\n"
          "  --seed N             seed of the random source (a whole number)\n"
          "  --report             print a JSON report of the run on the last line of output\n"
@@ -66,7 +66,11 @@ std::string CommandLineUsage() {
          "  --start-level N      start a fresh game on dungeon level N\n"
          "  --data-dir DIR       where saves, settings and logs go (default: the per-user data folder)\n"
          "  --on-death ANSWER    how a headless run answers the ad offered at death: decline (default),\n"
-         "                       ad-finished, ad-skipped or ad-failed\n";
+         "                       ad-finished, ad-skipped or ad-failed\n"
+         "  --script FILE        play a script of timed taps, holds, drags, keys, pictures and checks\n"
+         "                       (the run lasts until its last step, or --seconds)\n"
+         "  --shot-dir DIR       where the script's pictures go (default: the current folder)\n"
+         "  --record-audio FILE  write the run's mixed sound as a WAV file\n";
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -127,12 +131,21 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v) || !ParseDeathAnswer(v, o.onDeath)) {
         return fail("--on-death needs decline, ad-finished, ad-skipped or ad-failed");
       }
+    } else if (a == "--script") {
+      if (!value(v) || v.empty()) return fail("--script needs a file name");
+      o.scriptPath = v;
+    } else if (a == "--shot-dir") {
+      if (!value(v) || v.empty()) return fail("--shot-dir needs a directory");
+      o.shotDir = v;
+    } else if (a == "--record-audio") {
+      if (!value(v) || !v.ends_with(".wav")) return fail("--record-audio needs a file name ending in .wav");
+      o.recordAudioPath = v;
     } else {
       return fail("unknown option: " + a);
     }
   }
-  if (o.headless && !o.seconds && !o.help && !o.version && o.list.empty()) {
-    return fail("--headless needs --seconds N (a headless game has no window to close)");
+  if (o.headless && !o.seconds && o.scriptPath.empty() && !o.help && !o.version && o.list.empty()) {
+    return fail("--headless needs --seconds N or --script FILE (a headless game has no window to close)");
   }
   return result;
 }

@@ -28,6 +28,11 @@ struct CommandLineOptions {
   std::string dataDir;
   /// Only a headless run answers the death offer by itself.
   DeathAnswer onDeath = DeathAnswer::Decline;
+  /// A play script of timed taps, keys, pictures and expectations; relative pictures go in shotDir.
+  std::string scriptPath;
+  std::string shotDir;
+  /// Where the run's mixed sound is written as a WAV file.
+  std::string recordAudioPath;
 };
 
 struct CommandLineResult {

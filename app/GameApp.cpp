@@ -3,18 +3,25 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <thread>
+
+#include <nlohmann/json.hpp>
 
 #include "app/BattleTally.hpp"
 #include "app/ContentLoader.hpp"
 #include "app/DataDirectory.hpp"
 #include "app/MainScene.hpp"
+#include "app/PlayScriptRunner.hpp"
 #include "app/RunReport.hpp"
+#include "app/ScreenFigures.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
 #include "platform/audio/AudioSystem.hpp"
+#include "platform/audio/WavFileWriter.hpp"
 #include "platform/backends/headless/HeadlessBackend.hpp"
 #include "platform/backends/sdl/FramePacer.hpp"
 #include "platform/backends/sdl/SdlAudioOutput.hpp"
@@ -39,6 +46,12 @@ int UsageError(const std::string& message) {
 int Fail(const std::string& message) {
   std::fprintf(stderr, "sealkeep: %s\n", message.c_str());
   return 1;
+}
+
+// Bad input like a wrong option, but without the usage, which would bury the line at fault.
+int ScriptError(const std::string& message) {
+  std::fprintf(stderr, "sealkeep: %s\n", message.c_str());
+  return 2;
 }
 
 std::string ChooseDataDirectory(const CommandLineOptions& options) {
@@ -81,26 +94,32 @@ long long FramesToRun(const CommandLineOptions& options) {
   return options.seconds ? static_cast<long long>(*options.seconds * 60.0 + 0.5) : -1;
 }
 
+/// Runs before each frame is stepped; false stops the run.
+using FrameHook = std::function<bool()>;
+
 /// Steps the engine as fast as asked; a run without a length still draws one frame.
-void RunUnpaced(engine::Engine& engine, engine::Backend& backend, long long frames) {
+void RunUnpaced(engine::Engine& engine, engine::Backend& backend, long long frames, const FrameHook& beforeFrame) {
   const long long count = frames < 0 ? 1 : frames;
-  for (long long i = 0; i < count && backend.PumpEvents(engine); ++i) engine.Step();
+  for (long long i = 0; i < count && backend.PumpEvents(engine) && beforeFrame(); ++i) engine.Step();
 }
 
 /// Steps the engine at the fixed rate of real time and shows the frames that stepped, until the
 /// player closes the window or the asked length has run. Between steps it sleeps rather than spin.
-void RunPaced(engine::Engine& engine, engine::Backend& backend, long long frames) {
+void RunPaced(engine::Engine& engine, engine::Backend& backend, long long frames, const FrameHook& beforeFrame) {
   engine::SdlAudioOutput speakers;
   bool speakersTried = false;
   bool shown = false;
   engine::FramePacer pacer;
   auto last = Clock::now();
   long long stepped = 0;
-  while ((frames < 0 || stepped < frames) && backend.PumpEvents(engine)) {
+  bool going = true;
+  while (going && (frames < 0 || stepped < frames) && backend.PumpEvents(engine)) {
     const auto now = Clock::now();
     const int owed = pacer.Advance(std::chrono::duration<double>(now - last).count());
     last = now;
-    for (int steps = owed; steps > 0 && (frames < 0 || stepped < frames); --steps, ++stepped) engine.Step();
+    for (int steps = owed; steps > 0 && (frames < 0 || stepped < frames) && (going = beforeFrame()); --steps, ++stepped) {
+      engine.Step();
+    }
     if (owed == 0 && shown) {
       std::this_thread::sleep_for(std::chrono::duration<double>(pacer.UntilNextStep()));
       continue;
@@ -142,6 +161,64 @@ bool PrintList(const std::string& which, engine::Engine& engine, std::string& er
   return true;
 }
 
+/// The play script of `--script`, read and checked before the run; nothing, with the reason, when
+/// it cannot be read or a line is malformed.
+std::optional<PlayScriptRunner> LoadScript(const CommandLineOptions& options, std::string& error) {
+  std::string text;
+  std::string why;
+  if (engine::SafeFile::ReadAll(options.scriptPath, text, why) != engine::SafeFile::ReadResult::Ok) {
+    error = "cannot read the script " + options.scriptPath + ": " + why;
+    return std::nullopt;
+  }
+  std::optional<PlayScript> script = PlayScript::Parse(text, why);
+  if (!script) {
+    error = options.scriptPath + ": " + why;
+    return std::nullopt;
+  }
+  const long long frames = FramesToRun(options);
+  if (frames >= 0 && script->EndFrame() > frames) {
+    char seconds[32];
+    std::snprintf(seconds, sizeof seconds, "%.2f", static_cast<double>(script->EndFrame()) / 60.0);
+    error = options.scriptPath + ": the script runs to " + seconds + " s, beyond --seconds";
+    return std::nullopt;
+  }
+  return PlayScriptRunner(std::move(*script), options.scriptPath, options.shotDir);
+}
+
+/// The run's mixed sound, written to `--record-audio` as it is made.
+class SoundRecording {
+ public:
+  bool Start(engine::AudioSystem& audio, const std::string& path) {
+    if (!writer_.Open(path, engine::AudioSystem::OUTPUT_FREQUENCY, engine::AudioSystem::OUTPUT_CHANNELS)) return false;
+    audio_ = &audio;
+    audio.mixListener = [this](const std::vector<float>& mix) { writer_.Write(mix); };
+    audio.AttachOutput();
+    return true;
+  }
+  /// False when the file could not be completed.
+  bool Stop() {
+    if (audio_ != nullptr) {
+      audio_->mixListener = nullptr;
+      audio_->DetachOutput();
+    }
+    audio_ = nullptr;
+    return writer_.Close();
+  }
+  ~SoundRecording() { Stop(); }
+
+ private:
+  engine::WavFileWriter writer_;
+  engine::AudioSystem* audio_ = nullptr;
+};
+
+std::string BuildReport(const engine::Engine& engine, const BattleTally& tally, Clock::time_point wallStart) {
+  const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
+  RunReport report;
+  report.AddContributor([&tally](nlohmann::json& figures) { tally.AddTo(figures); });
+  report.AddContributor(AddScreenFigures);
+  return report.Build(engine, wall);
+}
+
 }  // namespace
 
 int RunGame(const std::vector<std::string>& args) {
@@ -157,8 +234,14 @@ int RunGame(const std::vector<std::string>& args) {
     return 0;
   }
 
-  const std::string dataDir = ChooseDataDirectory(options);
   std::string error;
+  std::optional<PlayScriptRunner> script;
+  if (!options.scriptPath.empty()) {
+    script = LoadScript(options, error);
+    if (!script) return ScriptError(error);
+  }
+
+  const std::string dataDir = ChooseDataDirectory(options);
   if (!PrepareDataDirectory(dataDir, error)) return Fail(error);
   PruneStaleTemporaries(dataDir);
 
@@ -188,20 +271,39 @@ int RunGame(const std::vector<std::string>& args) {
   scene.armors = &content.Armors();
   scene.items = &content.Items();
   scene.tally = &tally;
-  scene.headless = !backend->PacesToRealTime();
+  // A script plays the popups itself, as a player in the window would.
+  scene.headless = !backend->PacesToRealTime() && !script;
   scene.startLevel = options.startLevel;
   scene.onDeath = options.onDeath;
   engine.scenes.Register(kMainSceneName, [&scene](engine::Scene& built) { BuildMainScene(built, scene); });
   engine.scenes.LoadScene(kMainSceneName);
 
-  const long long frames = FramesToRun(options);
-  if (backend->PacesToRealTime()) {
-    RunPaced(engine, *backend, frames);
-  } else {
-    RunUnpaced(engine, *backend, frames);
+  SoundRecording recording;
+  if (!options.recordAudioPath.empty() && !recording.Start(engine.Audio(), options.recordAudioPath)) {
+    return Fail("cannot write the recording " + options.recordAudioPath);
   }
+  long long frames = FramesToRun(options);
+  FrameHook beforeFrame = [] { return true; };
+  if (script) {
+    if (frames < 0) frames = script->EndFrame();
+    beforeFrame = [&] {
+      return script->RunDue(engine, *backend, [&] { return nlohmann::json::parse(BuildReport(engine, tally, wallStart)); });
+    };
+  }
+  if (backend->PacesToRealTime()) {
+    RunPaced(engine, *backend, frames, beforeFrame);
+  } else {
+    RunUnpaced(engine, *backend, frames, beforeFrame);
+  }
+  // The steps on the last frame see it too.
+  if (script && engine.time.frameCount == frames) beforeFrame();
 
-  int status = 0;
+  int status = script ? script->Status() : 0;
+  if (script && status == 0 && script->PendingLine()) {
+    status = Fail(options.scriptPath + ":" + std::to_string(*script->PendingLine()) +
+                  ": the run ended before this step");
+  }
+  if (!recording.Stop()) status = Fail("cannot write the recording " + options.recordAudioPath);
   if (!options.screenshotPath.empty()) {
     const engine::DrawList picture = engine.Render().BuildDrawList(engine);
     if (!backend->SaveScreenshot(picture, options.windowWidth, options.windowHeight, options.screenshotPath)) {
@@ -210,11 +312,6 @@ int RunGame(const std::vector<std::string>& args) {
   }
   engine.SendApplicationQuit();
 
-  if (options.report) {
-    const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
-    RunReport report;
-    report.AddContributor([&tally](nlohmann::json& figures) { tally.AddTo(figures); });
-    std::cout << report.Build(engine, wall) << std::endl;
-  }
+  if (options.report) std::cout << BuildReport(engine, tally, wallStart) << std::endl;
   return status;
 }

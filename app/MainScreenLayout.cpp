@@ -169,7 +169,9 @@ void BuildTopBar(const Builder& b, GameObject& root, MainScreenLayout& layout) {
   layout.levelIcon->preserveAspect = true;
   layout.levelCaption = &b.LocalizedLabel(b.Box("LevelCaption", level, {52, 6, 40, 36}), "topbar_level", 15, kMuted,
                                           engine::TextAnchor::MiddleLeft);
-  layout.levelText = &b.Label(b.Box("LevelText", level, {88, 6, 44, 36}), "1", 24, kGold);
+  // Pivoted on its centre, so the number's punch on a new level grows in place; blank until the
+  // level flow sets it, so a game started elsewhere never shows level 1 first.
+  layout.levelText = &b.Label(b.Centered("LevelText", level, {0, 1}, {110, -24}, {44, 36}), "", 24, kGold);
   layout.levelText->bold = true;
 
   GameObject& seal = b.Box("SealStone", bar, {220, 10, 176, 44});

@@ -56,6 +56,7 @@ void AudioSystem::Update(float unscaledDeltaTime) {
   std::erase_if(voices_, [](const Voice& v) { return v.finished; });
   if (!mixing) return;
   for (float& s : mix_) s = SoftClip(s);
+  if (mixListener) mixListener(mix_);
   AppendOutput(mix_);
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,8 @@ class AudioSystem {
   int maxVoices = 64;
   /// Mixed samples kept for the output; older ones are dropped when nobody takes them.
   float maxBufferedSeconds = 0.5f;
+  /// Hears each mix as it is made (stereo, interleaved), beside any output: a recorder listens here.
+  std::function<void(const std::vector<float>& mix)> mixListener;
 
   /// Registers a clip under its name, replacing one of the same name.
   std::shared_ptr<const AudioClip> AddClip(AudioClip clip);

@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Input.hpp"
 #include "platform/render/DrawList.hpp"
 
 namespace engine {
@@ -35,6 +36,15 @@ class Backend {
   virtual bool SaveScreenshot(const DrawList& list, int width, int height, const std::string& path) = 0;
   /// True when frames must be spaced at the fixed step of real time; false runs as fast as asked.
   virtual bool PacesToRealTime() const = 0;
+
+  // Input from a play script, entering where the window's own mouse and keys enter.
+
+  /// A left-button mouse event at a window pixel (top-left origin).
+  virtual void SendPointer(Engine& engine, PointerEvent::Type type, int x, int y) = 0;
+  /// A key press by name ("Escape", "Return", ...); "Escape" and "Back" are the back key.
+  virtual void SendKey(Engine& engine, const std::string& name) = 0;
+  /// The window's size in pixels, through which the mouse is mapped onto the picture.
+  virtual void WindowSize(int& width, int& height) const = 0;
 };
 
 }  // namespace engine

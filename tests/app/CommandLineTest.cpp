@@ -47,6 +47,15 @@ TEST(CommandLine, TheDeathAnswerDefaultsToDecliningAndTakesEveryOutcome) {
   }
 }
 
+TEST(CommandLine, AScriptRunsHeadlessWithoutALength) {
+  const auto r = ParseCommandLine({"--headless", "--script", "a.play", "--shot-dir", "out", "--record-audio", "a.wav"});
+  ASSERT_TRUE(r.error.empty()) << r.error;
+  EXPECT_EQ(r.options.scriptPath, "a.play");
+  EXPECT_EQ(r.options.shotDir, "out");
+  EXPECT_EQ(r.options.recordAudioPath, "a.wav");
+  EXPECT_FALSE(r.options.seconds.has_value());
+}
+
 TEST(CommandLine, RefusesBadFlagsAndValues) {
   const std::vector<std::vector<std::string>> bad = {
       {"--bogus"},          {"--seconds"},         {"--seconds", "abc"},  {"--seconds", "-1"},
@@ -54,7 +63,8 @@ TEST(CommandLine, RefusesBadFlagsAndValues) {
       {"--window", "0x0"},  {"--window", "axb"},   {"--screenshot"},      {"--data-dir"},
       {"--headless"},       {"--list"},            {"--list", "songs"},   {"--start-level", "0"},
       {"--start-level"},    {"--start-level", "x"}, {"--on-death"},       {"--on-death", "ad"},
-      {"--on-death", "Decline"},
+      {"--on-death", "Decline"}, {"--script"},       {"--shot-dir"},        {"--record-audio"},
+      {"--record-audio", "sound.mp3"},
   };
   for (const auto& args : bad) {
     EXPECT_FALSE(ParseCommandLine(args).error.empty()) << args[0] << (args.size() > 1 ? " " + args[1] : "");

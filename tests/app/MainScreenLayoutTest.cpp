@@ -118,6 +118,25 @@ TEST_F(MainScreenFixture, TreeHoldsWhatTheControllersHookInto) {
   }
 }
 
+// The level number is blank until the level flow sets it, and its punch on a new level grows
+// about the centre of its plate instead of spilling out of the top bar.
+TEST_F(MainScreenFixture, TheLevelNumberPunchesInPlace) {
+  const MainScreenLayout layout = LoadFrameOnly();
+  ASSERT_NE(layout.levelText, nullptr);
+  EXPECT_EQ(layout.levelText->text, "");
+  engine::GameObject& label = layout.levelText->gameObject();
+  const engine::Rect plate = engine::RectTransform::Of(*label.Parent()->Find("Plate")).CanvasRect();
+  const auto centre = [](const engine::Rect& r) { return engine::Vector2{r.x + r.width / 2, r.y + r.height / 2}; };
+  const engine::Rect rest = engine::RectTransform::Of(label).CanvasRect();
+  label.transform.localScale = {2, 2, 1};
+  const engine::Rect punched = engine::RectTransform::Of(label).CanvasRect();
+  EXPECT_FLOAT_EQ(centre(punched).x, centre(rest).x);
+  EXPECT_FLOAT_EQ(centre(punched).y, centre(rest).y);
+  EXPECT_GT(centre(rest).x, plate.x);
+  EXPECT_LT(centre(rest).x, plate.x + plate.width);
+  EXPECT_NEAR(centre(rest).y, centre(plate).y, 1.0f);
+}
+
 // Nothing drawn over a button may swallow its taps: the bar pictures and labels let them through.
 TEST_F(MainScreenFixture, EveryButtonOfTheFrameTakesATapAtItsCentre) {
   const MainScreenLayout layout = LoadFrameOnly();

@@ -16,4 +16,23 @@ bool HeadlessBackend::SaveScreenshot(const DrawList& list, int width, int height
   return OffscreenTarget::Save(list, width, height, path, config_.fontFolders);
 }
 
+void HeadlessBackend::SendPointer(Engine& engine, PointerEvent::Type type, int x, int y) {
+  const auto mapped = pointer_.Map(type, PointerMapper::PixelCentre(x, y),
+                                   {static_cast<float>(config_.windowWidth), static_cast<float>(config_.windowHeight)});
+  if (mapped) engine.input.PushPointer(*mapped);
+}
+
+void HeadlessBackend::SendKey(Engine& engine, const std::string& name) {
+  if (name == "Escape" || name == "Back") {
+    engine.input.PushBackKey();
+  } else {
+    engine.input.PushKey();
+  }
+}
+
+void HeadlessBackend::WindowSize(int& width, int& height) const {
+  width = config_.windowWidth;
+  height = config_.windowHeight;
+}
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/backends/Backend.hpp"
+#include "platform/backends/sdl/PointerMapper.hpp"
 
 namespace engine {
 
@@ -19,9 +20,14 @@ class HeadlessBackend final : public Backend {
   bool SaveScreenshot(const DrawList& list, int width, int height, const std::string& path) override;
   /// Frames run back to back.
   bool PacesToRealTime() const override { return false; }
+  /// Mapped as the window's mouse would be, onto a window of the configured size.
+  void SendPointer(Engine& engine, PointerEvent::Type type, int x, int y) override;
+  void SendKey(Engine& engine, const std::string& name) override;
+  void WindowSize(int& width, int& height) const override;
 
  private:
   BackendConfig config_;
+  PointerMapper pointer_;
 };
 
 }  // namespace engine

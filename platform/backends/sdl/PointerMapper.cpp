@@ -21,6 +21,12 @@ std::optional<Vector2> PointerMapper::ToPicture(Vector2 windowPoint, Vector2 win
   return p;
 }
 
+Vector2 PointerMapper::ToWindow(Vector2 picturePoint, Vector2 windowSize) {
+  const Rect fit = Letterbox::FitPicture(windowSize.x, windowSize.y);
+  const float top = 1 - fit.y - fit.height;
+  return {(fit.x + picturePoint.x * fit.width) * windowSize.x, (top + picturePoint.y * fit.height) * windowSize.y};
+}
+
 std::optional<PointerEvent> PointerMapper::Map(PointerEvent::Type type, Vector2 windowPoint, Vector2 windowSize) {
   if (windowSize.x <= 0 || windowSize.y <= 0) return std::nullopt;
   const Vector2 p = Unclamped(windowPoint, windowSize);

@@ -42,9 +42,35 @@ std::optional<PointerEvent::Type> PointerType(const SDL_Event& event) {
 }
 
 Vector2 PointerPixel(const SDL_Event& event) {
-  // The centre of the pixel, so the last column of the picture is still inside it.
-  if (event.type == SDL_MOUSEMOTION) return {event.motion.x + 0.5f, event.motion.y + 0.5f};
-  return {event.button.x + 0.5f, event.button.y + 0.5f};
+  if (event.type == SDL_MOUSEMOTION) return PointerMapper::PixelCentre(event.motion.x, event.motion.y);
+  return PointerMapper::PixelCentre(event.button.x, event.button.y);
+}
+
+SDL_Event MouseEvent(PointerEvent::Type type, int x, int y, bool held) {
+  SDL_Event event{};
+  if (type == PointerEvent::Type::Move) {
+    event.type = SDL_MOUSEMOTION;
+    event.motion.x = x;
+    event.motion.y = y;
+    event.motion.state = held ? SDL_BUTTON_LMASK : 0;
+    return event;
+  }
+  const bool down = type == PointerEvent::Type::Down;
+  event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  event.button.clicks = 1;
+  event.button.x = x;
+  event.button.y = y;
+  return event;
+}
+
+SDL_Event KeyEvent(const std::string& name) {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.state = SDL_PRESSED;
+  event.key.keysym.sym = name == "Back" ? SDLK_AC_BACK : SDL_GetKeyFromName(name.c_str());
+  return event;
 }
 }  // namespace
 
@@ -202,6 +228,20 @@ void SdlBackend::Present(const DrawList& list) {
 
 bool SdlBackend::SaveScreenshot(const DrawList& list, int width, int height, const std::string& path) {
   return OffscreenTarget::Save(list, width, height, path, impl_->config.fontFolders);
+}
+
+void SdlBackend::SendPointer(Engine& engine, PointerEvent::Type type, int x, int y) {
+  if (impl_->window != nullptr) {
+    SDL_WarpMouseInWindow(impl_->window, x, y);
+  }
+  impl_->Handle(MouseEvent(type, x, y, impl_->pointer.Pressed()), engine);
+}
+
+void SdlBackend::SendKey(Engine& engine, const std::string& name) { impl_->Handle(KeyEvent(name), engine); }
+
+void SdlBackend::WindowSize(int& width, int& height) const {
+  width = height = 0;
+  if (impl_->window != nullptr) SDL_GetWindowSize(impl_->window, &width, &height);
 }
 
 std::string SdlBackend::PreferencePath(const std::string& org, const std::string& app) {

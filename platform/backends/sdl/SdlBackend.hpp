@@ -25,6 +25,11 @@ class SdlBackend final : public Backend {
   bool SaveScreenshot(const DrawList& list, int width, int height, const std::string& path) override;
   /// Frames are shown at the fixed step of real time.
   bool PacesToRealTime() const override { return true; }
+  /// Handled as the same SDL event from the mouse would be; the cursor moves there too.
+  void SendPointer(Engine& engine, PointerEvent::Type type, int x, int y) override;
+  /// Handled as the same SDL key event would be.
+  void SendKey(Engine& engine, const std::string& name) override;
+  void WindowSize(int& width, int& height) const override;
 
   /// The folder where this user's data for `app` of `org` belongs, ending in a separator; "" if none.
   static std::string PreferencePath(const std::string& org, const std::string& app);

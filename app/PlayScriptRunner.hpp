@@ -1,0 +1,76 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "app/PlayScript.hpp"
+#include "platform/Input.hpp"
+#include "platform/Math.hpp"
+
+namespace engine {
+class Backend;
+class Engine;
+}  // namespace engine
+
+/// Plays a script into a running game: before each frame it sends the taps, holds, drags and keys
+/// due then through the backend, as the window's mouse and keys would come, and takes the
+/// pictures and checks the expectations due then on the frames run so far.
+class PlayScriptRunner {
+ public:
+  /// The run report as `--report` would print it now.
+  using ReportSource = std::function<nlohmann::json()>;
+
+  /// `name` prefixes the messages ("play.txt:12: ..."); relative picture files go in `shotDir`.
+  PlayScriptRunner(PlayScript script, std::string name, std::string shotDir = {});
+
+  /// Runs everything due at the engine's frame count, before that frame is stepped. False once
+  /// the run must stop: a step failed in a way the rest of the script cannot survive.
+  bool RunDue(engine::Engine& engine, engine::Backend& backend, const ReportSource& report);
+  /// 0 while every step has gone well; 1 after a failed expectation or a failed step.
+  int Status() const { return status_; }
+  /// The line of the first step not yet run (the window was closed first), or nothing.
+  std::optional<int> PendingLine() const {
+    return next_ < script_.steps.size() ? std::optional<int>(script_.steps[next_].line) : std::nullopt;
+  }
+  /// The frame after which nothing is left to do.
+  long long EndFrame() const { return endFrame_; }
+
+  /// The report value at a dotted path ("inventory.12", "heroAttacks.sword"), or nothing.
+  static std::optional<nlohmann::json> Lookup(const nlohmann::json& report, const std::string& path);
+  /// Whether `actual` stands to `wanted` as the step asks; "why" says what failed otherwise.
+  static bool Holds(const nlohmann::json& actual, PlayStep::Compare compare, const std::string& wanted,
+                    std::string& why);
+
+ private:
+  struct PendingPointer {
+    long long frame;
+    engine::PointerEvent::Type type;
+    engine::Vector2 canvas;
+  };
+
+  /// A drag in progress: a move a frame from its press to its release.
+  struct Drag {
+    long long start, end;
+    engine::Vector2 from, to;
+  };
+
+  bool Run(const PlayStep& step, engine::Engine& engine, engine::Backend& backend, const ReportSource& report);
+  bool SchedulePointer(const PlayStep& step, engine::Engine& engine);
+  bool TakeShot(const PlayStep& step, engine::Engine& engine, engine::Backend& backend);
+  void CheckExpectation(const PlayStep& step, const nlohmann::json& report);
+  void SendPointers(long long frame, engine::Engine& engine, engine::Backend& backend);
+  void SendPointer(const PendingPointer& pointer, engine::Engine& engine, engine::Backend& backend);
+  bool Fail(const PlayStep& step, const std::string& message);
+
+  PlayScript script_;
+  std::string name_;
+  std::string shotDir_;
+  size_t next_ = 0;
+  std::vector<PendingPointer> pointers_;
+  std::vector<Drag> drags_;
+  long long endFrame_ = 0;
+  int status_ = 0;
+};
