@@ -11,6 +11,9 @@
 #include "app/DataDirectory.hpp"
 #include "app/MainScene.hpp"
 #include "app/RunReport.hpp"
+#include "app/SettingsWindowLayout.hpp"
+#include "app/TitleScene.hpp"
+#include "app/WindowSettings.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
 #include "platform/audio/AudioSystem.hpp"
@@ -163,7 +166,7 @@ int RunGame(const std::vector<std::string>& args) {
   if (options.startLevel && *options.startLevel > levelCount) {
     return UsageError("--start-level needs a dungeon level from 1 to " + std::to_string(levelCount));
   }
-  std::unique_ptr<engine::Backend> backend = OpenBackend(options, error);
+  std::unique_ptr<engine::Backend> backend = OpenBackend(WithRememberedWindow(options, dataDir), error);
   if (!backend) return Fail(error);
 
   BattleTally tally;
@@ -177,8 +180,16 @@ int RunGame(const std::vector<std::string>& args) {
   scene.headless = !backend->PacesToRealTime();
   scene.startLevel = options.startLevel;
   scene.onDeath = options.onDeath;
+  auto* window = dynamic_cast<engine::SdlBackend*>(backend.get());
+  scene.onSettingsWindow = [window, open = options.open](const SettingsWindowLayout& settings) {
+    if (window != nullptr) FollowFullscreen(*window, settings);
+    if (!open.empty()) OpenAtStart(settings, open);
+  };
+  const TitleSceneContent title{.pressStart = !backend->PacesToRealTime()};
+  engine.scenes.Register(kTitleSceneName, [&title](engine::Scene& built) { BuildTitleScene(built, title); });
   engine.scenes.Register(kMainSceneName, [&scene](engine::Scene& built) { BuildMainScene(built, scene); });
-  engine.scenes.LoadScene(kMainSceneName);
+  // A run without a window starts in the dungeon, so its timings stay those of the battle alone.
+  engine.scenes.LoadScene(scene.headless && !options.title ? kMainSceneName : kTitleSceneName);
 
   const long long frames = FramesToRun(options);
   if (backend->PacesToRealTime()) {
@@ -194,6 +205,7 @@ int RunGame(const std::vector<std::string>& args) {
       status = Fail("cannot write the screenshot " + options.screenshotPath);
     }
   }
+  if (window != nullptr) RememberWindow(*window, dataDir);
   engine.SendApplicationQuit();
 
   if (options.report) {

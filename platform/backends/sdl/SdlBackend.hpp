@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -25,6 +26,14 @@ class SdlBackend final : public Backend {
   bool SaveScreenshot(const DrawList& list, int width, int height, const std::string& path) override;
   /// Frames are shown at the fixed step of real time.
   bool PacesToRealTime() const override { return true; }
+
+  /// Switches between the window and the desktop's full screen (F11 does too).
+  void SetFullscreen(bool on);
+  bool IsFullscreen() const;
+  /// The window's size while windowed; false when there is no window.
+  bool WindowedSize(int& width, int& height) const;
+  /// Told of every switch to or from full screen.
+  std::function<void(bool)> onFullscreenChanged;
 
   /// The folder where this user's data for `app` of `org` belongs, ending in a separator; "" if none.
   static std::string PreferencePath(const std::string& org, const std::string& app);
