@@ -24,7 +24,7 @@ constexpr const char* kCaptions[] = {"x1", "x10", "x100"};
 const engine::Color kInk = engine::Color::FromBytes(0x2a, 0x18, 0x06);
 
 GameObject* Padlock(engine::Scene& scene, GameObject& button) {
-  GameObject& lock = Box(scene, button, "LockIcon", {1, 1}, {-8, -8}, {26, 26});
+  GameObject& lock = Box(scene, button, "LockIcon", {1, 1}, {-6, -6}, {30, 30});
   auto& image = lock.AddComponent<engine::Image>();
   image.sprite = Sprite(scene, "ui_icon_lock");
   image.preserveAspect = true;
@@ -38,8 +38,9 @@ MultiplierRowLayout BuildMultiplierRow(engine::Scene& scene, GameObject& row,
                                        UpgradeStatsMultiplierController& controller) {
   MultiplierRowLayout layout;
   layout.row = &row;
-  controller.btnUpImg = Sprite(scene, "ui_button");
-  controller.btnDownImg = Sprite(scene, "ui_button_pressed");
+  // The chosen multiplier shines gold; the others sit back.
+  controller.btnUpImg = Sprite(scene, "ui_button_pressed");
+  controller.btnDownImg = Sprite(scene, "ui_button");
   engine::Image** images[] = {&controller.button0Img, &controller.button1Img, &controller.button2Img};
   for (int index = 0; index < 3; ++index) {
     GameObject& object = Box(scene, row, std::string("Multiplier") + kCaptions[index], {0.5f, 0.5f},
