@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/ColorCueMarks.hpp"
 #include "app/CombatPrefabs.hpp"
 #include "app/DropItemPrefab.hpp"
 #include "app/EnemyPrefabs.hpp"
@@ -145,6 +146,7 @@ DungeonManager& BuildDungeon(engine::Scene& scene, const LevelTableLoader::Table
   dungeon.dungeonLevelText = frame.levelText;
   dungeon.dungenLevelIcon = frame.levelIcon;
   dungeon.dungenLevelIconArr = LevelIcons(scene);
+  if (frame.levelIcon != nullptr) AddColorCueMark(frame.levelIcon->gameObject(), *frame.levelIcon, {12, -12}, 20);
   if (GameObject* levelBox = frame.levelIcon != nullptr ? frame.levelIcon->gameObject().Parent() : nullptr) {
     dungeon.dungeonLevelCanvasGroup = &levelBox->AddComponent<engine::CanvasGroup>();
   }

@@ -62,6 +62,9 @@ std::string CommandLineUsage() {
          "  --screenshot FILE    draw the last frame offscreen and write it as PNG\n"
          "  --window WxH         window (and screenshot) size in pixels, default 540x960\n"
          "  --fullscreen         start in fullscreen\n"
+         "  --title              a headless run starts on the title and presses start itself\n"
+         "  --open WINDOW        open settings, credits, or the upgrade, combine or rare screen at the\n"
+         "                       start (for pictures)\n"
          "  --list clips|texts   print every sound clip name or every text key, one a line, and exit\n"
          "  --start-level N      start a fresh game on dungeon level N\n"
          "  --data-dir DIR       where saves, settings and logs go (default: the per-user data folder)\n"
@@ -98,6 +101,13 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       o.report = true;
     } else if (a == "--fullscreen") {
       o.fullscreen = true;
+    } else if (a == "--title") {
+      o.title = true;
+    } else if (a == "--open") {
+      if (!value(v) || (v != "settings" && v != "credits" && v != "upgrade" && v != "combine" && v != "rare")) {
+        return fail("--open needs settings, credits, upgrade, combine or rare");
+      }
+      o.open = v;
     } else if (a == "--seconds") {
       double seconds = 0;
       if (!value(v) || !ParseDouble(v, seconds) || seconds < 0 || seconds > 1e7) {
@@ -112,6 +122,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
       o.screenshotPath = v;
     } else if (a == "--window") {
+      o.windowGiven = true;
       if (!value(v) || !ParseSize(v, o.windowWidth, o.windowHeight)) {
         return fail("--window needs a size such as 540x960 (16 to 16384 pixels a side)");
       }

@@ -20,6 +20,13 @@ struct CommandLineOptions {
   std::string screenshotPath;
   int windowWidth = 540;
   int windowHeight = 960;
+  /// True when --window set the size; otherwise the window opens at its remembered size.
+  bool windowGiven = false;
+  /// "settings", "credits", "upgrade", "combine" or "rare": that window or screen opens at the
+  /// start, for pictures of it.
+  std::string open;
+  /// A headless run opens on the title too, and presses its start button by itself.
+  bool title = false;
   /// "clips" or "texts": print that content list and exit.
   std::string list;
   /// A fresh game that starts on this dungeon level instead of the first.

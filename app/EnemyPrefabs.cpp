@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "app/ColorCueMarks.hpp"
 #include "enemies/Enemy.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
@@ -252,6 +253,7 @@ engine::Prefab EnemyPrefabs::Build(const EnemyData& data) const {
     engine::Image& fill = AddBarImage(bar, "FillImage", LIFE_BAR_SIZE, {0, 0});
     fill.type = engine::Image::Type::Filled;
     fill.fillMethod = engine::Image::FillMethod::Horizontal;
+    AddColorCueMark(bar, fill, {LIFE_BAR_SIZE.x / 2 + 10, 0}, 16);
     if (boss) {
       engine::Image& icon = AddBarImage(bar, "BossIcon", {BOSS_ICON_SIZE, BOSS_ICON_SIZE},
                                         {-(LIFE_BAR_SIZE.x + BOSS_ICON_SIZE) / 2, 0});

@@ -18,6 +18,9 @@
 #include "app/PlayScriptRunner.hpp"
 #include "app/RunReport.hpp"
 #include "app/ScreenFigures.hpp"
+#include "app/SettingsWindowLayout.hpp"
+#include "app/TitleScene.hpp"
+#include "app/WindowSettings.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
 #include "platform/audio/AudioSystem.hpp"
@@ -260,7 +263,7 @@ int RunGame(const std::vector<std::string>& args) {
   if (options.startLevel && *options.startLevel > levelCount) {
     return UsageError("--start-level needs a dungeon level from 1 to " + std::to_string(levelCount));
   }
-  std::unique_ptr<engine::Backend> backend = OpenBackend(options, error);
+  std::unique_ptr<engine::Backend> backend = OpenBackend(WithRememberedWindow(options, dataDir), error);
   if (!backend) return Fail(error);
 
   BattleTally tally;
@@ -275,8 +278,18 @@ int RunGame(const std::vector<std::string>& args) {
   scene.headless = !backend->PacesToRealTime() && !script;
   scene.startLevel = options.startLevel;
   scene.onDeath = options.onDeath;
+  auto* window = dynamic_cast<engine::SdlBackend*>(backend.get());
+  scene.onSettingsWindow = [window, open = options.open](const SettingsWindowLayout& settings) {
+    if (window != nullptr) FollowFullscreen(*window, settings);
+    if (!open.empty()) OpenAtStart(settings, open);
+  };
+  // Runs without a player (no window, or a script) start in the dungeon, so their timings stay
+  // those of the battle alone; with --title they pass the title and press start by themselves.
+  const bool unattended = !backend->PacesToRealTime() || script.has_value();
+  const TitleSceneContent title{.pressStart = unattended};
+  engine.scenes.Register(kTitleSceneName, [&title](engine::Scene& built) { BuildTitleScene(built, title); });
   engine.scenes.Register(kMainSceneName, [&scene](engine::Scene& built) { BuildMainScene(built, scene); });
-  engine.scenes.LoadScene(kMainSceneName);
+  engine.scenes.LoadScene(unattended && !options.title ? kMainSceneName : kTitleSceneName);
 
   SoundRecording recording;
   if (!options.recordAudioPath.empty() && !recording.Start(engine.Audio(), options.recordAudioPath)) {
@@ -310,6 +323,7 @@ int RunGame(const std::vector<std::string>& args) {
       status = Fail("cannot write the screenshot " + options.screenshotPath);
     }
   }
+  if (window != nullptr) RememberWindow(*window, dataDir);
   engine.SendApplicationQuit();
 
   if (options.report) std::cout << BuildReport(engine, tally, wallStart) << std::endl;

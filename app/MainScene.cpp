@@ -6,8 +6,10 @@
 #include "app/HeadlessPlayer.hpp"
 #include "app/InventoryLayout.hpp"
 #include "app/MainScreenLayout.hpp"
+#include "app/MultiplierRowLayout.hpp"
 #include "app/PopupsLayout.hpp"
 #include "app/SealStoneLayout.hpp"
+#include "app/SettingsWindowLayout.hpp"
 #include "gameflow/GameManager.hpp"
 #include "monetization/RewardedAdsButton.hpp"
 #include "monetization/GetSealStoneController.hpp"
@@ -20,26 +22,17 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
+#include "platform/ui/PopupView.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "presentation/GuideUIController.hpp"
 #include "presentation/LocalizationManager.hpp"
 #include "presentation/NestedScrollManager.hpp"
+#include "presentation/SettingsWindowController.hpp"
 #include "presentation/SoundManager.hpp"
 #include "presentation/UIPanelController.hpp"
 #include "presentation/UpgradePanelController.hpp"
 
 namespace {
-
-/// Loads the text table of the language the localization manager chose, once every object has
-/// awoken. The settings window does this when it starts; this stands in until it is in the scene.
-class TextTableStarter : public engine::Component {
- public:
-  void Start() override {
-    if (LocalizationManager* manager = LocalizationManager::instance) {
-      if (!manager->GetIsReady()) manager->LoadLocalizedText(manager->selectedLanguage);
-    }
-  }
-};
 
 /// Runs the daily check on the record in its first-start state, as the progress load will once it
 /// is in the scene.
@@ -74,10 +67,8 @@ void AddCamera(engine::Scene& scene) {
   camera.backgroundColor = engine::Color{0.07f, 0.06f, 0.09f, 1};
 }
 
-void AddLocalization(engine::Scene& scene) {
-  engine::GameObject& object = scene.CreateObject("LocalizationManager");
-  object.AddComponent<LocalizationManager>();
-  object.AddComponent<TextTableStarter>();
+LocalizationManager& AddLocalization(engine::Scene& scene) {
+  return scene.CreateObject("LocalizationManager").AddComponent<LocalizationManager>();
 }
 
 SoundManager::ClipList FindClips(const engine::AudioSystem& audio, const std::vector<std::string>& names) {
@@ -88,11 +79,12 @@ SoundManager::ClipList FindClips(const engine::AudioSystem& audio, const std::ve
   return clips;
 }
 
-void AddSound(engine::Scene& scene, const MainSceneSounds& sounds) {
+SoundManager& AddSound(engine::Scene& scene, const MainSceneSounds& sounds) {
   auto& manager = scene.CreateObject("SoundManager").AddComponent<SoundManager>();
   const engine::AudioSystem& audio = scene.GetEngine().Audio();
   manager.audioClipSFXArr = FindClips(audio, sounds.effects);
   manager.audioClipBGMArr = FindClips(audio, sounds.songs);
+  return manager;
 }
 
 GameManager& AddGameManager(engine::Scene& scene) {
@@ -170,15 +162,38 @@ void AddSealStoneWindows(engine::Scene& scene, const MainScreenLayout& layout, G
       });
 }
 
+/// The full-screen veil of the game manager's fades, over the frame but under the popups, so the
+/// daily gift that opens mid-fade reads clearly. It starts clear and never takes a tap.
+void AddFadeImage(engine::Scene& scene, const MainScreenLayout& layout, GameManager& gameManager) {
+  engine::GameObject& object = scene.CreateObject("FadeEffect", &layout.canvas->gameObject());
+  engine::RectTransform::Of(object).Stretch();
+  auto& image = object.AddComponent<engine::Image>();
+  image.color = engine::Color::FromBytes(19, 19, 19, 0);
+  image.raycastTarget = false;
+  gameManager.fadeEffectImg = &image;
+}
+
 /// The frame with its controllers: the panel switcher, the screens' own tabs and the popups.
 MainScreenLayout AddMainScreen(engine::Scene& scene, GameManager& gameManager) {
   MainScreenLayout layout = BuildMainScreen(scene);
+  AddFadeImage(scene, layout, gameManager);
   gameManager.uIPanelController = &AddPanelSwitcher(layout);
   AddUpgradeTabs(layout);
   AddSkillPager(layout);
   AddPopups(scene, layout, gameManager);
   AddSealStoneWindows(scene, layout, gameManager);
+  AddMultiplierRows(scene, layout);
   return layout;
+}
+
+/// The settings window behind the top bar's gear; it loads the text table when the scene starts.
+SettingsWindowLayout AddSettingsWindow(engine::Scene& scene, const MainScreenLayout& layout,
+                                       LocalizationManager& localization, SoundManager& sound) {
+  const SettingsWindowLayout settings = BuildSettingsWindow(scene, layout.canvas->gameObject());
+  localization.settingsWindowController = settings.controller;
+  sound.settingsWindowController = settings.controller;
+  layout.settingsButton.button->onClick.Subscribe([view = settings.view] { view->Show(); });
+  return settings;
 }
 
 void AddBattle(engine::Scene& scene, const MainSceneContent& content, MainScreenLayout& layout,
@@ -202,11 +217,13 @@ void AddBattle(engine::Scene& scene, const MainSceneContent& content, MainScreen
 }  // namespace
 
 void BuildMainScene(engine::Scene& scene, const MainSceneContent& content) {
-  AddLocalization(scene);
-  AddSound(scene, content.sounds);
+  LocalizationManager& localization = AddLocalization(scene);
+  SoundManager& sound = AddSound(scene, content.sounds);
   AddCamera(scene);
   GameManager& gameManager = AddGameManager(scene);
   MainScreenLayout layout = AddMainScreen(scene, gameManager);
+  const SettingsWindowLayout settings = AddSettingsWindow(scene, layout, localization, sound);
+  if (content.onSettingsWindow) content.onSettingsWindow(settings);
   const InventoryLayout inventory = AddInventory(scene, layout, content.items);
   if (content.tally != nullptr && inventory.manager != nullptr) content.tally->Follow(*inventory.manager);
   AddBattle(scene, content, layout, gameManager);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@ namespace engine {
 class Scene;
 }
 struct BattleTally;
+struct SettingsWindowLayout;
 
 /// Name of the scene in which the whole game runs.
 inline constexpr const char* kMainSceneName = "1 - Main Scene";
@@ -41,6 +43,8 @@ struct MainSceneContent {
   std::optional<int32_t> startLevel;
   /// How a run without a window answers the ad offered at the hero's death.
   DeathAnswer onDeath = DeathAnswer::Decline;
+  /// Told the settings window once it is built, so the app can answer its desktop-only toggles.
+  std::function<void(const SettingsWindowLayout&)> onSettingsWindow;
 };
 
 /// Builds the main scene: the localization and sound managers, the camera fitted to the 9:16

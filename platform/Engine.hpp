@@ -39,6 +39,8 @@ class Engine {
   engine::Random random;
   engine::Scheduler scheduler;
   engine::Input input;
+  /// The window (or screen) in pixels; the backend keeps it current.
+  Vector2 screenSize{540, 960};
   engine::SceneManager scenes;
 
   TweenManager& Tweens() { return *tweens_; }

@@ -308,6 +308,7 @@ TEST_P(MainSceneLanguageTest, EveryLabelResolves) {
   GameManager::instance->AdsPopupOpen("adpop_title_death", "adpop_message_death", "adpop_select_death_no",
                                       "adpop_select_death_yes", [](int) {});
   Part<engine::Button>("TopBar/ItemBagButton").onClick.Invoke();
+  Part<engine::Button>("TopBar/SettingsButton").onClick.Invoke();
   engine.Step();
 
   const auto localized = canvas->GetComponentsInChildren<LocalizedText>(true);

@@ -84,6 +84,9 @@ struct SdlBackend::Impl {
   bool minimized = false;
   bool focused = true;
   bool paused = false;
+  bool fullscreenKey = false;
+  int windowedWidth = 0;
+  int windowedHeight = 0;
 
   ~Impl() {
     painter.reset();
@@ -171,7 +174,9 @@ void SdlBackend::Impl::HandleWindow(const SDL_WindowEvent& event, Engine& engine
 
 void SdlBackend::Impl::HandleKey(const SDL_KeyboardEvent& event, Engine& engine) {
   if (event.repeat != 0) return;
-  if (event.keysym.sym == SDLK_ESCAPE || event.keysym.sym == SDLK_AC_BACK) {
+  if (event.keysym.sym == SDLK_F11) {
+    fullscreenKey = true;
+  } else if (event.keysym.sym == SDLK_ESCAPE || event.keysym.sym == SDLK_AC_BACK) {
     engine.input.PushBackKey();
   } else {
     engine.input.PushKey();
@@ -215,7 +220,40 @@ bool SdlBackend::PumpEvents(Engine& engine) {
   if (impl_->videoStarted) {
     while (SDL_PollEvent(&event)) impl_->Handle(event, engine);
   }
+  if (impl_->fullscreenKey) {
+    impl_->fullscreenKey = false;
+    SetFullscreen(!IsFullscreen());
+  }
+  if (impl_->window != nullptr) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(impl_->window, &w, &h);
+    if (w > 0 && h > 0) engine.screenSize = {static_cast<float>(w), static_cast<float>(h)};
+    if (!IsFullscreen() && w > 0 && h > 0) {
+      impl_->windowedWidth = w;
+      impl_->windowedHeight = h;
+    }
+  }
   return !engine.QuitRequested();
+}
+
+void SdlBackend::SetFullscreen(bool on) {
+  if (impl_->window == nullptr || on == IsFullscreen()) return;
+  if (SDL_SetWindowFullscreen(impl_->window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    Log::Warning(std::string("Cannot switch full screen: ") + SDL_GetError());
+    return;
+  }
+  if (onFullscreenChanged) onFullscreenChanged(on);
+}
+
+bool SdlBackend::IsFullscreen() const {
+  return impl_->window != nullptr && (SDL_GetWindowFlags(impl_->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+bool SdlBackend::WindowedSize(int& width, int& height) const {
+  if (impl_->window == nullptr || impl_->windowedWidth <= 0) return false;
+  width = impl_->windowedWidth;
+  height = impl_->windowedHeight;
+  return true;
 }
 
 void SdlBackend::Present(const DrawList& list) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,14 @@ class SdlBackend final : public Backend {
   /// Handled as the same SDL key event would be.
   void SendKey(Engine& engine, const std::string& name) override;
   void WindowSize(int& width, int& height) const override;
+
+  /// Switches between the window and the desktop's full screen (F11 does too).
+  void SetFullscreen(bool on);
+  bool IsFullscreen() const;
+  /// The window's size while windowed; false when there is no window.
+  bool WindowedSize(int& width, int& height) const;
+  /// Told of every switch to or from full screen.
+  std::function<void(bool)> onFullscreenChanged;
 
   /// The folder where this user's data for `app` of `org` belongs, ending in a separator; "" if none.
   static std::string PreferencePath(const std::string& org, const std::string& app);
