@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "app/GearTableLoader.hpp"
@@ -179,6 +180,22 @@ std::string MadeAudioCache() {
                                                 engine::AudioClip("Click 2", {0.25f}, 22050)});
 }
 
+// A whole bank of songs takes seconds to synthesize under the sanitizers; one record at a time
+// leaves the fuzzer room to search.
+std::vector<std::string> OneRecordEach(const std::vector<std::string>& banks) {
+  std::vector<std::string> records;
+  for (const std::string& bank : banks) {
+    const nlohmann::json document = nlohmann::json::parse(bank);
+    for (const char* list : {"sounds", "songs"}) {
+      if (!document.contains(list)) continue;
+      for (const nlohmann::json& record : document.at(list)) {
+        records.push_back(nlohmann::json{{list, nlohmann::json::array({record})}}.dump());
+      }
+    }
+  }
+  return records;
+}
+
 }  // namespace
 
 std::vector<std::string> Seeds(const Target& target) {
@@ -197,7 +214,7 @@ std::vector<std::string> Seeds(const Target& target) {
   std::sort(files.begin(), files.end());
   std::vector<std::string> seeds;
   for (const fs::path& file : files) seeds.push_back(Shipped(fs::relative(file, ASSETS).c_str()));
-  return seeds;
+  return name == "sound_document" ? OneRecordEach(seeds) : seeds;
 }
 
 namespace {

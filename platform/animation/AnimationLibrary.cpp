@@ -8,6 +8,7 @@
 #include "platform/Log.hpp"
 #include "platform/animation/AnimationDocumentReader.hpp"
 #include "platform/render/RenderSystem.hpp"
+#include "platform/storage/SafeFile.hpp"
 
 namespace engine {
 
@@ -21,13 +22,10 @@ typename Map::mapped_type FindIn(const Map& map, std::string_view name) {
   return it != map.end() ? it->second : nullptr;
 }
 
+// Through SafeFile, so a FIFO or device in place of a document is refused instead of waited on.
 bool ReadText(const std::filesystem::path& file, std::string& out) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream text;
-  text << in.rdbuf();
-  out = text.str();
-  return !in.bad();
+  std::string why;
+  return SafeFile::ReadAll(file, out, why) == SafeFile::ReadResult::Ok;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/ShapeArtCache.hpp"
 #include "platform/storage/JsonNumbers.hpp"
+#include "platform/storage/SafeFile.hpp"
 
 namespace engine {
 
@@ -419,12 +420,13 @@ AtlasLayout PackShelves(const std::vector<std::pair<int, int>>& sizes) {
   return layout;
 }
 
+// Through SafeFile, so a FIFO or device in place of a document is refused instead of waited on.
 std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ShapeArt::Error(path.string() + ": cannot be read");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+  std::string text, why;
+  if (SafeFile::ReadAll(path, text, why) != SafeFile::ReadResult::Ok) {
+    throw ShapeArt::Error(path.string() + ": cannot be read" + (why.empty() ? "" : " (" + why + ")"));
+  }
+  return text;
 }
 
 }  // namespace

@@ -91,6 +91,8 @@ std::string FirstNumberAs(const std::string& text, const std::string& replacemen
                             std::regex_constants::format_first_only);
 }
 
+void PrintTo(const DamagedReader& reader, std::ostream* out) { *out << reader.file; }
+
 struct DamagedContentTest : ::testing::TestWithParam<DamagedReader> {};
 
 TEST_P(DamagedContentTest, EveryDamageIsARefusalNamingTheFile) {
