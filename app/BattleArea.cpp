@@ -30,7 +30,6 @@ using engine::GameObject;
 using engine::SpriteRenderer;
 
 constexpr const char* kBackgroundLayer = "DungeonBackgound";
-constexpr const char* kCharacterLayer = "Character";
 constexpr const char* kFlashSprite = "battle_flash";
 constexpr const char* kHorizonSprite = "horizon_line";
 constexpr float kHorizonY = BattleField::kBottom + 1.0f;  // the pictures' wall meets their floor here

@@ -59,7 +59,7 @@ bool ContentLoader::LoadArt(engine::Engine& engine, std::string& error) const {
   if (!fs::is_directory(root)) return true;
   engine::ShapeArtCache cache(cache_.empty() ? fs::path() : cache_ / "art");
   try {
-    for (const fs::path& folder : ArtFolders(root)) engine::ShapeArt::BuildFolder(engine.Render(), folder, &cache);
+    engine::ShapeArt::BuildFolders(engine.Render(), ArtFolders(root), &cache);
   } catch (const engine::ShapeArt::Error& e) {
     error = e.what();
     return false;

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "platform/storage/SafeFile.hpp"
+
 namespace fs = std::filesystem;
 
 bool PrepareDataDirectory(const std::string& path, std::string& error) {
@@ -35,4 +37,11 @@ std::string FallbackDataDirectory() {
     return (fs::path(home) / ".local" / "share" / "Sealkeep").string();
   }
   return (fs::temp_directory_path() / "Sealkeep").string();
+}
+
+void PruneStaleTemporaries(const std::string& dataDirectory) {
+  const fs::path root(dataDirectory);
+  for (const fs::path& folder : {root, root / "cache" / "art", root / "cache" / "audio"}) {
+    engine::SafeFile::PruneTemporaries(folder);
+  }
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <thread>
 
 #include "app/BattleTally.hpp"
 #include "app/ContentLoader.hpp"
@@ -87,22 +88,34 @@ void RunUnpaced(engine::Engine& engine, engine::Backend& backend, long long fram
   for (long long i = 0; i < count && backend.PumpEvents(engine); ++i) engine.Step();
 }
 
-/// Steps the engine at the fixed rate of real time and shows every frame, until the player closes
-/// the window or the asked length has run.
+/// Steps the engine at the fixed rate of real time and shows the frames that stepped, until the
+/// player closes the window or the asked length has run. Between steps it sleeps rather than spin.
 void RunPaced(engine::Engine& engine, engine::Backend& backend, long long frames) {
   engine::SdlAudioOutput speakers;
-  speakers.Init();
+  bool speakersTried = false;
+  bool shown = false;
   engine::FramePacer pacer;
   auto last = Clock::now();
   long long stepped = 0;
   while ((frames < 0 || stepped < frames) && backend.PumpEvents(engine)) {
     const auto now = Clock::now();
-    int steps = pacer.Advance(std::chrono::duration<double>(now - last).count());
+    const int owed = pacer.Advance(std::chrono::duration<double>(now - last).count());
     last = now;
-    for (; steps > 0 && (frames < 0 || stepped < frames); --steps, ++stepped) engine.Step();
+    for (int steps = owed; steps > 0 && (frames < 0 || stepped < frames); --steps, ++stepped) engine.Step();
+    if (owed == 0 && shown) {
+      std::this_thread::sleep_for(std::chrono::duration<double>(pacer.UntilNextStep()));
+      continue;
+    }
     backend.Present(engine.Render().BuildDrawList(engine));
+    shown = true;
+    // Probing for a sound device takes a while; the first frame is already on screen by then.
+    if (!speakersTried) {
+      speakersTried = true;
+      if (speakers.Init()) engine.Audio().AttachOutput();
+    }
     speakers.Pump(engine.Audio());
   }
+  if (speakers.IsOpen()) engine.Audio().DetachOutput();
 }
 
 /// Prints one content list, a name a line.
@@ -148,6 +161,7 @@ int RunGame(const std::vector<std::string>& args) {
   const std::string dataDir = ChooseDataDirectory(options);
   std::string error;
   if (!PrepareDataDirectory(dataDir, error)) return Fail(error);
+  PruneStaleTemporaries(dataDir);
 
   const auto wallStart = Clock::now();
   engine::Engine engine;

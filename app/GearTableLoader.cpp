@@ -8,6 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/storage/JsonNumbers.hpp"
+#include "platform/storage/SafeFile.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "progression/ArmorSlot.hpp"
 #include "progression/WeaponSlot.hpp"
@@ -38,11 +40,11 @@ json ParseDocument(std::string_view text, const Place& place) {
 }
 
 std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw GearTableLoader::Error(path.string() + ": cannot be read");
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  std::string bytes, why;
+  if (engine::SafeFile::ReadAll(path, bytes, why) != engine::SafeFile::ReadResult::Ok) {
+    throw GearTableLoader::Error(path.string() + ": cannot be read" + (why.empty() ? "" : " (" + why + ")"));
+  }
+  return bytes;
 }
 
 void RejectUnknownKeys(const json& object, std::initializer_list<const char*> known, const Place& place) {
@@ -74,15 +76,17 @@ std::string TextField(const json& record, const char* key, const std::string& fa
 int IntField(const json& record, const char* key, const Place& place) {
   if (!record.contains(key)) place.Fail(std::string(key) + " is missing");
   const json& value = record.at(key);
-  if (!value.is_number_integer()) place.Fail(std::string(key) + " must be a whole number");
-  return value.get<int>();
+  const std::optional<int32_t> number = engine::Int32(value);
+  if (!number) place.Fail(std::string(key) + " must be a whole number of 32 bits");
+  return *number;
 }
 
 float NumberField(const json& record, const char* key, const Place& place) {
   if (!record.contains(key)) place.Fail(std::string(key) + " is missing");
   const json& value = record.at(key);
-  if (!value.is_number()) place.Fail(std::string(key) + " must be a number");
-  return value.get<float>();
+  const std::optional<float> number = engine::FiniteFloat(value);
+  if (!number) place.Fail(std::string(key) + " must be a number within a float's range");
+  return *number;
 }
 
 /// The level must be the entry's place; the last level cannot be left, so it needs no experience.

@@ -230,5 +230,8 @@ bool ItemTableLoader::LoadText(const std::string& itemsText, Table& table, std::
   } catch (const Refusal& refusal) {
     error = refusal.what();
     return false;
+  } catch (const Json::exception& e) {  // a check missed; still a refusal, never an abort
+    error = ItemsFileName() + ": " + e.what();
+    return false;
   }
 }

@@ -9,6 +9,7 @@
 
 #include "app/TableReading.hpp"
 #include "enemies/EnemyWave.hpp"
+#include "platform/storage/JsonNumbers.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/render/RenderSystem.hpp"
 
@@ -40,11 +41,9 @@ constexpr std::array<NamedValue<EnemySize>, 3> SIZE_NAMES{{
 
 int32_t Integer(const Json& value, const std::string& what, const Entry& entry) {
   if (!value.is_number_integer()) entry.Fail(what + " must be a whole number");
-  const auto wide = value.get<int64_t>();
-  if (wide < std::numeric_limits<int32_t>::min() || wide > std::numeric_limits<int32_t>::max()) {
-    entry.Fail(what + " is out of range");
-  }
-  return static_cast<int32_t>(wide);
+  const std::optional<int32_t> number = engine::Int32(value);
+  if (!number) entry.Fail(what + " is out of range");
+  return *number;
 }
 
 int32_t IntegerAtLeast(const Json& object, const char* key, int32_t least, const Entry& entry) {
@@ -280,6 +279,9 @@ bool LevelTableLoader::LoadText(const std::string& enemiesText, const std::strin
     return true;
   } catch (const Refusal& refusal) {
     error = refusal.what();
+    return false;
+  } catch (const Json::exception& e) {  // a check missed; still a refusal, never an abort
+    error = LevelsFileName() + ": " + e.what();
     return false;
   }
 }

@@ -1,7 +1,6 @@
 #include "app/TableReading.hpp"
 
-#include <fstream>
-#include <sstream>
+#include "platform/storage/SafeFile.hpp"
 
 namespace table_reading {
 
@@ -24,18 +23,15 @@ std::string Name(const Json& object, const char* key, const Entry& entry) {
 Json Parse(const std::string& text, const std::string& file) {
   try {
     return Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // a number beyond a double is out_of_range, not a parse error
     throw Refusal(file + ": not a JSON document: " + e.what());
   }
 }
 
+// Through SafeFile, so a FIFO or device put in place of a table is refused instead of waited on.
 bool ReadFile(const std::filesystem::path& path, std::string& text) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  text = buffer.str();
-  return true;
+  std::string why;
+  return engine::SafeFile::ReadAll(path, text, why) == engine::SafeFile::ReadResult::Ok;
 }
 
 }  // namespace table_reading

@@ -1,5 +1,6 @@
 #include "gameflow/DungeonManager.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "combat/PlayerCharacter.hpp"
@@ -108,7 +109,17 @@ int32_t DungeonManager::SavedDungeonLevel() const {
 void DungeonManager::InitDungeonLevel() {
   if (engine::CanvasGroup* group = dungeonLevelCanvasGroup.Get()) group->alpha = 1;
   const GameManager* game = GameManager::instance;
-  DungeonLevel(game != nullptr && game->isGameDataLoaded ? game->gameData.DungeonLevel : SavedDungeonLevel());
+  DungeonLevel(KnownLevel(game != nullptr && game->isGameDataLoaded ? game->gameData.DungeonLevel : SavedDungeonLevel()));
+}
+
+// A saved level the table does not hold would leave the battle waiting for a level that never comes.
+int32_t DungeonManager::KnownLevel(int32_t level) const {
+  const auto last = static_cast<int32_t>(dungeonLevelDataArr.size());
+  if (last == 0 || (level >= 1 && level <= last)) return level;
+  const int32_t known = std::clamp(level, 1, last);
+  engine::Log::Warning("The saved dungeon level " + std::to_string(level) + " is not in the level table (1 to " +
+                       std::to_string(last) + "); level " + std::to_string(known) + " is used");
+  return known;
 }
 
 void DungeonManager::DungeonGenerate() {

@@ -85,6 +85,8 @@ class DungeonManager : public engine::Component {
   static engine::Color LevelTextColor(ColorType colorType);
   /// The level kept in the save file, read without the save manager (1 when absent).
   int32_t SavedDungeonLevel() const;
+  /// `level` when the level table holds it, else the nearest level it holds (logged).
+  int32_t KnownLevel(int32_t level) const;
 
  private:
   void TintBackground(engine::Color color, float duration);

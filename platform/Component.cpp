@@ -8,6 +8,11 @@ namespace engine {
 
 engine::Engine& Component::GetEngine() const { return gameObject_->GetEngine(); }
 
+void Component::Update() {
+  updates_ = false;
+  GetEngine().updatersDirty_ = true;
+}
+
 void Component::enabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;

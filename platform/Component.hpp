@@ -29,8 +29,9 @@ class Component {
   virtual void OnDisable() {}
   /// Once, before the component's first update.
   virtual void Start() {}
-  /// Every frame while enabled and active.
-  virtual void Update() {}
+  /// Every frame while enabled and active. A component that keeps this one leaves the update list
+  /// after its first call; an override never calls it.
+  virtual void Update();
   /// After the physics step, once per new trigger contact.
   virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
   /// When the component or its object is destroyed.
@@ -76,6 +77,7 @@ class Component {
   bool started_ = false;
   bool onEnableSent_ = false;
   bool destroyed_ = false;
+  bool updates_ = true;
   uint64_t creationId_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -43,8 +43,12 @@ Engine::BuildScope::~BuildScope() {
 void Engine::Register(Component& component) {
   component.creationId_ = ++lastComponentId_;
   ++liveComponents_;
-  updateOrder_.push_back(&component);
-  updateOrderDirty_ = true;
+  // The newest component goes last among those of its execution order; the list stays sorted.
+  const int order = component.ExecutionOrder();
+  const auto at = std::upper_bound(updateOrder_.begin(), updateOrder_.end(), order,
+                                   [](int o, const Component* c) { return o < c->ExecutionOrder(); });
+  updateOrder_.insert(at, &component);
+  updatersDirty_ = true;
   if (buildDepth_ > 0) {
     pendingAwake_.push_back(&component);
   } else {
@@ -54,10 +58,11 @@ void Engine::Register(Component& component) {
 
 void Engine::Unregister(Component& component) {
   --liveComponents_;
-  std::replace(updateOrder_.begin(), updateOrder_.end(), &component, static_cast<Component*>(nullptr));
+  std::erase(updateOrder_, &component);
+  std::replace(updaters_.begin(), updaters_.end(), &component, static_cast<Component*>(nullptr));
   std::replace(pendingStart_.begin(), pendingStart_.end(), &component, static_cast<Component*>(nullptr));
   std::replace(pendingAwake_.begin(), pendingAwake_.end(), &component, static_cast<Component*>(nullptr));
-  updateOrderDirty_ = true;
+  updatersDirty_ = true;
 }
 
 void Engine::Wake(Component& c) {
@@ -118,18 +123,18 @@ void Engine::RunStarts() {
 }
 
 void Engine::RunUpdates() {
-  if (updateOrderDirty_) {
-    std::erase(updateOrder_, nullptr);
-    std::stable_sort(updateOrder_.begin(), updateOrder_.end(), [](const Component* a, const Component* b) {
-      const int oa = a->ExecutionOrder(), ob = b->ExecutionOrder();
-      return oa != ob ? oa < ob : a->creationId_ < b->creationId_;
-    });
-    updateOrderDirty_ = false;
+  if (updatersDirty_) {
+    updaters_.clear();
+    for (Component* c : updateOrder_) {
+      if (c->updates_) updaters_.push_back(c);
+    }
+    updatersDirty_ = false;
   }
-  const size_t count = updateOrder_.size();
+  // Components registered during the loop wait for the next frame, as they always have.
+  const size_t count = updaters_.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = updateOrder_[i];
-    if (c == nullptr || !c->started_ || !c->IsActiveAndEnabled()) continue;
+    Component* c = updaters_[i];
+    if (c == nullptr || !c->updates_ || !c->started_ || !c->IsActiveAndEnabled()) continue;
     c->Update();
   }
 }
@@ -148,6 +153,7 @@ void Engine::Destroy(GameObject* object, float delay) {
 void Engine::Destroy(Component* component) {
   if (component == nullptr || component->destroyed_) return;
   component->destroyed_ = true;
+  component->gameObject_->ForgetLookups();
   if (component->onEnableSent_) component->OnDisable();
   component->OnDestroy();
   scheduler.ForgetOwner(component);

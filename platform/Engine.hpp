@@ -122,6 +122,9 @@ class Engine {
 
   std::vector<Component*> updateOrder_;
   bool updateOrderDirty_ = false;
+  /// The components of updateOrder_ that have an Update of their own, in the same order.
+  std::vector<Component*> updaters_;
+  bool updatersDirty_ = false;
   std::vector<Component*> pendingAwake_;
   std::vector<Component*> pendingStart_;
   std::vector<std::pair<GameObject*, std::weak_ptr<bool>>> pendingDestroy_;

@@ -19,17 +19,18 @@ GameObject::~GameObject() {
 
 engine::Engine& GameObject::GetEngine() const { return scene_->GetEngine(); }
 
-bool GameObject::ActiveInHierarchy() const {
-  for (const GameObject* o = this; o != nullptr; o = o->parent_) {
-    if (!o->activeSelf_) return false;
-  }
-  return true;
+void GameObject::RefreshActivity() {
+  const bool active = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
+  if (active == activeInHierarchy_) return;
+  activeInHierarchy_ = active;
+  for (auto& child : children_) child->RefreshActivity();
 }
 
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool wasActive = ActiveInHierarchy();
   activeSelf_ = active;
+  RefreshActivity();
   PropagateActivity(wasActive);
 }
 
@@ -75,6 +76,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   } else {
     scene_->AddRoot(std::move(self));
   }
+  RefreshActivity();
   if (worldPositionStays) Position(world);
   PropagateActivity(wasActive);
 }
@@ -174,12 +176,14 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   Component& ref = *component;
   ref.gameObject_ = this;
   components_.push_back(std::move(component));
+  lookups_.clear();
   GetEngine().Register(ref);
 }
 
 void GameObject::MarkDestroyed() {
   if (destroyed_) return;
   destroyed_ = true;
+  lookups_.clear();
   for (auto& c : components_) c->destroyed_ = true;
   for (auto& child : children_) child->MarkDestroyed();
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -46,7 +47,7 @@ class GameObject {
 
   // Activity.
   bool activeSelf() const { return activeSelf_; }
-  bool ActiveInHierarchy() const;
+  bool ActiveInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
   bool IsDestroyed() const { return destroyed_; }
   const std::shared_ptr<bool>& AliveToken() const { return alive_; }
@@ -81,10 +82,20 @@ class GameObject {
   }
   template <typename T>
   T* GetComponent() const {
-    for (const auto& c : components_) {
-      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->IsDestroyed()) return t;
+    // Lookups run every frame; the answer only changes when a component comes or goes.
+    const std::type_info* type = &typeid(T);
+    for (const LookupEntry& entry : lookups_) {
+      if (entry.type == type) return static_cast<T*>(entry.component);
     }
-    return nullptr;
+    T* found = nullptr;
+    for (const auto& c : components_) {
+      if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->IsDestroyed()) {
+        found = t;
+        break;
+      }
+    }
+    lookups_.push_back({type, found});
+    return found;
   }
   template <typename T>
   std::vector<T*> GetComponents() const {
@@ -135,6 +146,9 @@ class GameObject {
   }
   void Attach(std::unique_ptr<Component> component);
   void MarkDestroyed();
+  void ForgetLookups() { lookups_.clear(); }
+  /// Recomputes the cached activity of this object and, where it changed, of its subtree.
+  void RefreshActivity();
   /// Sends enable/disable hooks after a change of activity in the hierarchy.
   void PropagateActivity(bool wasActive);
   std::unique_ptr<GameObject> Detach();
@@ -142,7 +156,13 @@ class GameObject {
   engine::Scene* scene_;
   GameObject* parent_ = nullptr;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;
   bool destroyed_ = false;
+  struct LookupEntry {
+    const std::type_info* type;
+    void* component;
+  };
+  mutable std::vector<LookupEntry> lookups_;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   struct EventHandler {

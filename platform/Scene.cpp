@@ -17,6 +17,7 @@ GameObject& Scene::CreateObject(std::string objectName, GameObject* parent) {
   if (parent != nullptr) {
     ref.scene_ = parent->scene_;
     ref.parent_ = parent;
+    ref.RefreshActivity();
     parent->children_.push_back(std::move(object));
   } else {
     AddRoot(std::move(object));
@@ -34,6 +35,7 @@ GameObject& Scene::Instantiate(const Prefab& prefab, std::string objectName, Gam
 void Scene::AddRoot(std::unique_ptr<GameObject> object) {
   object->scene_ = this;
   object->parent_ = nullptr;
+  object->RefreshActivity();
   roots_.push_back(std::move(object));
 }
 

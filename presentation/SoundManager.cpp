@@ -1,6 +1,8 @@
 #include "presentation/SoundManager.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
@@ -186,8 +188,19 @@ void SoundManager::MasterVolumeUnMute() {
   }
 }
 
+// The file is outside input: a volume off the slider's range would be a gain of hundreds of
+// decibels, or NaN.
+float SoundManager::SliderVolume(const char* key, float volume) {
+  const float clamped = std::isnan(volume) ? DEFAULT_VOL : std::clamp(volume, MIN_VOL, MAX_VOL);
+  if (clamped != volume) {
+    engine::Log::Warning(std::string(SETTING_FILE) + ": \"" + key + "\" " + std::to_string(volume) +
+                         " is outside the slider's range; " + std::to_string(clamped) + " is used");
+  }
+  return clamped;
+}
+
 void SoundManager::LoadChannel(const Channel& channel, float storedVolume, bool stored, float defaultVolume) {
-  const float volume = stored ? storedVolume : defaultVolume;
+  const float volume = stored ? SliderVolume(channel.parameter, storedVolume) : defaultVolume;
   const bool muted = stored && volume == MIN_VOL;
   if (muted) channel.beforeVolume = DEFAULT_VOL;
   if (engine::Slider* slider = SliderOf(channel)) slider->value(volume);

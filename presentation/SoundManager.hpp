@@ -105,4 +105,5 @@ class SoundManager : public engine::Component {
   void VolumeMute(const Channel& channel, float beforeVolume);
   void VolumeUnMute(const Channel& channel);
   void LoadChannel(const Channel& channel, float storedVolume, bool stored, float defaultVolume);
+  static float SliderVolume(const char* key, float volume);
 };

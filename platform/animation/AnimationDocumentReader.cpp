@@ -5,6 +5,8 @@
 #include <initializer_list>
 #include <nlohmann/json.hpp>
 
+#include "platform/storage/JsonNumbers.hpp"
+
 namespace engine {
 
 namespace {
@@ -54,14 +56,14 @@ class Entry {
   float Number(const char* key, bool required, float fallback = 0) {
     const json* v = Get(key, required);
     if (v == nullptr) return fallback;
-    if (v->is_number()) return v->get<float>();
+    if (const std::optional<float> f = FiniteFloat(*v)) return *f;
     Fail(Quoted(key) + " must be a number");
     return fallback;
   }
   int Integer(const char* key) {
     const json* v = Get(key, false);
     if (v == nullptr) return 0;
-    if (v->is_number_integer()) return v->get<int>();
+    if (const std::optional<int32_t> i = Int32(*v)) return *i;
     Fail(Quoted(key) + " must be a whole number");
     return 0;
   }
@@ -108,11 +110,11 @@ std::vector<Key> ReadKeys(Entry& owner, const json& keys, ReadValue readValue) {
   for (size_t i = 0; i < keys.size(); ++i) {
     const json& k = keys[i];
     Key key{};
-    if (!k.is_array() || k.size() != 2 || !k[0].is_number() || !readValue(k[1], key)) {
+    if (!k.is_array() || k.size() != 2 || !FiniteFloat(k[0]) || !readValue(k[1], key)) {
       owner.Fail("key " + std::to_string(i) + " must be a pair [time, value]");
       continue;
     }
-    key.time = k[0].get<float>();
+    key.time = *FiniteFloat(k[0]);
     out.push_back(std::move(key));
   }
   return out;
@@ -148,8 +150,9 @@ void ReadCurves(Entry& clip, std::vector<PropertyCurve>& out) {
       e.Fail("unknown property " + Quoted(property));
     }
     curve.keys = ReadKeys<Keyframe>(e, e.Array("keys", true), [](const json& v, Keyframe& k) {
-      if (!v.is_number()) return false;
-      k.value = v.get<float>();
+      const std::optional<float> f = FiniteFloat(v);
+      if (!f) return false;
+      k.value = *f;
       return true;
     });
     out.push_back(std::move(curve));
@@ -316,7 +319,7 @@ AnimationDocument AnimationDocumentReader::Read(std::string_view text, const std
   json root;
   try {
     root = json::parse(text.begin(), text.end());
-  } catch (const json::parse_error& e) {
+  } catch (const json::exception& e) {  // a number beyond a double is out_of_range
     errors.push_back(source + ": not valid JSON: " + e.what());
     return doc;
   }

@@ -144,7 +144,7 @@ bool AnimationLibrary::AddClipSet(const std::string& source, const ClipSetRecord
   }
   ClipSet set{record.name, record.controller, {}};
   for (const auto& [original, replacement] : record.clips) {
-    const auto plays = [&](const AnimatorState& s) { return s.clipName == original; };
+    const auto plays = [&original = original](const AnimatorState& s) { return s.clipName == original; };
     if (FindClip(original) == nullptr) {
       ok = Fail(where + ": replaces unknown clip " + Quoted(original));
     } else if (controller != nullptr && std::none_of(controller->states.begin(), controller->states.end(), plays)) {

@@ -1,34 +1,69 @@
 #include "platform/audio/AudioClipCache.hpp"
 
+#include <cmath>
 #include <cstdio>
-#include <fstream>
+#include <cstring>
 #include <string>
 #include <system_error>
+
+#include "platform/storage/Checksum.hpp"
+#include "platform/storage/SafeFile.hpp"
 
 namespace engine {
 
 namespace {
 
 constexpr char MAGIC[4] = {'S', 'K', 'A', 'C'};
-constexpr uint32_t FORMAT = 1;
-constexpr uint32_t MAX_SAMPLES = 1u << 28;  // far beyond any clip; guards against a corrupt count
+constexpr uint32_t FORMAT = 2;
+constexpr size_t TRAILER = sizeof(uint64_t);
+constexpr uint32_t MAX_CLIPS = 1000;
+constexpr uint32_t MAX_NAME = 4096;
+constexpr uint32_t MAX_FREQUENCY = 384000;
 
-void WriteU32(std::ofstream& out, uint32_t value) { out.write(reinterpret_cast<const char*>(&value), sizeof value); }
-
-bool ReadU32(std::ifstream& in, uint32_t& value) {
-  return static_cast<bool>(in.read(reinterpret_cast<char*>(&value), sizeof value));
+template <typename T>
+void Put(std::string& out, T value) {
+  out.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-std::optional<AudioClip> ReadClip(std::ifstream& in) {
+/// Reads the file front to back; every take is checked against what is left, so a count in the
+/// file can never make it allocate or read more than the file holds.
+class Reader {
+ public:
+  explicit Reader(std::string_view bytes) : bytes_(bytes) {}
+
+  template <typename T>
+  bool Take(T& value) {
+    if (Left() < sizeof value) return false;
+    std::memcpy(&value, bytes_.data() + at_, sizeof value);
+    at_ += sizeof value;
+    return true;
+  }
+  bool TakeText(size_t length, std::string& text) {
+    if (Left() < length) return false;
+    text.assign(bytes_.data() + at_, length);
+    at_ += length;
+    return true;
+  }
+  size_t Left() const { return bytes_.size() - at_; }
+
+ private:
+  std::string_view bytes_;
+  size_t at_ = 0;
+};
+
+bool IsSample(float s) { return std::isfinite(s) && std::fabs(s) <= 1.0f; }
+
+std::optional<AudioClip> ReadClip(Reader& in) {
   uint32_t nameLength = 0, frequency = 0, count = 0;
-  if (!ReadU32(in, nameLength) || nameLength > 4096) return std::nullopt;
-  std::string name(nameLength, '\0');
-  if (!in.read(name.data(), nameLength) || !ReadU32(in, frequency) || !ReadU32(in, count) || count > MAX_SAMPLES) {
+  std::string name;
+  if (!in.Take(nameLength) || nameLength == 0 || nameLength > MAX_NAME || !in.TakeText(nameLength, name) ||
+      !in.Take(frequency) || frequency == 0 || frequency > MAX_FREQUENCY || !in.Take(count) ||
+      count > in.Left() / sizeof(float)) {
     return std::nullopt;
   }
   std::vector<float> samples(count);
-  if (!in.read(reinterpret_cast<char*>(samples.data()), static_cast<std::streamsize>(count * sizeof(float)))) {
-    return std::nullopt;
+  for (float& s : samples) {
+    if (!in.Take(s) || !IsSample(s)) return std::nullopt;
   }
   return AudioClip(std::move(name), std::move(samples), static_cast<int>(frequency));
 }
@@ -47,49 +82,56 @@ uint64_t AudioClipCache::Key(std::string_view recordText, int rendererVersion) {
 
 std::optional<std::vector<AudioClip>> AudioClipCache::Find(uint64_t key) const {
   if (!Enabled()) return std::nullopt;
-  std::ifstream in(PathOf(key), std::ios::binary);
-  char magic[4] = {};
+  std::string bytes, why;
+  if (SafeFile::ReadAll(PathOf(key), bytes, why, MAX_FILE_BYTES) != SafeFile::ReadResult::Ok) return std::nullopt;
+  return Parse(bytes, key);
+}
+
+std::optional<std::vector<AudioClip>> AudioClipCache::Parse(std::string_view bytes, uint64_t key) {
+  if (bytes.size() < sizeof MAGIC + TRAILER || std::memcmp(bytes.data(), MAGIC, sizeof MAGIC) != 0) return std::nullopt;
+  const std::string_view body = bytes.substr(0, bytes.size() - TRAILER);
+  uint64_t checksum = 0;
+  std::memcpy(&checksum, bytes.data() + body.size(), sizeof checksum);
+  if (checksum != Checksum(body)) return std::nullopt;
+  Reader in(body.substr(sizeof MAGIC));
   uint32_t format = 0, count = 0;
-  if (!in.read(magic, 4) || std::string_view(magic, 4) != std::string_view(MAGIC, 4)) return std::nullopt;
-  if (!ReadU32(in, format) || format != FORMAT || !ReadU32(in, count) || count > 1000) return std::nullopt;
+  uint64_t storedKey = 0;
+  if (!in.Take(format) || format != FORMAT || !in.Take(storedKey) || storedKey != key || !in.Take(count) ||
+      count > MAX_CLIPS) {
+    return std::nullopt;
+  }
   std::vector<AudioClip> clips;
   for (uint32_t i = 0; i < count; ++i) {
     std::optional<AudioClip> clip = ReadClip(in);
     if (!clip) return std::nullopt;
     clips.push_back(std::move(*clip));
   }
+  if (in.Left() != 0) return std::nullopt;
   return clips;
+}
+
+std::string AudioClipCache::Bytes(uint64_t key, const std::vector<AudioClip>& clips) {
+  std::string bytes(MAGIC, sizeof MAGIC);
+  Put(bytes, FORMAT);
+  Put(bytes, key);
+  Put(bytes, static_cast<uint32_t>(clips.size()));
+  for (const AudioClip& clip : clips) {
+    Put(bytes, static_cast<uint32_t>(clip.name.size()));
+    bytes += clip.name;
+    Put(bytes, static_cast<uint32_t>(clip.frequency));
+    Put(bytes, static_cast<uint32_t>(clip.samples.size()));
+    bytes.append(reinterpret_cast<const char*>(clip.samples.data()), clip.samples.size() * sizeof(float));
+  }
+  Put(bytes, Checksum(bytes));
+  return bytes;
 }
 
 bool AudioClipCache::Store(uint64_t key, const std::vector<AudioClip>& clips) const {
   if (!Enabled()) return false;
   std::error_code error;
   std::filesystem::create_directories(directory_, error);
-  const std::filesystem::path target = PathOf(key);
-  std::filesystem::path temporary = target;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out.write(MAGIC, 4);
-    WriteU32(out, FORMAT);
-    WriteU32(out, static_cast<uint32_t>(clips.size()));
-    for (const AudioClip& clip : clips) {
-      WriteU32(out, static_cast<uint32_t>(clip.name.size()));
-      out.write(clip.name.data(), static_cast<std::streamsize>(clip.name.size()));
-      WriteU32(out, static_cast<uint32_t>(clip.frequency));
-      WriteU32(out, static_cast<uint32_t>(clip.samples.size()));
-      out.write(reinterpret_cast<const char*>(clip.samples.data()),
-                static_cast<std::streamsize>(clip.samples.size() * sizeof(float)));
-    }
-    if (!out.flush()) {
-      out.close();
-      std::filesystem::remove(temporary, error);
-      return false;
-    }
-  }
-  // A rename replaces the old file in one step, so a crash never leaves half a cache file.
-  std::filesystem::rename(temporary, target, error);
-  return !error;
+  std::string why;
+  return SafeFile::WriteAtomically(PathOf(key), Bytes(key, clips), why);
 }
 
 int AudioClipCache::RemoveAllExcept(const std::set<uint64_t>& keep) const {

@@ -42,14 +42,25 @@ void AudioSystem::Update(float unscaledDeltaTime) {
   pendingFrames_ += std::max(0.0f, unscaledDeltaTime) * static_cast<double>(OUTPUT_FREQUENCY);
   const auto frames = static_cast<size_t>(pendingFrames_);
   pendingFrames_ -= static_cast<double>(frames);
-  mix_.assign(frames * OUTPUT_CHANNELS, 0.0f);
+  const bool mixing = Mixing();
+  if (mixing) mix_.assign(frames * OUTPUT_CHANNELS, 0.0f);
   for (Voice& voice : voices_) {
     if (voice.alive.expired() || !*voice.alive.lock()) voice.finished = true;
-    if (!voice.finished) MixVoice(voice, mix_, frames);
+    if (voice.finished) continue;
+    if (mixing) {
+      MixVoice(voice, mix_, frames);
+    } else {
+      AdvanceVoice(voice, frames);
+    }
   }
   std::erase_if(voices_, [](const Voice& v) { return v.finished; });
+  if (!mixing) return;
   for (float& s : mix_) s = SoftClip(s);
   AppendOutput(mix_);
+}
+
+void AudioSystem::DetachOutput() {
+  if (listeners_ > 0) --listeners_;
 }
 
 std::vector<std::string> AudioSystem::ClipNames() const {
@@ -61,9 +72,13 @@ std::vector<std::string> AudioSystem::ClipNames() const {
 }
 
 size_t AudioSystem::TakeMixedSamples(std::vector<float>& out) {
-  const size_t frames = output_.size() / OUTPUT_CHANNELS;
-  out.insert(out.end(), output_.begin(), output_.end());
-  output_.clear();
+  const size_t firstPart = std::min(outputSize_, output_.size() - outputStart_);
+  out.insert(out.end(), output_.begin() + static_cast<std::ptrdiff_t>(outputStart_),
+             output_.begin() + static_cast<std::ptrdiff_t>(outputStart_ + firstPart));
+  out.insert(out.end(), output_.begin(), output_.begin() + static_cast<std::ptrdiff_t>(outputSize_ - firstPart));
+  const size_t frames = outputSize_ / OUTPUT_CHANNELS;
+  outputStart_ = 0;
+  outputSize_ = 0;
   return frames;
 }
 
@@ -144,10 +159,49 @@ void AudioSystem::MixVoice(Voice& voice, std::vector<float>& mix, size_t frames)
   }
 }
 
+void AudioSystem::AdvanceVoice(Voice& voice, size_t frames) const {
+  const AudioSource& source = *voice.source;
+  const auto count = static_cast<double>(voice.clip->samples.size());
+  const bool looping = !voice.oneShot && source.loop;
+  if (count == 0) {
+    voice.finished = !looping;
+    return;
+  }
+  const float pitch = std::max(0.0f, voice.oneShot ? voice.pitch : source.pitch);
+  const double step = pitch * voice.clip->frequency / static_cast<double>(OUTPUT_FREQUENCY);
+  // The first mix after a listener joins starts at the target gain instead of gliding from silence.
+  voice.lastGain = -1;
+  voice.position += step * static_cast<double>(frames);
+  if (voice.position < count) return;
+  if (!looping) {
+    voice.finished = true;
+  } else {
+    voice.position = std::fmod(voice.position, count);
+  }
+}
+
 void AudioSystem::AppendOutput(const std::vector<float>& mix) {
-  output_.insert(output_.end(), mix.begin(), mix.end());
   const auto limit = static_cast<size_t>(std::max(0.0f, maxBufferedSeconds) * OUTPUT_FREQUENCY) * OUTPUT_CHANNELS;
-  if (output_.size() > limit) output_.erase(output_.begin(), output_.end() - static_cast<std::ptrdiff_t>(limit));
+  if (output_.size() != limit) {
+    // The limit changed (or this is the first mix): keep the newest samples in a ring of the new size.
+    std::vector<float> kept;
+    TakeMixedSamples(kept);
+    output_.assign(limit, 0.0f);
+    outputStart_ = 0;
+    outputSize_ = 0;
+    if (kept.size() > limit) kept.erase(kept.begin(), kept.end() - static_cast<std::ptrdiff_t>(limit));
+    for (float s : kept) output_[outputSize_++] = s;
+  }
+  if (limit == 0) return;
+  for (const float s : mix) {
+    const size_t end = (outputStart_ + outputSize_) % limit;
+    output_[end] = s;
+    if (outputSize_ < limit) {
+      ++outputSize_;
+    } else {
+      outputStart_ = (outputStart_ + 1) % limit;
+    }
+  }
 }
 
 }  // namespace engine

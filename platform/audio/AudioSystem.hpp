@@ -13,8 +13,9 @@ namespace engine {
 class AudioSource;
 
 /// Clips by name, the mixer, and the voices that sources start. `Update` advances every voice by
-/// real time and mixes them into interleaved stereo float samples that an output takes with
-/// `TakeMixedSamples`; without an output the voices still end on time.
+/// real time; while an output listens (a device, a recorder: `AttachOutput`) it also mixes them
+/// into interleaved stereo float samples that the output takes with `TakeMixedSamples`. Without a
+/// listener nothing is mixed and the voices still end on time.
 class AudioSystem {
  public:
   static constexpr int OUTPUT_FREQUENCY = 44100;
@@ -42,6 +43,10 @@ class AudioSystem {
   void Update(float unscaledDeltaTime);
   /// Moves the mixed samples (left, right, left, ...) to the end of `out`; returns the frames moved.
   size_t TakeMixedSamples(std::vector<float>& out);
+  /// An output starts or stops listening; the mix runs while at least one listens.
+  void AttachOutput() { ++listeners_; }
+  void DetachOutput();
+  bool Mixing() const { return listeners_ > 0; }
   int VoiceCount() const { return static_cast<int>(voices_.size()); }
 
  private:
@@ -66,14 +71,20 @@ class AudioSystem {
   float PlaybackTime(const AudioSource& source) const;
 
   void MixVoice(Voice& voice, std::vector<float>& mix, size_t frames) const;
+  /// Moves the voice on by `frames` output frames without producing samples.
+  void AdvanceVoice(Voice& voice, size_t frames) const;
   float TargetGain(const Voice& voice) const;
   void AppendOutput(const std::vector<float>& mix);
 
   std::unordered_map<std::string, std::shared_ptr<const AudioClip>> clips_;
   std::vector<Voice> voices_;
   std::vector<float> mix_;
+  // The output is a ring of the newest samples: `outputSize_` of them, starting at `outputStart_`.
   std::vector<float> output_;
+  size_t outputStart_ = 0;
+  size_t outputSize_ = 0;
   double pendingFrames_ = 0;
+  int listeners_ = 0;
 };
 
 }  // namespace engine

@@ -65,10 +65,10 @@ struct Song {
 float Number(const json& object, const char* key, float fallback, float min, float max, const std::string& where) {
   const auto it = object.find(key);
   if (it == object.end()) return fallback;
-  if (!it->is_number() || !(it->get<float>() >= min && it->get<float>() <= max)) {
+  if (!it->is_number() || !(it->get<double>() >= min && it->get<double>() <= max)) {
     Fail(where + "." + key, "must be a number in [" + json(min).dump() + ", " + json(max).dump() + "]");
   }
-  return it->get<float>();
+  return static_cast<float>(it->get<double>());
 }
 
 void CheckKeys(const json& object, std::initializer_list<std::string_view> allowed, const std::string& where) {

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 
 #include "platform/Log.hpp"
+#include "platform/ThreadPool.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/audio/MusicSequencer.hpp"
 #include "platform/audio/Synth.hpp"
@@ -41,20 +43,44 @@ uint64_t RecordKey(const std::string& recordText, bool song) {
   return AudioClipCache::Key(recordText + (song ? "song" : "sound"), Synth::VERSION);
 }
 
-std::vector<AudioClip> RenderRecord(const std::string& recordText, uint64_t key, bool song, const std::string& entry,
-                                    const AudioClipCache& cache, SoundBank::Report& report) {
-  if (std::optional<std::vector<AudioClip>> cached = cache.Find(key)) {
-    ++report.cachedRecords;
-    return std::move(*cached);
+// A cache file is the record's only when it holds the clips the record names, at the rate the
+// renderers use; anything else is rendered again and the file replaced.
+bool FitsRecord(const std::vector<AudioClip>& clips, const std::string& recordText, bool song, const std::string& entry) {
+  std::vector<std::string> names;
+  try {
+    names = song ? std::vector<std::string>{EntryName(json::parse(recordText, nullptr, false), "")}
+                 : Synth::ClipNames(SynthPatchReader::Read(recordText, entry));
+  } catch (const SynthError&) {
+    return false;  // synthesis reports the record's fault
   }
+  if (clips.size() != names.size()) return false;
+  for (size_t i = 0; i < clips.size(); ++i) {
+    if (clips[i].name != names[i] || clips[i].frequency != Synth::SAMPLE_RATE) return false;
+  }
+  return true;
+}
+
+/// One record of a bank file on its way to clips: read back from the cache, or synthesized.
+struct PendingRecord {
+  std::string entry;
+  std::string recordText;
+  uint64_t key = 0;
+  bool song = false;
+  bool cached = false;
   std::vector<AudioClip> clips;
-  if (song) {
-    clips.push_back(MusicSequencer::Render(recordText, entry));
-  } else {
-    clips = Synth::RenderClips(SynthPatchReader::Read(recordText, entry));
+  std::optional<std::string> failure;
+};
+
+void Synthesize(PendingRecord& record) {
+  try {
+    if (record.song) {
+      record.clips.push_back(MusicSequencer::Render(record.recordText, record.entry));
+    } else {
+      record.clips = Synth::RenderClips(SynthPatchReader::Read(record.recordText, record.entry));
+    }
+  } catch (const SynthError& e) {
+    record.failure = e.what();
   }
-  if (cache.Enabled() && !cache.Store(key, clips)) Log::Warning(entry + ": could not write the sound cache");
-  return clips;
 }
 
 }  // namespace
@@ -107,18 +133,38 @@ SoundBank::Report SoundBank::LoadText(std::string_view text, const std::string& 
       continue;
     }
     const bool songs = std::string_view(list) == "songs";
+    std::vector<PendingRecord> records(it->size());
+    std::vector<size_t> toSynthesize;
     for (size_t i = 0; i < it->size(); ++i) {
       const json& record = (*it)[i];
-      const std::string entry = EntryName(record, std::string(list) + "[" + std::to_string(i) + "]");
+      PendingRecord& pending = records[i];
+      pending.entry = EntryName(record, std::string(list) + "[" + std::to_string(i) + "]");
       // json objects keep their keys sorted, so the dump is the same for the same record.
-      const std::string recordText = record.dump();
-      const uint64_t key = RecordKey(recordText, songs);
-      usedKeys_.insert(key);
-      try {
-        Register(RenderRecord(recordText, key, songs, entry, cache_, report), songs, source + ": " + entry, audio, report);
-      } catch (const SynthError& e) {
-        Refuse(source + ": " + e.what(), report);
+      pending.recordText = record.dump();
+      pending.key = RecordKey(pending.recordText, songs);
+      pending.song = songs;
+      usedKeys_.insert(pending.key);
+      std::optional<std::vector<AudioClip>> cached = cache_.Find(pending.key);
+      if (cached && FitsRecord(*cached, pending.recordText, songs, pending.entry)) {
+        pending.clips = std::move(*cached);
+        pending.cached = true;
+      } else {
+        toSynthesize.push_back(i);
       }
+    }
+    // Synthesis is pure and shared out over the cores; the cache and the bank stay in record order.
+    ThreadPool().ForEach(toSynthesize.size(), [&](size_t n) { Synthesize(records[toSynthesize[n]]); });
+    for (PendingRecord& pending : records) {
+      if (pending.failure) {
+        Refuse(source + ": " + *pending.failure, report);
+        continue;
+      }
+      if (pending.cached) {
+        ++report.cachedRecords;
+      } else if (cache_.Enabled() && !cache_.Store(pending.key, pending.clips)) {
+        Log::Warning(pending.entry + ": could not write the sound cache");
+      }
+      Register(std::move(pending.clips), songs, source + ": " + pending.entry, audio, report);
     }
   }
   return report;

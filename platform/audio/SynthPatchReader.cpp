@@ -44,11 +44,11 @@ float Number(const json& object, std::string_view key, float fallback, float min
   const auto it = object.find(key);
   if (it == object.end()) return fallback;
   if (!it->is_number()) Fail(Field(where, key), "must be a number");
-  const float value = it->get<float>();
+  const double value = it->get<double>();  // compared before narrowing: a huge double has no float
   if (!(value >= min && value <= max)) {
     Fail(Field(where, key), "must lie in [" + json(min).dump() + ", " + json(max).dump() + "], not " + it->dump());
   }
-  return value;
+  return static_cast<float>(value);
 }
 
 int Whole(const json& object, std::string_view key, int fallback, int min, int max, const std::string& where) {

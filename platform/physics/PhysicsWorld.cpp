@@ -136,7 +136,14 @@ struct PhysicsWorld::Impl {
   std::vector<std::unique_ptr<ColliderState>> colliders;
   std::vector<b2Body*> grounds;
   uint64_t lastSerial = 0;
-  std::set<PairKey> touching;
+  /// The pairs touching after the last step, sorted.
+  std::vector<PairKey> touching;
+  struct Touch {
+    PairKey key;
+    Collider2D* a;
+    Collider2D* b;
+  };
+  std::vector<Touch> now;  // kept between steps so a step allocates nothing
   std::vector<Contact> pending;
   FixtureCollector query;
 
@@ -321,7 +328,7 @@ struct PhysicsWorld::Impl {
   // Box2D makes no contact between two bodies that are not dynamic, and a trigger must meet any
   // collider; so triggers look for their overlaps themselves, in Box2D's broad phase.
   void FindTriggerContacts() {
-    std::map<PairKey, std::pair<Collider2D*, Collider2D*>> now;
+    now.clear();
     for (const auto& trigger : colliders) {
       if (!trigger->isTrigger || !CanTouch(*trigger)) continue;
       b2AABB box;
@@ -335,15 +342,18 @@ struct PhysicsWorld::Impl {
         // The older collider first, so that delivery follows creation order.
         const ColliderState* a = trigger->serial < other->serial ? trigger.get() : other;
         const ColliderState* b = a == other ? trigger.get() : other;
-        now.emplace(PairKey{a->serial, b->serial}, std::pair{a->collider, b->collider});
+        now.push_back({PairKey{a->serial, b->serial}, a->collider, b->collider});
       }
     }
-    std::set<PairKey> stillTouching;
-    for (const auto& [key, pair] : now) {
-      stillTouching.insert(key);
-      if (!touching.contains(key)) pending.push_back({pair.first, key.first, pair.second, key.second});
+    // Two triggers find each other twice; the serials name the pair, so the duplicates are equal.
+    std::sort(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
+    now.erase(std::unique(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return x.key == y.key; }),
+              now.end());
+    for (const Touch& t : now) {
+      if (!std::binary_search(touching.begin(), touching.end(), t.key)) pending.push_back({t.a, t.key.first, t.b, t.key.second});
     }
-    touching.swap(stillTouching);
+    touching.clear();
+    for (const Touch& t : now) touching.push_back(t.key);
   }
 
   // Registered under the same serial: alive and not re-enabled since the contact was found.

@@ -13,6 +13,10 @@ class Camera : public Component {
   Rect rect{0, 0, 1, 1};
   Color backgroundColor = Color::Black();
   int depth = 0;
+
+  // Cameras keep themselves in the render system's list, so finding the main one walks no scene.
+  void Awake() override;
+  void OnDestroy() override;
 };
 
 }  // namespace engine

@@ -238,7 +238,32 @@ std::shared_ptr<const Sprite> RenderSystem::FindSprite(std::string_view name) co
   return it == sprites_.end() ? nullptr : it->second;
 }
 
+void RenderSystem::AddCamera(Camera& camera) {
+  if (std::find(cameras_.begin(), cameras_.end(), &camera) == cameras_.end()) cameras_.push_back(&camera);
+}
+
+void RenderSystem::RemoveCamera(Camera& camera) { std::erase(cameras_, &camera); }
+
 Camera* RenderSystem::MainCamera(Engine& engine) const {
+  const Scene* active = engine.scenes.ActiveScene();
+  const Scene* persistent = &engine.scenes.PersistentScene();
+  Camera* best = nullptr;
+  bool tie = false;
+  for (Camera* camera : cameras_) {
+    if (!camera->IsActiveAndEnabled() || camera->gameObject().IsDestroyed()) continue;
+    const Scene* scene = &camera->gameObject().GetScene();
+    if (scene != active && scene != persistent) continue;
+    if (best == nullptr || camera->depth > best->depth) {
+      best = camera;
+      tie = false;
+    } else if (camera->depth == best->depth) {
+      tie = true;
+    }
+  }
+  return tie ? MainCameraInSceneOrder(engine) : best;
+}
+
+Camera* RenderSystem::MainCameraInSceneOrder(Engine& engine) const {
   Camera* best = nullptr;
   auto search = [&](const Scene& scene) {
     for (const auto& root : scene.Roots()) {

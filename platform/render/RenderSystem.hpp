@@ -36,6 +36,9 @@ class RenderSystem {
   /// The camera that draws the world: enabled and active, of highest depth (the first found on a
   /// tie), in the active or the persistent scene; null when there is none.
   Camera* MainCamera(Engine& engine) const;
+  /// Every awake camera, kept by the cameras themselves.
+  void AddCamera(Camera& camera);
+  void RemoveCamera(Camera& camera);
 
   /// The frame's picture: the world seen by the main camera, sorted by layer, order and hierarchy,
   /// cleared to the camera's background colour, then the interface above it.
@@ -43,12 +46,15 @@ class RenderSystem {
 
  private:
   struct WorldItem;
+  /// The main camera found by walking the scenes, which settles ties of depth by scene order.
+  Camera* MainCameraInSceneOrder(Engine& engine) const;
   void CollectWorld(const GameObject& object, std::vector<WorldItem>& out) const;
   /// Sort rank of a layer; a layer not listed draws just after "Default" and is reported once.
   int LayerRank(const std::string& layer) const;
 
   std::unordered_map<std::string, std::shared_ptr<Texture>> textures_;
   std::unordered_map<std::string, std::shared_ptr<const Sprite>> sprites_;
+  std::vector<Camera*> cameras_;
   uint64_t lastTextureId_ = 0;
   mutable std::unordered_set<std::string> reportedLayers_;
 };

@@ -9,9 +9,11 @@
 #include <sstream>
 
 #include "platform/Log.hpp"
+#include "platform/ThreadPool.hpp"
 #include "platform/render/Painter.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/ShapeArtCache.hpp"
+#include "platform/storage/JsonNumbers.hpp"
 
 namespace engine {
 
@@ -54,8 +56,9 @@ const Json& Require(const Json& object, const char* key, const Entry& entry) {
 }
 
 float Number(const Json& value, const char* key, const Entry& entry) {
-  if (!value.is_number()) entry.Fail(Quoted(key) + " must be a number");
-  return value.get<float>();
+  const std::optional<float> number = FiniteFloat(value);
+  if (!number) entry.Fail(Quoted(key) + " must be a number within a float's range");
+  return *number;
 }
 
 float NumberOr(const Json& object, const char* key, float fallback, const Entry& entry) {
@@ -73,7 +76,7 @@ Vector2 Pair(const Json& value, const char* key, const Entry& entry) {
   if (!value.is_array() || value.size() != 2 || !value[0].is_number() || !value[1].is_number()) {
     entry.Fail(Quoted(key) + " must be two numbers [x, y]");
   }
-  return {value[0].get<float>(), value[1].get<float>()};
+  return {Number(value[0], key, entry), Number(value[1], key, entry)};
 }
 
 Vector2 PairOr(const Json& object, const char* key, Vector2 fallback, const Entry& entry) {
@@ -200,7 +203,8 @@ class DocumentReader {
       if (!r.is_array() || r.size() != 4 || !std::all_of(r.begin(), r.end(), [](const Json& v) { return v.is_number(); })) {
         entry.Fail("\"rect\" must be four numbers [x, y, width, height]");
       }
-      return Shape::Rectangle({r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()},
+      return Shape::Rectangle({Number(r[0], "rect", entry), Number(r[1], "rect", entry), Number(r[2], "rect", entry),
+                               Number(r[3], "rect", entry)},
                               NumberOr(json, "radius", 0, entry));
     }
     if (shape == "circle") return Shape::Circle(Pair(Require(json, "center", entry), "center", entry), Positive(json, "radius", entry));
@@ -228,7 +232,7 @@ class DocumentReader {
     if (const auto it = json.find("outline"); it != json.end()) {
       const Color derived = Painter::Darker(layer.fill.BaseColor(), kOutlineDarkening);
       if (it->is_number()) {
-        layer.outlineWidth = it->get<float>();
+        layer.outlineWidth = Number(*it, "outline", entry);
         layer.outlineColor = derived;
       } else if (it->is_string()) {
         layer.outlineWidth = kDefaultOutline;
@@ -282,7 +286,7 @@ class DocumentReader {
 
   static void ReadNoise(const Json& value, Paint& paint, const Entry& entry) {
     if (value.is_number()) {
-      paint.noise = value.get<float>();
+      paint.noise = Number(value, "noise", entry);
       return;
     }
     CheckKeys(value, {"amount", "scale", "seed"}, entry.Child("noise"));
@@ -299,7 +303,7 @@ class DocumentReader {
     pose.move = PairOr(json, "move", {}, entry);
     pose.rotate = NumberOr(json, "rotate", 0, entry);
     if (const auto it = json.find("scale"); it != json.end()) {
-      pose.scale = it->is_number() ? Vector2{it->get<float>(), it->get<float>()} : Pair(*it, "scale", entry);
+      pose.scale = it->is_number() ? Vector2{Number(*it, "scale", entry), Number(*it, "scale", entry)} : Pair(*it, "scale", entry);
     }
     if (const auto it = json.find("hidden"); mayHide && it != json.end()) {
       if (!it->is_boolean()) entry.Fail("\"hidden\" must be true or false");
@@ -437,7 +441,7 @@ ShapeArt ShapeArt::Parse(std::string_view text, const std::string& fileName) {
   Json document;
   try {
     document = Json::parse(text);
-  } catch (const Json::parse_error& e) {
+  } catch (const Json::exception& e) {  // a number beyond a double is out_of_range, not a parse error
     throw ShapeArt::Error(fileName + ": not valid JSON: " + e.what());
   }
   return DocumentReader(fileName).Read(document);
@@ -447,18 +451,54 @@ ShapeArt ShapeArt::Load(const std::filesystem::path& path) { return Parse(ReadTe
 
 std::vector<std::string> ShapeArt::BuildFolder(RenderSystem& render, const std::filesystem::path& folder,
                                                ShapeArtCache* cache) {
-  std::error_code error;
+  return BuildFolders(render, {folder}, cache);
+}
+
+std::vector<std::string> ShapeArt::BuildFolders(RenderSystem& render, const std::vector<std::filesystem::path>& folders,
+                                                ShapeArtCache* cache) {
   std::vector<std::filesystem::path> files;
-  for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
-    if (item.is_regular_file() && item.path().extension() == ".json") files.push_back(item.path());
+  for (const auto& folder : folders) {
+    std::error_code error;
+    std::vector<std::filesystem::path> inFolder;
+    for (const auto& item : std::filesystem::directory_iterator(folder, error)) {
+      if (item.is_regular_file() && item.path().extension() == ".json") inFolder.push_back(item.path());
+    }
+    if (error) throw ShapeArt::Error(folder.string() + ": cannot be listed: " + error.message());
+    std::sort(inFolder.begin(), inFolder.end());
+    files.insert(files.end(), inFolder.begin(), inFolder.end());
   }
-  if (error) throw ShapeArt::Error(folder.string() + ": cannot be listed: " + error.message());
-  std::sort(files.begin(), files.end());
+  // Reading, checking and the cache stay on this thread, in order; only the painting is shared out.
+  struct Document {
+    std::string text;
+    ShapeArt art;
+    uint64_t key = 0;
+    std::vector<Texture> textures;
+    bool cached = false;
+  };
+  std::vector<Document> documents(files.size());
+  std::vector<size_t> toPaint;
+  const bool caching = cache != nullptr && cache->Enabled();
+  for (size_t i = 0; i < files.size(); ++i) {
+    Document& d = documents[i];
+    d.text = ReadText(files[i]);
+    d.art = Parse(d.text, files[i].string());
+    if (caching) {
+      d.key = ShapeArtCache::Key(d.text);
+      d.textures = d.art.BlankTextures();
+      d.cached = cache->Find(d.key, d.textures);
+    }
+    if (!d.cached) toPaint.push_back(i);
+  }
+  ThreadPool().ForEach(toPaint.size(), [&](size_t n) {
+    Document& d = documents[toPaint[n]];
+    d.textures = d.art.PaintTextures();
+  });
   std::vector<std::string> names;
-  for (const auto& file : files) {
-    const std::string text = ReadText(file);
-    const ShapeArt art = Parse(text, file.string());
-    for (const auto& sprite : art.RegisterTextures(render, art.TexturesFrom(text, cache))) names.push_back(sprite->name);
+  for (Document& d : documents) {
+    if (caching && !d.cached && !cache->Store(d.key, d.textures)) {
+      Log::Warning("Texture \"" + d.art.textureName + "\" could not be written to the art cache");
+    }
+    for (const auto& sprite : d.art.RegisterTextures(render, std::move(d.textures))) names.push_back(sprite->name);
   }
   return names;
 }

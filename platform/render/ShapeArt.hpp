@@ -114,6 +114,10 @@ class ShapeArt {
   /// With a cache, documents painted before are read back instead of painted again.
   static std::vector<std::string> BuildFolder(RenderSystem& render, const std::filesystem::path& folder,
                                               ShapeArtCache* cache = nullptr);
+  /// BuildFolder over several folders, in order, painting the documents missing from the cache
+  /// side by side on every core; the pictures are the same as painted one by one.
+  static std::vector<std::string> BuildFolders(RenderSystem& render, const std::vector<std::filesystem::path>& folders,
+                                               ShapeArtCache* cache = nullptr);
 
   /// Names of every picture the document makes, animation frames included, in document order.
   std::vector<std::string> SpriteNames() const;

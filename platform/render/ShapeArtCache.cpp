@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/render/ShapeArt.hpp"
+#include "platform/storage/Checksum.hpp"
 #include "platform/storage/SafeFile.hpp"
 
 namespace engine {
@@ -16,20 +17,6 @@ constexpr char MAGIC[4] = {'S', 'K', 'A', 'T'};
 constexpr uint32_t FORMAT = 2;
 constexpr size_t HEADER = sizeof MAGIC + sizeof(uint32_t) + sizeof(uint64_t) + sizeof(uint32_t);
 constexpr size_t TRAILER = sizeof(uint64_t);
-
-/// A word at a time: checking a few megabytes of texels must stay far cheaper than painting them.
-uint64_t Checksum(std::string_view bytes) {
-  uint64_t hash = 14695981039346656037ull;
-  size_t i = 0;
-  for (; i + 8 <= bytes.size(); i += 8) {
-    uint64_t word;
-    std::memcpy(&word, bytes.data() + i, 8);
-    hash = (hash ^ word) * 1099511628211ull;
-    hash ^= hash >> 29;
-  }
-  for (; i < bytes.size(); ++i) hash = (hash ^ uint8_t(bytes[i])) * 1099511628211ull;
-  return hash;
-}
 
 template <typename T>
 void Put(std::string& out, T value) {

@@ -75,7 +75,8 @@ bool DesktopPlatformQuery::ReadAsset(std::string_view relativePath, std::string&
     switch (SafeFile::ReadAll(path, out, why)) {
       case SafeFile::ReadResult::Ok: return true;
       case SafeFile::ReadResult::Missing: why = "no such asset"; break;
-      case SafeFile::ReadResult::Failed: break;
+      case SafeFile::ReadResult::Failed:
+      case SafeFile::ReadResult::TooLarge: break;
     }
   }
   Log::Error("ReadAsset \"" + std::string(relativePath) + "\": " + why);

@@ -6,6 +6,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 
 #include "platform/Log.hpp"
 
@@ -162,7 +163,7 @@ std::string KeyValueFile::TypeName(const Value& value) {
 struct KeyValueFile::Document {
   static Json EntryToJson(const Value& value);
   static std::optional<Value> ParseEntry(const Json& entry);
-  static bool Parse(const Json& document, Cache& out, std::string& why);
+  static bool Parse(const Json& document, Cache& out, std::string& why, std::vector<std::string>& dropped);
 };
 
 Json KeyValueFile::Document::EntryToJson(const Value& value) {
@@ -197,7 +198,8 @@ std::optional<KeyValueFile::Value> KeyValueFile::Document::ParseEntry(const Json
   return std::nullopt;
 }
 
-bool KeyValueFile::Document::Parse(const Json& document, Cache& out, std::string& why) {
+bool KeyValueFile::Document::Parse(const Json& document, Cache& out, std::string& why,
+                                   std::vector<std::string>& dropped) {
   if (!document.is_object() || document.value("format", "") != FORMAT || document.value("version", 0) != VERSION) {
     why = "not a key-value document of version " + std::to_string(VERSION);
     return false;
@@ -210,8 +212,8 @@ bool KeyValueFile::Document::Parse(const Json& document, Cache& out, std::string
   for (const auto& [key, entry] : document.at("entries").items()) {
     std::optional<Value> value = ParseEntry(entry);
     if (!value) {
-      why = "entry " + Quoted(key) + " is malformed";
-      return false;
+      dropped.push_back("entry " + Quoted(key) + " is malformed");
+      continue;
     }
     cache.emplace(key, std::move(*value));
   }
@@ -230,10 +232,39 @@ std::string KeyValueFile::Text() const {
   return text + "\n}}\n";
 }
 
-bool KeyValueFile::Parse(std::string_view text, Cache& out, std::string& why) {
+namespace {
+
+// The library keeps the last of repeated keys without a word; this keeps the first and says so.
+class RepeatedKeys {
+ public:
+  explicit RepeatedKeys(std::vector<std::string>& dropped) : dropped_(&dropped) {}
+
+  bool operator()(int, Json::parse_event_t event, Json& parsed) {
+    if (event == Json::parse_event_t::object_start) {
+      open_.emplace_back();
+    } else if (event == Json::parse_event_t::object_end && !open_.empty()) {
+      open_.pop_back();
+    } else if (event == Json::parse_event_t::key && !open_.empty()) {
+      const std::string& key = parsed.get_ref<const std::string&>();
+      if (!open_.back().insert(key).second) {
+        dropped_->push_back("key " + Quoted(key) + " is repeated; the first is kept");
+        return false;
+      }
+    }
+    return true;
+  }
+
+ private:
+  std::vector<std::string>* dropped_;
+  std::vector<std::set<std::string, std::less<>>> open_;
+};
+
+}  // namespace
+
+bool KeyValueFile::Parse(std::string_view text, Cache& out, std::string& why, std::vector<std::string>& dropped) {
   // A field of the wrong JSON type makes the library throw; that is one more way to be corrupt.
   try {
-    return Document::Parse(Json::parse(text), out, why);
+    return Document::Parse(Json::parse(text, RepeatedKeys(dropped)), out, why, dropped);
   } catch (const Json::exception& e) {
     why = e.what();
     return false;
@@ -243,16 +274,23 @@ bool KeyValueFile::Parse(std::string_view text, Cache& out, std::string& why) {
 bool KeyValueFile::IsDocument(std::string_view text) {
   Cache ignored;
   std::string why;
-  return Parse(text, ignored, why);
+  std::vector<std::string> dropped;
+  return Parse(text, ignored, why, dropped);
+}
+
+void KeyValueFile::LogDropped(const std::vector<std::string>& dropped) const {
+  for (const std::string& line : dropped) Log::Warning("KeyValueFile " + name_ + ": " + line + "; left out");
 }
 
 bool KeyValueFile::LoadText(std::string_view text) {
   std::string why;
   Cache parsed;
-  if (!Parse(text, parsed, why)) {
+  std::vector<std::string> dropped;
+  if (!Parse(text, parsed, why, dropped)) {
     Log::Error("KeyValueFile " + name_ + ": the text given is not a key-value document (" + why + "); kept the cache");
     return false;
   }
+  LogDropped(dropped);
   cache_ = std::move(parsed);
   return true;
 }
@@ -261,10 +299,12 @@ bool KeyValueFile::Load() {
   cache_.clear();
   if (!valid_) return false;
   std::string text, why;
-  switch (SafeFile::ReadAll(path_, text, why)) {
+  switch (SafeFile::ReadAll(path_, text, why, MAX_FILE_BYTES)) {
     case SafeFile::ReadResult::Missing:
       saveBlocked_ = false;
       return true;
+    case SafeFile::ReadResult::TooLarge:
+      return SetAside(why);
     case SafeFile::ReadResult::Failed:
       Log::Error("KeyValueFile: cannot read " + path_.string() + " (" + why + "); it will not be saved over");
       saveBlocked_ = true;
@@ -272,7 +312,9 @@ bool KeyValueFile::Load() {
     case SafeFile::ReadResult::Ok:
       break;
   }
-  if (Parse(text, cache_, why)) {
+  std::vector<std::string> dropped;
+  if (Parse(text, cache_, why, dropped)) {
+    LogDropped(dropped);
     saveBlocked_ = false;
     return true;
   }
@@ -330,7 +372,8 @@ std::string KeyValueFile::ReadAllText(const std::filesystem::path& directory, st
   const auto path = Resolve(directory, name, "ReadAllText");
   if (!path) return {};
   std::string text, why;
-  if (SafeFile::ReadAll(*path, text, why) == SafeFile::ReadResult::Failed) {
+  const SafeFile::ReadResult result = SafeFile::ReadAll(*path, text, why, MAX_FILE_BYTES);
+  if (result == SafeFile::ReadResult::Failed || result == SafeFile::ReadResult::TooLarge) {
     Log::Error("KeyValueFile: cannot read " + path->string() + " (" + why + ")");
   }
   return text;

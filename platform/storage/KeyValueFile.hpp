@@ -40,6 +40,10 @@ concept KeyValueType = std::same_as<T, int32_t> || std::same_as<T, float> || std
 /// "<name>.corrupt" and the cache starts empty, so it is never overwritten unseen.
 class KeyValueFile {
  public:
+  /// A file larger than this is not read but set aside like a corrupt one: no real file comes
+  /// near it, and reading a huge one would stall the start.
+  static constexpr size_t MAX_FILE_BYTES = 8u << 20;
+
   /// Binds to `name` inside `directory` and loads it. A name that would leave the directory is
   /// refused with an error: the cache stays empty and nothing is ever written.
   KeyValueFile(std::filesystem::path directory, std::string name);
@@ -135,7 +139,10 @@ class KeyValueFile {
   bool Store(std::string_view key, Value value);
   bool WarnWrongType(std::string_view key, const Value& stored, std::string_view wanted) const;
   static std::string TypeName(const Value& value);
-  static bool Parse(std::string_view text, Cache& out, std::string& why);
+  // Entries that cannot be used are left out with a line in `dropped`; only a document that is not
+  // a key-value file at all fails.
+  static bool Parse(std::string_view text, Cache& out, std::string& why, std::vector<std::string>& dropped);
+  void LogDropped(const std::vector<std::string>& dropped) const;
   // Turns documents into caches; lives in the source file so the JSON library stays out of sight.
   struct Document;
   bool SetAside(const std::string& why);

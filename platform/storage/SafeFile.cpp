@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -34,8 +35,11 @@ void SyncDirectory(const std::filesystem::path& directory) {
   ::close(fd);
 }
 
+constexpr std::string_view TEMP_MARK = ".tmp-";
+constexpr size_t TEMP_RANDOM = 6;  // the XXXXXX that mkstemp fills
+
 std::filesystem::path TempTemplate(const std::filesystem::path& path) {
-  return path.parent_path() / ("." + path.filename().string() + ".tmp-XXXXXX");
+  return path.parent_path() / ("." + path.filename().string() + std::string(TEMP_MARK) + std::string(TEMP_RANDOM, 'X'));
 }
 
 // Writes and flushes the temporary file; closes it in every case.
@@ -102,8 +106,10 @@ bool SafeFile::IsInside(std::string_view relative, std::string& why) {
   return true;
 }
 
-SafeFile::ReadResult SafeFile::ReadAll(const std::filesystem::path& path, std::string& out, std::string& why) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+SafeFile::ReadResult SafeFile::ReadAll(const std::filesystem::path& path, std::string& out, std::string& why,
+                                      size_t maxBytes) {
+  // Non-blocking, so that a FIFO without a writer cannot hold the caller before it is refused.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     if (errno == ENOENT) return ReadResult::Missing;
     why = Reason("open");
@@ -115,6 +121,12 @@ SafeFile::ReadResult SafeFile::ReadAll(const std::filesystem::path& path, std::s
     ::close(fd);
     return ReadResult::Failed;
   }
+  const auto tooLarge = [&] {
+    why = "larger than " + std::to_string(maxBytes) + " bytes";
+    ::close(fd);
+    return ReadResult::TooLarge;
+  };
+  if (static_cast<uintmax_t>(info.st_size) > maxBytes) return tooLarge();
   std::string text;
   std::vector<char> buffer(64 * 1024);
   for (;;) {
@@ -126,6 +138,7 @@ SafeFile::ReadResult SafeFile::ReadAll(const std::filesystem::path& path, std::s
       return ReadResult::Failed;
     }
     if (n == 0) break;
+    if (static_cast<size_t>(n) > maxBytes - text.size()) return tooLarge();  // it grew while read
     text.append(buffer.data(), static_cast<size_t>(n));
   }
   ::close(fd);
@@ -135,6 +148,12 @@ SafeFile::ReadResult SafeFile::ReadAll(const std::filesystem::path& path, std::s
 
 bool SafeFile::WriteAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& why,
                                WriteFault fault) {
+  // The rename would put a plain file in place of a device or FIFO (as root, even /dev/full).
+  struct stat existing {};
+  if (::lstat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode)) {
+    why = "not a regular file";
+    return false;
+  }
   std::string temp = TempTemplate(path).string();
   if (fault == WriteFault::CreateTemp) errno = ENOSPC;
   const int fd = fault == WriteFault::CreateTemp ? -1 : ::mkstemp(temp.data());
@@ -179,6 +198,31 @@ bool SafeFile::Remove(const std::filesystem::path& path, std::string& why) {
   if (::unlink(path.c_str()) == 0 || errno == ENOENT) return true;
   why = Reason("remove");
   return false;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+bool SafeFile::IsTemporaryName(std::string_view name) {
+  if (name.size() < 1 + 1 + TEMP_MARK.size() + TEMP_RANDOM || name.front() != '.') return false;
+  return name.substr(name.size() - TEMP_RANDOM - TEMP_MARK.size(), TEMP_MARK.size()) == TEMP_MARK;
+}
+
+int SafeFile::PruneTemporaries(const std::filesystem::path& folder, std::chrono::seconds age) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  const auto cutoff = fs::file_time_type::clock::now() - age;
+  int removed = 0;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::directory_entry& entry = *it;
+    std::error_code statError;
+    if (!IsTemporaryName(entry.path().filename().string()) || !entry.is_regular_file(statError)) continue;
+    const auto written = entry.last_write_time(statError);
+    if (statError || written > cutoff) continue;
+    removed += ::unlink(entry.path().c_str()) == 0 ? 1 : 0;
+  }
+  return removed;
 }
 
 }  // namespace engine

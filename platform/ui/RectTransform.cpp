@@ -58,17 +58,21 @@ RectTransform::Space RectTransform::ChildSpace(const GameObject& object, const S
   return rect != nullptr ? rect->InParent(parent) : parent;
 }
 
+namespace {
+/// The space of `object` laid out from just below `top` (null: from the root) down.
+RectTransform::Space SpaceBelow(const GameObject* object, const GameObject* top) {
+  if (object == nullptr || object == top) return RectTransform::Space::Canvas();
+  return RectTransform::ChildSpace(*object, SpaceBelow(object->Parent(), top));
+}
+}  // namespace
+
 RectTransform::Space RectTransform::SpaceOf(const GameObject& object) {
-  std::vector<const GameObject*> path;
-  for (const GameObject* o = &object; o != nullptr; o = o->Parent()) path.push_back(o);
   // Layout starts at the outermost canvas; a canvas inside another is an ordinary node.
-  size_t start = path.size();
-  for (size_t i = 0; i < path.size(); ++i) {
-    if (IsOutermostCanvas(*path[i])) start = i;
+  const GameObject* top = nullptr;
+  for (const GameObject* o = &object; o != nullptr; o = o->Parent()) {
+    if (IsOutermostCanvas(*o)) top = o;
   }
-  Space space = Space::Canvas();
-  for (size_t i = start; i-- > 0;) space = ChildSpace(*path[i], space);
-  return space;
+  return SpaceBelow(&object, top);
 }
 
 Rect RectTransform::CanvasRect() const { return SpaceOf(gameObject()).CanvasRect(); }

@@ -201,3 +201,14 @@ TEST(GameApp, TheDeathOfferIsAnsweredAsTheCommandLineSays) {
   EXPECT_EQ(watched["dungeonLevel"], 60) << watched;
   EXPECT_EQ(watched["inventory"][std::to_string(ToInt(ItemIndex::SealStone))].get<int>(), 10 + 5 * deaths) << watched;
 }
+
+// A picture that cannot be written is a failed run, and a device given as the file stays a device.
+TEST(GameApp, AScreenshotThatCannotBeWrittenFailsTheRun) {
+  const std::string data = TempPath("unwritable-shot");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(RunGame({"--headless", "--seconds", "0", "--screenshot", "/dev/full", "--data-dir", data}), 1);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("cannot write the screenshot /dev/full"), std::string::npos) << err;
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+  std::filesystem::remove_all(data);
+}

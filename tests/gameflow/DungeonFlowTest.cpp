@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -288,6 +289,30 @@ TEST_F(DungeonFixture, StartTakesTheLoadedRecordOverTheSaveFile) {
   engine.RunFor(2.1);
   EXPECT_EQ(dungeon->DungeonLevel(), 2);
 }
+
+struct SavedLevel {
+  const char* name;
+  int32_t saved, used;
+};
+struct SavedLevelTest : DungeonFixture, ::testing::WithParamInterface<SavedLevel> {};
+
+// The fixture's table holds levels 1 to 4.
+TEST_P(SavedLevelTest, ALevelOutsideTheTableIsClampedAndTheBattleStarts) {
+  SaveLevel(GetParam().saved);
+  engine::LogCapture log;
+  Start(/*gameStartFlag=*/true);
+  engine.RunFor(3.1);
+  EXPECT_EQ(dungeon->DungeonLevel(), GetParam().used);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "not in the level table"));
+  ASSERT_NE(dungeon->currentDungeonLevelData, nullptr);
+  EXPECT_EQ(dungeon->currentDungeonLevelData->level, GetParam().used);
+}
+
+INSTANTIATE_TEST_SUITE_P(Save, SavedLevelTest,
+                         ::testing::Values(SavedLevel{"Zero", 0, 1}, SavedLevel{"Negative", -5, 1},
+                                           SavedLevel{"OnePastTheLast", 5, 4},
+                                           SavedLevel{"IntMax", std::numeric_limits<int32_t>::max(), 4}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DungeonFixture, GeneratedLevelTakesItsIconTextColourBackgroundAndTint) {
   Start();

@@ -27,6 +27,7 @@ struct AudioFixture : ::testing::Test {
     engine.scenes.Register("test", [](Scene&) {});
     engine.scenes.LoadScene("test");
     engine.Step();
+    audio.AttachOutput();
     source = &engine.scenes.ActiveScene()->CreateObject("speaker").AddComponent<AudioSource>();
   }
   /// Frames run until the source goes quiet (bounded).
@@ -267,4 +268,29 @@ TEST_F(AudioFixture, OldestVoiceMakesRoomBeyondTheLimit) {
   for (int i = 0; i < 3; ++i) source->PlayOneShot(b);
   EXPECT_EQ(audio.VoiceCount(), 3);
   EXPECT_NEAR(NextLevel(), 0.03f, 1e-6f);
+}
+
+// With nobody listening the voices move on by time alone: nothing is mixed, and a clip ends on the
+// same frame as when it is heard, looping or not.
+TEST_F(AudioFixture, WithoutAListenerNothingIsMixedAndClipsEndOnTime) {
+  audio.AddClip(Constant("Blip", 0.3f));
+  source->clip = audio.FindClip("Blip");
+  source->pitch = 1.5f;
+  source->Play();
+  const int heard = FramesUntilSilent();
+
+  audio.DetachOutput();
+  EXPECT_FALSE(audio.Mixing());
+  audio.TakeMixedSamples(out);
+  out.clear();
+  source->Play();
+  EXPECT_EQ(FramesUntilSilent(), heard);
+  EXPECT_EQ(audio.TakeMixedSamples(out), 0u);
+
+  source->loop = true;
+  source->Play();
+  engine.RunFor(1.0);
+  EXPECT_TRUE(source->isPlaying());
+  audio.AttachOutput();
+  EXPECT_GT(NextLevel(), 0.0f) << "a listener that joins hears the loop at once";
 }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <bit>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -229,13 +231,8 @@ TEST_F(KeyValueFileTest, ACorruptFileIsSetAsideAndNeverSavedOver) {
       {"garbage", std::string("\x00\xff\x13garbage", 10)},
       {"other json", R"({"level": 5})"},
       {"future version", R"({"format":"sealkeep-kv","version":2,"entries":{}})"},
-      {"value of the wrong type", R"({"format":"sealkeep-kv","version":1,"entries":{"a":{"type":"int","value":"5"}}})"},
-      {"unknown type", R"({"format":"sealkeep-kv","version":1,"entries":{"a":{"type":"long","value":5}}})"},
-      {"int out of range", R"({"format":"sealkeep-kv","version":1,"entries":{"a":{"type":"int","value":2147483648}}})"},
-      {"float out of range", R"({"format":"sealkeep-kv","version":1,"entries":{"a":{"type":"float","value":1e39}}})"},
-      {"repeated dictionary key",
-       R"({"format":"sealkeep-kv","version":1,"entries":{"a":{"type":"dictionary","value":[[1,1],[1,2]]}}})"},
       {"field of the wrong type", R"({"format":7,"version":1,"entries":{}})"},
+      {"number beyond a double", R"({"format":"sealkeep-kv","version":1,"entries":{"a":{"type":"int","value":7e999}}})"},
       {"text not UTF-8", "{\"format\":\"sealkeep-kv\",\"version\":1,\"entries\":{\"a\":{\"type\":\"text\",\"value\":\"\xc3\"}}}"},
   };
   for (const auto& [label, bytes] : cases) {
@@ -257,6 +254,65 @@ TEST_F(KeyValueFileTest, ACorruptFileIsSetAsideAndNeverSavedOver) {
     fs::remove(path);
     fs::remove(dir / "SaveData.qsv.corrupt");
   }
+}
+
+// One unusable entry costs only itself: the language must not reset the volumes.
+TEST_F(KeyValueFileTest, ABadEntryIsLeftOutWhileTheGoodOnesLoad) {
+  const std::string head = R"({"format":"sealkeep-kv","version":1,"entries":{"good":{"type":"int","value":3},)";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"value of the wrong type", R"("bad":{"type":"int","value":"5"}}})"},
+      {"unknown type", R"("bad":{"type":"long","value":5}}})"},
+      {"int out of range", R"("bad":{"type":"int","value":2147483648}}})"},
+      {"float out of range", R"("bad":{"type":"float","value":1e39}}})"},
+      {"repeated dictionary key", R"("bad":{"type":"dictionary","value":[[1,1],[1,2]]}}})"},
+      {"not an object", R"("bad":[1,2]}})"},
+      {"no value", R"("bad":{"type":"int"}}})"},
+  };
+  for (const auto& [label, tail] : cases) {
+    SCOPED_TRACE(label);
+    Put(dir / "SettingData.qsv", head + tail);
+    log.Clear();
+    KeyValueFile file(dir, "SettingData.qsv");
+    EXPECT_EQ(file.Keys(), std::vector<std::string>{"good"});
+    EXPECT_EQ(file.Read("good", 0), 3);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"bad\" is malformed"));
+    EXPECT_FALSE(fs::exists(dir / "SettingData.qsv.corrupt"));
+  }
+}
+
+TEST_F(KeyValueFileTest, ARepeatedKeyKeepsTheFirstWithAWarning) {
+  Put(dir / "SettingData.qsv",
+      R"({"format":"sealkeep-kv","version":1,"entries":{"a":{"type":"int","value":1},"a":{"type":"int","value":2}}})");
+  KeyValueFile file(dir, "SettingData.qsv");
+  EXPECT_EQ(file.Read("a", 0), 1);
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"a\" is repeated"));
+}
+
+TEST_F(KeyValueFileTest, AFifoIsRefusedWithoutWaitingForAWriter) {
+  const fs::path path = dir / "SettingData.qsv";
+  ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+  KeyValueFile file(dir, "SettingData.qsv");  // would block forever if it waited
+  EXPECT_TRUE(file.Keys().empty());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "not a regular file"));
+  EXPECT_FALSE(file.Save());
+  EXPECT_TRUE(fs::is_fifo(path));
+  EXPECT_TRUE(KeyValueFile::ReadAllText(dir, "SettingData.qsv").empty());
+}
+
+TEST_F(KeyValueFileTest, AnOversizedFileIsSetAsideUnread) {
+  const fs::path path = dir / "SettingData.qsv";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << R"({"format":"sealkeep-kv","version":1,"entries":{"a":{"type":"text","value":")";
+    out << std::string(KeyValueFile::MAX_FILE_BYTES, 'x') << R"("}}})";
+  }
+  const auto size = fs::file_size(path);
+  KeyValueFile file(dir, "SettingData.qsv");
+  EXPECT_TRUE(file.Keys().empty());
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "SettingData.qsv.corrupt"));
+  EXPECT_EQ(fs::file_size(dir / "SettingData.qsv.corrupt"), size);
+  file.Write("a", 1);
+  EXPECT_TRUE(file.Save());
 }
 
 TEST_F(KeyValueFileTest, EachCorruptCopyKeepsItsOwnName) {
@@ -363,4 +419,24 @@ TEST(IntDictionary, KeepsInsertionOrderThroughUpdatesAndRemovals) {
   EXPECT_EQ(d.Get(2, -1), 20);
   EXPECT_EQ(d.Get(3, -1), -1);
   EXPECT_NE(d, (IntDictionary{{2, 20}, {1, 11}, {9, 5}}));  // same entries, other order
+}
+
+TEST_F(KeyValueFileTest, StaleTemporariesOfKilledWritesArePrunedAndNothingElse) {
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const char* name : {".SaveData.qsv.tmp-a1B2c3", ".0123456789abcdef.art.tmp-XyZ123", ".fresh.tmp-qwerty",
+                           "SaveData.qsv", "notes.tmp-abcdef", ".short.tmp-abc"}) {
+    Put(dir / name, "x");
+    if (std::string_view(name) != ".fresh.tmp-qwerty") fs::last_write_time(dir / name, old);
+  }
+  EXPECT_EQ(SafeFile::PruneTemporaries(dir), 2);
+  EXPECT_EQ(Listing(dir), (std::vector<std::string>{".fresh.tmp-qwerty", ".short.tmp-abc", "SaveData.qsv",
+                                                    "notes.tmp-abcdef"}));
+  EXPECT_EQ(SafeFile::PruneTemporaries(dir / "missing"), 0);
+}
+
+TEST_F(KeyValueFileTest, AnAtomicWriteNeverReplacesADevice) {
+  std::string why;
+  EXPECT_FALSE(SafeFile::WriteAtomically("/dev/null", "x", why));
+  EXPECT_EQ(why, "not a regular file");
+  EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }

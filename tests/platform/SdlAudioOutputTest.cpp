@@ -13,6 +13,7 @@ TEST(SdlAudioOutput, QueueStaysShortWhenTheGameRunsAhead) {
   SdlAudioOutput output;
   ASSERT_TRUE(output.Init("dummy"));
   AudioSystem audio;
+  audio.AttachOutput();
   for (int i = 0; i < 200; ++i) {
     audio.Update(1.0f / 60.0f);
     output.Pump(audio);

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <fstream>
+#include <limits>
 
 #include "platform/Log.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/audio/Synth.hpp"
+#include "platform/storage/Checksum.hpp"
 
 using namespace engine;
 
@@ -146,4 +149,77 @@ TEST(AudioClipCache, KeyFollowsTheTextAndTheRendererVersion) {
   EXPECT_NE(key, AudioClipCache::Key("{\"name\":\"A\"}", 2));
   EXPECT_FALSE(AudioClipCache({}).Find(key).has_value());
   EXPECT_FALSE(AudioClipCache({}).Store(key, {}));
+}
+
+namespace {
+
+// The trailer made right again after a field was changed, as a forger (or a bug) would.
+std::string Resealed(std::string bytes) {
+  bytes.resize(bytes.size() - sizeof(uint64_t));
+  const uint64_t sum = Checksum(bytes);
+  bytes.append(reinterpret_cast<const char*>(&sum), sizeof sum);
+  return bytes;
+}
+
+std::string WithU32(std::string bytes, size_t at, uint32_t value) {
+  std::memcpy(bytes.data() + at, &value, sizeof value);
+  return Resealed(bytes);
+}
+
+uint64_t KeyOf(const std::filesystem::path& file) { return std::stoull(file.stem().string(), nullptr, 16); }
+
+}  // namespace
+
+TEST(AudioClipCache, RefusesEveryDamagedOrImpossibleFile) {
+  constexpr uint64_t key = 42;
+  const std::vector<float> samples{0.5f, -0.5f, 0.25f};
+  const auto clip = [&](std::vector<float> s, int frequency = 44100) {
+    return AudioClipCache::Bytes(key, {AudioClip("A", std::move(s), frequency)});
+  };
+  const std::string good = clip(samples);
+  ASSERT_TRUE(AudioClipCache::Parse(good, key).has_value());
+  EXPECT_EQ(AudioClipCache::Parse(good, key)->front().samples, samples);
+
+  // Offsets: magic 4, format 4, key 8, clip count 4, then name length 4, "A", frequency 4, sample count 4.
+  constexpr size_t nameLengthAt = 20, frequencyAt = 25, countAt = 29;
+  std::string flipped = good;
+  flipped[countAt + 4] ^= 0x40;
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"empty", ""},
+      {"truncated", good.substr(0, good.size() - 5)},
+      {"a flipped byte", flipped},
+      {"trailing bytes", Resealed(good.substr(0, good.size() - 8) + "zzzz" + good.substr(good.size() - 8))},
+      {"negative frequency", clip(samples, -1)},
+      {"zero frequency", clip(samples, 0)},
+      {"absurd frequency", WithU32(good, frequencyAt, 1u << 31)},
+      {"NaN sample", clip({0.1f, std::numeric_limits<float>::quiet_NaN()})},
+      {"infinite sample", clip({std::numeric_limits<float>::infinity()})},
+      {"huge sample", clip({1e30f})},
+      {"sample count of 2^28", WithU32(good, countAt, 1u << 28)},
+      {"sample count one too many", WithU32(good, countAt, 4)},
+      {"name longer than the file", WithU32(good, nameLengthAt, 1u << 30)},
+      {"empty name", WithU32(good, nameLengthAt, 0)},
+      {"clip count of 2^31", WithU32(good, 16, 1u << 31)},
+  };
+  for (const auto& [label, bytes] : cases) {
+    EXPECT_FALSE(AudioClipCache::Parse(bytes, key).has_value()) << label;
+  }
+  EXPECT_FALSE(AudioClipCache::Parse(good, key + 1).has_value()) << "stored under another key";
+}
+
+TEST_F(SoundBankCache, ACacheFileNamingOtherClipsIsRenderedAgainAndRewritten) {
+  AudioSystem first;
+  SoundBank(path).LoadText(TWO_BEEPS, "a.json", first);
+  for (const auto& entry : std::filesystem::directory_iterator(path)) {
+    std::vector<AudioClip> clips = *AudioClipCache(path).Find(KeyOf(entry.path()));
+    for (AudioClip& clip : clips) clip.name = "Renamed " + clip.name;
+    std::ofstream(entry.path(), std::ios::binary | std::ios::trunc) << AudioClipCache::Bytes(KeyOf(entry.path()), clips);
+  }
+  AudioSystem second;
+  const SoundBank::Report report = SoundBank(path).LoadText(TWO_BEEPS, "a.json", second);
+  EXPECT_TRUE(report.Ok());
+  EXPECT_EQ(report.cachedRecords, 0);
+  EXPECT_EQ(second.FindClip("Low")->samples, first.FindClip("Low")->samples);
+  AudioSystem third;
+  EXPECT_EQ(SoundBank(path).LoadText(TWO_BEEPS, "a.json", third).cachedRecords, 2);
 }

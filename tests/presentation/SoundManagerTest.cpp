@@ -235,3 +235,30 @@ TEST_F(SoundFixture, ASecondManagerRemovesItself) {
 }
 
 }  // namespace
+
+namespace {
+struct StoredVolume {
+  const char* name;
+  float stored, slider, db;
+};
+struct StoredVolumeTest : SoundFixture, ::testing::WithParamInterface<StoredVolume> {};
+}  // namespace
+
+TEST_P(StoredVolumeTest, AVolumeOffTheSliderIsClampedWithAWarning) {
+  engine::LogCapture log;
+  {
+    engine::KeyValueFile file = Settings();
+    file.Write("BGMVolume", GetParam().stored);
+    file.Save();
+  }
+  Start();
+  EXPECT_FLOAT_EQ(bgmSlider->value(), GetParam().slider);
+  EXPECT_FLOAT_EQ(Level("BGMVolume"), GetParam().db);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "\"BGMVolume\""));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, StoredVolumeTest,
+                         ::testing::Values(StoredVolume{"Fifty", 50.0f, 1.0f, 0.0f}, StoredVolume{"Huge", 1e30f, 1.0f, 0.0f},
+                                           StoredVolume{"Negative", -1.0f, SoundManager::MIN_VOL, -80.0f},
+                                           StoredVolume{"Zero", 0.0f, SoundManager::MIN_VOL, -80.0f}),
+                         [](const auto& info) { return std::string(info.param.name); });

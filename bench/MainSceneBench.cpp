@@ -1,0 +1,97 @@
+// The real game without a window: seconds of game per wall second for a battle at levels 1 and
+// 60 (the goal is 5,000), the cost of one frame of the main scene, and cold and warm starts to
+// the first frame.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "app/BattleTally.hpp"
+#include "app/ContentLoader.hpp"
+#include "app/GameApp.hpp"
+#include "app/MainScene.hpp"
+#include "platform/Engine.hpp"
+#include "platform/services/DesktopPlatformQuery.hpp"
+#include "platform/services/Services.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path BenchFolder(const std::string& name) {
+  return fs::temp_directory_path() / ("sealkeep_bench_" + std::to_string(::getpid()) + "_" + name);
+}
+
+/// The main scene booted as the headless game boots it, on a data folder whose caches stay warm.
+struct HeadlessGame {
+  engine::Engine engine;
+  BattleTally tally;
+  MainSceneContent scene;
+  std::unique_ptr<ContentLoader> content;
+
+  explicit HeadlessGame(int level) {
+    const fs::path data = BenchFolder("warm");
+    fs::create_directories(data);
+    engine.random.InitState(1);
+    auto platform = std::make_unique<engine::DesktopPlatformQuery>();
+    platform->PersistentDataPath(data.string());
+    engine.Services().Platform(std::move(platform));
+    content = std::make_unique<ContentLoader>(engine.Services().Platform().AssetsPath(), data / "cache");
+    std::string error;
+    if (!content->LoadAll(engine, error)) std::cerr << "bad content: " << error << "\n";
+    scene.sounds = {content->SoundNames(), content->SongNames()};
+    scene.levels = &content->Levels();
+    scene.weapons = &content->Weapons();
+    scene.armors = &content->Armors();
+    scene.items = &content->Items();
+    scene.tally = &tally;
+    scene.headless = true;
+    scene.startLevel = level;
+    engine.scenes.Register(kMainSceneName, [this](engine::Scene& built) { BuildMainScene(built, scene); });
+    engine.scenes.LoadScene(kMainSceneName);
+  }
+};
+
+// Ten game minutes a round; the counter is the speed-up over real time on one core.
+void BM_HeadlessGameSecondsPerWallSecond(benchmark::State& state) {
+  HeadlessGame game(static_cast<int>(state.range(0)));
+  game.engine.RunFor(5.0);  // past the first wave's set-up
+  constexpr double kGameSeconds = 600.0;
+  for (auto _ : state) game.engine.RunFor(kGameSeconds);
+  state.counters["game_s_per_wall_s"] =
+      benchmark::Counter(kGameSeconds * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_HeadlessGameSecondsPerWallSecond)->Arg(1)->Arg(60)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_MainSceneFrame(benchmark::State& state) {
+  HeadlessGame game(static_cast<int>(state.range(0)));
+  game.engine.RunFor(5.0);
+  for (auto _ : state) game.engine.Step();
+}
+BENCHMARK(BM_MainSceneFrame)->Arg(1)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+/// The whole program up to its first frame: a fresh data folder paints and synthesizes (cold), a
+/// used one reads its caches (warm).
+void StartToFirstFrame(benchmark::State& state, bool cold) {
+  const fs::path data = BenchFolder(cold ? "cold" : "warm_start");
+  if (!cold) RunGame({"--headless", "--seconds", "0", "--data-dir", data.string()});
+  for (auto _ : state) {
+    if (cold) {
+      state.PauseTiming();
+      fs::remove_all(data);
+      state.ResumeTiming();
+    }
+    RunGame({"--headless", "--seconds", "0", "--data-dir", data.string()});
+  }
+  fs::remove_all(data);
+}
+void BM_ColdStart(benchmark::State& state) { StartToFirstFrame(state, true); }
+void BM_WarmStart(benchmark::State& state) { StartToFirstFrame(state, false); }
+BENCHMARK(BM_ColdStart)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_WarmStart)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
