@@ -21,6 +21,7 @@
 #include "app/SettingsWindowLayout.hpp"
 #include "app/TitleScene.hpp"
 #include "app/WindowSettings.hpp"
+#include "app/SkillReport.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
 #include "platform/audio/AudioSystem.hpp"
@@ -219,6 +220,7 @@ std::string BuildReport(const engine::Engine& engine, const BattleTally& tally, 
   RunReport report;
   report.AddContributor([&tally](nlohmann::json& figures) { tally.AddTo(figures); });
   report.AddContributor(AddScreenFigures);
+  report.AddContributor(AddSkillFigures);
   return report.Build(engine, wall);
 }
 
@@ -273,6 +275,7 @@ int RunGame(const std::vector<std::string>& args) {
   scene.weapons = &content.Weapons();
   scene.armors = &content.Armors();
   scene.items = &content.Items();
+  scene.skills = &content.Skills();
   scene.tally = &tally;
   // A script plays the popups itself, as a player in the window would.
   scene.headless = !backend->PacesToRealTime() && !script;

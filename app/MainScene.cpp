@@ -10,6 +10,8 @@
 #include "app/PopupsLayout.hpp"
 #include "app/SealStoneLayout.hpp"
 #include "app/SettingsWindowLayout.hpp"
+#include "app/SkillScreenLayout.hpp"
+#include "combat/PlayerCharacter.hpp"
 #include "gameflow/GameManager.hpp"
 #include "monetization/RewardedAdsButton.hpp"
 #include "monetization/GetSealStoneController.hpp"
@@ -197,7 +199,7 @@ SettingsWindowLayout AddSettingsWindow(engine::Scene& scene, const MainScreenLay
 }
 
 void AddBattle(engine::Scene& scene, const MainSceneContent& content, MainScreenLayout& layout,
-               GameManager& gameManager) {
+               GameManager& gameManager, const SkillScreenLayout& skills) {
   if (content.levels == nullptr) return;
   static const WeaponTables noWeapons;
   static const ArmorTables noArmors;
@@ -205,6 +207,7 @@ void AddBattle(engine::Scene& scene, const MainSceneContent& content, MainScreen
       BuildBattleArea(scene, *content.levels, content.weapons != nullptr ? *content.weapons : noWeapons,
                       content.armors != nullptr ? *content.armors : noArmors, layout);
   gameManager.rebirthController = battle.rebirth;
+  battle.hero->skillSettingSlotController = skills.controller;
   if (content.startLevel) {
     scene.CreateObject("StartLevel").AddComponent<StartLevel>().level = *content.startLevel;
   }
@@ -226,6 +229,7 @@ void BuildMainScene(engine::Scene& scene, const MainSceneContent& content) {
   if (content.onSettingsWindow) content.onSettingsWindow(settings);
   const InventoryLayout inventory = AddInventory(scene, layout, content.items);
   if (content.tally != nullptr && inventory.manager != nullptr) content.tally->Follow(*inventory.manager);
-  AddBattle(scene, content, layout, gameManager);
+  const SkillScreenLayout skills = AddSkills(scene, layout, content.skills);
+  AddBattle(scene, content, layout, gameManager, skills);
   if (content.headless) scene.CreateObject("HeadlessPlayer").AddComponent<HeadlessPlayer>().onDeath = content.onDeath;
 }

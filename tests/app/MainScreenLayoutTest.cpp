@@ -32,6 +32,7 @@
 #include "presentation/LocalizedText.hpp"
 #include "presentation/NestedScrollManager.hpp"
 #include "presentation/UIPanelController.hpp"
+#include "skills/SkillSettingSlotController.hpp"
 
 namespace fs = std::filesystem;
 
@@ -309,6 +310,8 @@ TEST_P(MainSceneLanguageTest, EveryLabelResolves) {
                                       "adpop_select_death_yes", [](int) {});
   Part<engine::Button>("TopBar/ItemBagButton").onClick.Invoke();
   Part<engine::Button>("TopBar/SettingsButton").onClick.Invoke();
+  Only<SkillSettingSlotController>().OpenSkillSettingPopup(0);
+  Only<SkillSettingSlotController>().OpenSkillSettingPopup(4);
   engine.Step();
 
   const auto localized = canvas->GetComponentsInChildren<LocalizedText>(true);

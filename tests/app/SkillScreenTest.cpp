@@ -1,0 +1,188 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/ContentLoader.hpp"
+#include "app/MainScene.hpp"
+#include "combat/PlayerCharacter.hpp"
+#include "gameflow/GameManager.hpp"
+#include "items/InventoryManager.hpp"
+#include "items/InventorySlot.hpp"
+#include "platform/Engine.hpp"
+#include "platform/backends/headless/HeadlessBackend.hpp"
+#include "platform/render/RenderSystem.hpp"
+#include "platform/services/DesktopPlatformQuery.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/PopupView.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Text.hpp"
+#include "platform/ui/UiSystem.hpp"
+#include "presentation/LocalizationManager.hpp"
+#include "presentation/SoundManager.hpp"
+#include "progression/PlayerStatusManager.hpp"
+#include "skills/SkillInfo.hpp"
+#include "skills/SkillSettingSlot.hpp"
+#include "skills/SkillSlot.hpp"
+
+namespace fs = std::filesystem;
+using engine::GameObject;
+
+namespace {
+
+// The whole main scene on the packaged content, driven through the pointer as a player would.
+// With SEALKEEP_PICTURES set to a folder, each step also leaves a picture there.
+struct SkillScreenFixture : ::testing::Test {
+  engine::Engine engine;
+  std::unique_ptr<ContentLoader> content;
+  fs::path data = fs::temp_directory_path() /
+                  ("sealkeep_skills_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  GameObject* canvas = nullptr;
+
+  void SetUp() override {
+    fs::remove_all(data);
+    fs::create_directories(data);
+    auto query = std::make_unique<engine::DesktopPlatformQuery>([](const char*) -> const char* { return nullptr; });
+    query->PersistentDataPath(data);
+    query->AssetsPath(SEALKEEP_SOURCE_ASSETS);
+    engine.Services().Platform(std::move(query));
+    content = std::make_unique<ContentLoader>(SEALKEEP_SOURCE_ASSETS, fs::temp_directory_path() / "sealkeep_skills_cache");
+    std::string error;
+    ASSERT_TRUE(content->LoadAll(engine, error)) << error;
+    engine.scenes.Register(kMainSceneName, [this](engine::Scene& scene) {
+      MainSceneContent built;
+      built.sounds = {content->SoundNames(), content->SongNames()};
+      built.levels = &content->Levels();
+      built.weapons = &content->Weapons();
+      built.armors = &content->Armors();
+      built.items = &content->Items();
+      built.skills = &content->Skills();
+      built.headless = true;
+      BuildMainScene(scene, built);
+    });
+    engine.scenes.LoadScene(kMainSceneName);
+    engine.Step();
+    engine.Step();
+    canvas = engine.scenes.ActiveScene()->Find("MainCanvas");
+    ASSERT_NE(canvas, nullptr);
+    // The daily gift greets a first start; the run without a window answers it.
+    Settle(200);
+  }
+  void TearDown() override {
+    fs::remove_all(data);
+    GameManager::instance = nullptr;
+    LocalizationManager::instance = nullptr;
+    SoundManager::instance = nullptr;
+  }
+
+  GameObject& Find(std::string_view path) const {
+    GameObject* object = canvas->Find(path);
+    if (object == nullptr) throw std::runtime_error("no such part: " + std::string(path));
+    return *object;
+  }
+  engine::Vector2 Centre(GameObject& object) const {
+    const engine::Rect r = engine::RectTransform::Of(object).CanvasRect();
+    return {r.x + r.width / 2, r.y + r.height / 2};
+  }
+  void Press(GameObject& object, int frames) {
+    const engine::Vector2 centre = Centre(object);
+    engine.Ui().SendPointer(engine::PointerEvent::Type::Down, centre);
+    for (int i = 0; i < frames; ++i) engine.Step();
+    engine.Ui().SendPointer(engine::PointerEvent::Type::Up, centre);
+    engine.Step();
+  }
+  void Tap(GameObject& object) { Press(object, 1); }
+  void Settle(int frames = 40) {
+    for (int i = 0; i < frames; ++i) engine.Step();
+  }
+  SkillSettingSlot& Slot(int i) const {
+    return *Find("SkillBar/SkillSettingSlot" + std::to_string(i)).GetComponent<SkillSettingSlot>();
+  }
+  static InventorySlot& Stack(ItemIndex index) {
+    for (InventorySlot* slot : InventoryManager::instance->inventoryUI->GetComponentsInChildren<InventorySlot>(true)) {
+      if (slot->SlotIdx() == ToInt(index)) return *slot;
+    }
+    throw std::runtime_error("no stack");
+  }
+  void Picture(const char* name) {
+    const char* folder = std::getenv("SEALKEEP_PICTURES");
+    if (folder == nullptr) return;
+    engine::HeadlessBackend backend;
+    ASSERT_TRUE(backend.Initialize({}));
+    ASSERT_TRUE(backend.SaveScreenshot(engine.Render().BuildDrawList(engine), 540, 960,
+                                       (fs::path(folder) / (std::string(name) + ".png")).string()));
+  }
+};
+
+TEST_F(SkillScreenFixture, TheFourPagesListEverySkillWithTheStartingOnesUnlocked) {
+  const auto entries = canvas->GetComponentsInChildren<SkillSlot>(true);
+  ASSERT_EQ(entries.size(), static_cast<size_t>(SKILL_COUNT));
+  for (const SkillSlot* entry : entries) {
+    const bool starting = entry->skillKey == 800 || entry->skillKey == 801 || entry->skillKey == 804 ||
+                          entry->skillKey == 816;
+    EXPECT_EQ(entry->skillUnLocked, starting) << entry->skillKey;
+    EXPECT_EQ(entry->skillLevel, starting ? 1 : 0) << entry->skillKey;
+    EXPECT_NE(entry->iconImage->sprite, nullptr) << entry->skillKey;
+  }
+  const SkillSlot& thrust = *Find("Screens/SkillScreen/PageView/Content/StrPage/SkillSlot801").GetComponent<SkillSlot>();
+  EXPECT_EQ(thrust.skillUpgradeCostText->text, std::to_string(thrust.skillInfo->UpgradeCost(1)));
+  EXPECT_EQ(thrust.skillDescriptionText->text, thrust.skillInfo->description_EN);
+  Picture("skills_str");
+  const char* tabs[] = {"DexButton", "IntButton", "SupButton"};
+  const char* names[] = {"skills_dex", "skills_int", "skills_sup"};
+  for (int i = 0; i < 3; ++i) {
+    Tap(Find(std::string("Screens/SkillScreen/PageTabBar/") + tabs[i]));
+    Settle(60);
+    Picture(names[i]);
+  }
+}
+
+// A level bought with orbs, a slot bought with seal stones, and a skill placed by holding the slot.
+TEST_F(SkillScreenFixture, APlayerLevelsASkillUnlocksASlotAndEquipsASkill) {
+  Stack(ItemIndex::RedOrb).AddStacks(500);
+  Stack(ItemIndex::SealStone).AddStacks(30);
+  Settle(5);
+  SkillSlot& thrust = *Find("Screens/SkillScreen/PageView/Content/StrPage/SkillSlot801").GetComponent<SkillSlot>();
+  Tap(Find("Screens/SkillScreen/PageView/Content/StrPage/SkillSlot801/SkillUpButton"));
+  EXPECT_EQ(thrust.skillLevel, 2) << Stack(ItemIndex::RedOrb).totalStacks << " " << thrust.nextUpgradeCost;
+  EXPECT_EQ(PlayerStatusManager::instance->GetPlayerSkill()->Get(801, 0), 2);
+
+  const int32_t stones = Stack(ItemIndex::SealStone).totalStacks;
+  // Slot 1 is locked: a tap offers it for seal stones.
+  ASSERT_FALSE(Slot(1).slotUnlocked);
+  Tap(Slot(1).gameObject());
+  Settle();
+  Picture("slot_unlock_offer");
+  Slot(1).PopupReturnFunc(1);
+  EXPECT_TRUE(Slot(1).slotUnlocked);
+  EXPECT_EQ(Stack(ItemIndex::SealStone).totalStacks, stones - SkillSettingSlot::UNLOCK_COST);
+  GameManager::instance->sealStonePopup->Hide(false);
+  Settle(5);
+
+  Press(Slot(0).gameObject(), 61);
+  Settle();
+  engine::PopupView& popup = *Find("MainSkillSettingPopup").GetComponent<engine::PopupView>();
+  ASSERT_TRUE(popup.gameObject().activeSelf());
+  Picture("skill_choice_main");
+  Tap(Find("MainSkillSettingPopup/Window/Choice801"));
+  Press(Slot(1).gameObject(), 61);
+  Settle();
+  Tap(Find("MainSkillSettingPopup/Window/Choice804"));
+  Settle();
+  EXPECT_EQ(PlayerStatusManager::instance->GetPlayerSkillSetting()->Get(0, 0), 801);
+  EXPECT_EQ(PlayerStatusManager::instance->GetPlayerSkillSetting()->Get(1, 0), 804);
+  EXPECT_EQ(Slot(0).levelText->text, "LV  2");
+  EXPECT_EQ(Slot(0).iconImage->sprite, thrust.skillInfo->sprite);
+  Picture("slot_bar_equipped");
+
+  Press(Slot(4).gameObject(), 61);
+  Settle();
+  Picture("skill_choice_support");
+}
+
+}  // namespace
