@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/BattleTally.hpp"
+#include "app/GearTally.hpp"
 #include "app/ContentLoader.hpp"
 #include "app/DataDirectory.hpp"
 #include "app/MainScene.hpp"
@@ -167,6 +168,7 @@ int RunGame(const std::vector<std::string>& args) {
   if (!backend) return Fail(error);
 
   BattleTally tally;
+  GearTally gearTally;
   MainSceneContent scene;
   scene.sounds = {content.SoundNames(), content.SongNames()};
   scene.levels = &content.Levels();
@@ -174,8 +176,10 @@ int RunGame(const std::vector<std::string>& args) {
   scene.armors = &content.Armors();
   scene.items = &content.Items();
   scene.tally = &tally;
+  scene.gearTally = &gearTally;
   scene.headless = !backend->PacesToRealTime();
   scene.startLevel = options.startLevel;
+  scene.openScreen = options.openScreen;
   scene.onDeath = options.onDeath;
   engine.scenes.Register(kMainSceneName, [&scene](engine::Scene& built) { BuildMainScene(built, scene); });
   engine.scenes.LoadScene(kMainSceneName);
@@ -200,6 +204,7 @@ int RunGame(const std::vector<std::string>& args) {
     const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
     RunReport report;
     report.AddContributor([&tally](nlohmann::json& figures) { tally.AddTo(figures); });
+    report.AddContributor([&gearTally](nlohmann::json& figures) { gearTally.AddTo(figures); });
     std::cout << report.Build(engine, wall) << std::endl;
   }
   return status;

@@ -289,6 +289,7 @@ TEST_P(MainSceneLanguageTest, EveryLabelResolves) {
   GameManager::instance->AdsPopupOpen("adpop_title_death", "adpop_message_death", "adpop_select_death_no",
                                       "adpop_select_death_yes", [](int) {});
   Part<engine::Button>("TopBar/ItemBagButton").onClick.Invoke();
+  Part<engine::Button>("Screens/UpgradeScreen/StatsPage/InfoButton").onClick.Invoke();
   engine.Step();
 
   const auto localized = canvas->GetComponentsInChildren<LocalizedText>(true);
