@@ -67,6 +67,7 @@ std::string CommandLineUsage() {
          "                       start (for pictures)\n"
          "  --list clips|texts   print every sound clip name or every text key, one a line, and exit\n"
          "  --start-level N      start a fresh game on dungeon level N\n"
+         "  --screen NAME        open a screen at the start: upgrade-stats or upgrade-equipment\n"
          "  --data-dir DIR       where saves, settings and logs go (default: the per-user data folder)\n"
          "  --on-death ANSWER    how a headless run answers the ad offered at death: decline (default),\n"
          "                       ad-finished, ad-skipped or ad-failed\n"
@@ -129,6 +130,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--list") {
       if (!value(v) || (v != "clips" && v != "texts")) return fail("--list needs clips or texts");
       o.list = v;
+    } else if (a == "--screen") {
+      if (!value(v) || (v != "upgrade-stats" && v != "upgrade-equipment")) {
+        return fail("--screen needs upgrade-stats or upgrade-equipment");
+      }
+      o.openScreen = v;
     } else if (a == "--start-level") {
       uint32_t level = 0;
       if (!value(v) || !ParseUnsigned(v, level) || level < 1 || level > 100000) {

@@ -31,6 +31,8 @@ struct CommandLineOptions {
   std::string list;
   /// A fresh game that starts on this dungeon level instead of the first.
   std::optional<int32_t> startLevel;
+  /// A screen to open at the start, for pictures: "upgrade-stats" or "upgrade-equipment".
+  std::string openScreen;
   /// Empty: the platform's per-user data directory.
   std::string dataDir;
   /// Only a headless run answers the death offer by itself.

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/BattleTally.hpp"
+#include "app/GearTally.hpp"
 #include "app/ContentLoader.hpp"
 #include "app/DataDirectory.hpp"
 #include "app/MainScene.hpp"
@@ -215,10 +216,12 @@ class SoundRecording {
   engine::AudioSystem* audio_ = nullptr;
 };
 
-std::string BuildReport(const engine::Engine& engine, const BattleTally& tally, Clock::time_point wallStart) {
+std::string BuildReport(const engine::Engine& engine, const BattleTally& tally, const GearTally& gearTally,
+                        Clock::time_point wallStart) {
   const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
   RunReport report;
   report.AddContributor([&tally](nlohmann::json& figures) { tally.AddTo(figures); });
+  report.AddContributor([&gearTally](nlohmann::json& figures) { gearTally.AddTo(figures); });
   report.AddContributor(AddScreenFigures);
   report.AddContributor(AddSkillFigures);
   return report.Build(engine, wall);
@@ -269,6 +272,7 @@ int RunGame(const std::vector<std::string>& args) {
   if (!backend) return Fail(error);
 
   BattleTally tally;
+  GearTally gearTally;
   MainSceneContent scene;
   scene.sounds = {content.SoundNames(), content.SongNames()};
   scene.levels = &content.Levels();
@@ -277,9 +281,11 @@ int RunGame(const std::vector<std::string>& args) {
   scene.items = &content.Items();
   scene.skills = &content.Skills();
   scene.tally = &tally;
+  scene.gearTally = &gearTally;
   // A script plays the popups itself, as a player in the window would.
   scene.headless = !backend->PacesToRealTime() && !script;
   scene.startLevel = options.startLevel;
+  scene.openScreen = options.openScreen;
   scene.onDeath = options.onDeath;
   auto* window = dynamic_cast<engine::SdlBackend*>(backend.get());
   scene.onSettingsWindow = [window, open = options.open](const SettingsWindowLayout& settings) {
@@ -303,7 +309,7 @@ int RunGame(const std::vector<std::string>& args) {
   if (script) {
     if (frames < 0) frames = script->EndFrame();
     beforeFrame = [&] {
-      return script->RunDue(engine, *backend, [&] { return nlohmann::json::parse(BuildReport(engine, tally, wallStart)); });
+      return script->RunDue(engine, *backend, [&] { return nlohmann::json::parse(BuildReport(engine, tally, gearTally, wallStart)); });
     };
   }
   if (backend->PacesToRealTime()) {
@@ -329,6 +335,6 @@ int RunGame(const std::vector<std::string>& args) {
   if (window != nullptr) RememberWindow(*window, dataDir);
   engine.SendApplicationQuit();
 
-  if (options.report) std::cout << BuildReport(engine, tally, wallStart) << std::endl;
+  if (options.report) std::cout << BuildReport(engine, tally, gearTally, wallStart) << std::endl;
   return status;
 }

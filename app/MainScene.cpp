@@ -3,6 +3,7 @@
 #include "app/AdsPopupLayout.hpp"
 #include "app/BattleArea.hpp"
 #include "app/BattleTally.hpp"
+#include "app/GearTally.hpp"
 #include "app/HeadlessPlayer.hpp"
 #include "app/InventoryLayout.hpp"
 #include "app/MainScreenLayout.hpp"
@@ -11,6 +12,7 @@
 #include "app/SealStoneLayout.hpp"
 #include "app/SettingsWindowLayout.hpp"
 #include "app/SkillScreenLayout.hpp"
+#include "app/UpgradeTabsLayout.hpp"
 #include "combat/PlayerCharacter.hpp"
 #include "gameflow/GameManager.hpp"
 #include "monetization/RewardedAdsButton.hpp"
@@ -54,6 +56,19 @@ class StartLevel : public engine::Component {
       game->gameData.DungeonLevel = level;
       game->isGameDataLoaded = true;
     }
+  }
+};
+
+/// Opens the upgrade screen on one of its tabs at the first frame, after the panels have started.
+class ScreenOpener : public engine::Component {
+ public:
+  UIPanelController* panels = nullptr;
+  UpgradePanelController* upgrade = nullptr;
+  int tab = 0;
+  void Update() override {
+    if (panels != nullptr) panels->SwitchPanel(UIPanelController::UPGRADE_PANEL);
+    if (upgrade != nullptr) upgrade->TabClick(tab);
+    enabled(false);
   }
 };
 
@@ -111,7 +126,7 @@ UIPanelController& AddPanelSwitcher(const MainScreenLayout& layout) {
   return panels;
 }
 
-void AddUpgradeTabs(const MainScreenLayout& layout) {
+UpgradePanelController& AddUpgradeTabs(const MainScreenLayout& layout) {
   const MainScreenLayout::UpgradeTabs& tabs = layout.upgradeTabs;
   auto& controller = layout.screens[UIPanelController::UPGRADE_PANEL]->gameObject().AddComponent<UpgradePanelController>();
   for (int i = 0; i < MainScreenLayout::kUpgradeTabCount; ++i) {
@@ -121,6 +136,7 @@ void AddUpgradeTabs(const MainScreenLayout& layout) {
     controller.SelectSprite.push_back(tabs.selectSprite);
     tabs.buttons[i]->onClick.Subscribe([target = &controller, i] { target->TabClick(i); });
   }
+  return controller;
 }
 
 void AddSkillPager(const MainScreenLayout& layout) {
@@ -176,11 +192,18 @@ void AddFadeImage(engine::Scene& scene, const MainScreenLayout& layout, GameMana
 }
 
 /// The frame with its controllers: the panel switcher, the screens' own tabs and the popups.
-MainScreenLayout AddMainScreen(engine::Scene& scene, GameManager& gameManager) {
+MainScreenLayout AddMainScreen(engine::Scene& scene, GameManager& gameManager, const std::string& openScreen) {
   MainScreenLayout layout = BuildMainScreen(scene);
   AddFadeImage(scene, layout, gameManager);
-  gameManager.uIPanelController = &AddPanelSwitcher(layout);
-  AddUpgradeTabs(layout);
+  UIPanelController& panels = AddPanelSwitcher(layout);
+  gameManager.uIPanelController = &panels;
+  UpgradePanelController& upgrade = AddUpgradeTabs(layout);
+  if (!openScreen.empty()) {
+    auto& opener = scene.CreateObject("ScreenOpener").AddComponent<ScreenOpener>();
+    opener.panels = &panels;
+    opener.upgrade = &upgrade;
+    opener.tab = openScreen == "upgrade-equipment" ? UpgradePanelController::EQUIPMENT_TAB : UpgradePanelController::STATS_TAB;
+  }
   AddSkillPager(layout);
   AddPopups(scene, layout, gameManager);
   AddSealStoneWindows(scene, layout, gameManager);
@@ -199,7 +222,7 @@ SettingsWindowLayout AddSettingsWindow(engine::Scene& scene, const MainScreenLay
 }
 
 void AddBattle(engine::Scene& scene, const MainSceneContent& content, MainScreenLayout& layout,
-               GameManager& gameManager, const SkillScreenLayout& skills) {
+               GameManager& gameManager, const SkillScreenLayout& skills, const UpgradeTabsLayout& upgradeTabs) {
   if (content.levels == nullptr) return;
   static const WeaponTables noWeapons;
   static const ArmorTables noArmors;
@@ -208,6 +231,7 @@ void AddBattle(engine::Scene& scene, const MainSceneContent& content, MainScreen
                       content.armors != nullptr ? *content.armors : noArmors, layout);
   gameManager.rebirthController = battle.rebirth;
   battle.hero->skillSettingSlotController = skills.controller;
+  ConnectUpgradeTabs(upgradeTabs, battle);
   if (content.startLevel) {
     scene.CreateObject("StartLevel").AddComponent<StartLevel>().level = *content.startLevel;
   }
@@ -224,12 +248,14 @@ void BuildMainScene(engine::Scene& scene, const MainSceneContent& content) {
   SoundManager& sound = AddSound(scene, content.sounds);
   AddCamera(scene);
   GameManager& gameManager = AddGameManager(scene);
-  MainScreenLayout layout = AddMainScreen(scene, gameManager);
+  MainScreenLayout layout = AddMainScreen(scene, gameManager, content.openScreen);
   const SettingsWindowLayout settings = AddSettingsWindow(scene, layout, localization, sound);
   if (content.onSettingsWindow) content.onSettingsWindow(settings);
   const InventoryLayout inventory = AddInventory(scene, layout, content.items);
   if (content.tally != nullptr && inventory.manager != nullptr) content.tally->Follow(*inventory.manager);
   const SkillScreenLayout skills = AddSkills(scene, layout, content.skills);
-  AddBattle(scene, content, layout, gameManager, skills);
+  const UpgradeTabsLayout upgradeTabs = BuildUpgradeTabs(scene, layout);
+  if (content.gearTally != nullptr) content.gearTally->Follow(*upgradeTabs.statusTab, *upgradeTabs.equipmentTab);
+  AddBattle(scene, content, layout, gameManager, skills, upgradeTabs);
   if (content.headless) scene.CreateObject("HeadlessPlayer").AddComponent<HeadlessPlayer>().onDeath = content.onDeath;
 }

@@ -16,6 +16,7 @@ class Scene;
 }
 struct BattleTally;
 struct SettingsWindowLayout;
+struct GearTally;
 
 /// Name of the scene in which the whole game runs.
 inline constexpr const char* kMainSceneName = "1 - Main Scene";
@@ -40,10 +41,14 @@ struct MainSceneContent {
   const SkillTableLoader::Table* skills = nullptr;
   /// Counts the battle's figures when set; must outlive the scene.
   BattleTally* tally = nullptr;
+  /// Counts the upgrade tabs' purchases when set; must outlive the scene.
+  GearTally* gearTally = nullptr;
   /// A run without a window answers the popups that offer a single button.
   bool headless = false;
   /// A fresh game on this level instead of the first.
   std::optional<int32_t> startLevel;
+  /// A screen to open at the start (see the command line's --screen).
+  std::string openScreen;
   /// How a run without a window answers the ad offered at the hero's death.
   DeathAnswer onDeath = DeathAnswer::Decline;
   /// Told the settings window once it is built, so the app can answer its desktop-only toggles.

@@ -313,9 +313,9 @@ void PlayerCharacter::PlayerTakeDamage(ColorType enemyAttackColorType, float ene
   const ColorType armorColor = armor != nullptr ? armor->equippedArmorColorType : ColorType::Red;
   const float defence = armor != nullptr ? armor->equippedArmorDefence : 0.0f;
   const float f = IncomingColorFactor(enemyAttackColorType, armorColor, result);
-  const float d = isGodMode ? 0.0f : f * (100.0f / (defence * DefenceUpBuffMultiplier + 100.0f) * enemyDamage);
-  // Halves go to the even neighbour under the default rounding mode.
-  const int n = static_cast<int>(std::nearbyint(d));
+  const double d = isGodMode ? 0.0 : f * (100.0 / (defence * DefenceUpBuffMultiplier + 100.0) * enemyDamage);
+  // A decimal half (0.7 x 5) goes to the even neighbour, whatever the single-precision factor says.
+  const int n = static_cast<int>(engine::math::RoundDecimal(d));
   if (popup != nullptr) popup->Setup(std::to_string(n), enemyAttackColorType, false, result);
   damageTaken.Invoke(n);
 

@@ -2,7 +2,10 @@
 
 #include "core/Enums.hpp"
 #include "platform/Engine.hpp"
+#include "platform/GameObject.hpp"
+#include "progression/ArmorSlot.hpp"
 #include "progression/PlayerStatusManager.hpp"
+#include "progression/WeaponSlot.hpp"
 
 SaveLoadManager* SaveLoadManager::instance = nullptr;
 
@@ -20,7 +23,10 @@ void SaveLoadManager::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-void SaveLoadManager::LoadData() { PlayerStatusManagerLoad(); }
+void SaveLoadManager::LoadData() {
+  PlayerStatusManagerLoad();
+  EquipmentSlotLoad();
+}
 
 void SaveLoadManager::PlayerStatusManagerLoad() {
   PlayerStatusManager* status = PlayerStatusManager::instance;
@@ -40,6 +46,26 @@ void SaveLoadManager::PlayerStatusManagerLoad() {
   status->InitPlayerStatus();
   status->CurrentLifeLoad(0, true);
   status->CurrentManaLoad(0, true);
+}
+
+void SaveLoadManager::EquipmentSlotLoad() {
+  // First-start values until the progress file is read: every item at level 1 with no experience.
+  if (engine::GameObject* object = GetEngine().FindWithTag("WeaponSlot")) {
+    if (WeaponSlot* weapons = object->GetComponent<WeaponSlot>()) {
+      weapons->currentSwordLevel = weapons->currentBowLevel = weapons->currentStaffLevel = 1;
+      weapons->currentSwordEXP = weapons->currentBowEXP = weapons->currentStaffEXP = 0;
+      weapons->equippedWeaponType = WeaponType::Sword;
+      weapons->LoadComplete();
+    }
+  }
+  if (engine::GameObject* object = GetEngine().FindWithTag("ArmorSlot")) {
+    if (ArmorSlot* armors = object->GetComponent<ArmorSlot>()) {
+      armors->currentPlateLevel = armors->currentLeatherLevel = armors->currentClothLevel = 1;
+      armors->currentPlateEXP = armors->currentLeatherEXP = armors->currentClothEXP = 0;
+      armors->equippedArmorType = ArmorType::Plate;
+      armors->LoadComplete();
+    }
+  }
 }
 
 void SaveLoadManager::SaveData() {

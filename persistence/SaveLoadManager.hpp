@@ -16,4 +16,6 @@ class SaveLoadManager : public engine::Component {
   void SaveData();
   /// Restores the attributes, the skill dictionaries, life and mana into the player status.
   void PlayerStatusManagerLoad();
+  /// Sets the weapon and armor levels, experience and equipped types, then lets each slot finish.
+  void EquipmentSlotLoad();
 };

@@ -65,6 +65,16 @@ constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) { return {Lerp(a.x, b.x, t
 /// Nearest whole number, exact halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 inline int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
 inline int RoundToInt(double v) { return static_cast<int>(std::nearbyint(v)); }
+/// Nearest whole number with a decimal half going to the even neighbour. Single-precision inputs
+/// such as 0.3f x 25 land a hair off 7.5, so a value within a few float steps of a half counts as
+/// that half; every other value rounds as it is.
+inline double RoundDecimal(double v) {
+  const double below = std::floor(v);
+  // Wide enough for the noise of a few float steps, never near the width of a whole.
+  const double tolerance = std::min(std::max(1e-6, std::fabs(v) * 2e-7), 1e-3);
+  if (std::fabs(v - below - 0.5) <= tolerance) return std::fmod(below, 2.0) == 0 ? below : below + 1;
+  return std::nearbyint(v);
+}
 }  // namespace math
 
 }  // namespace engine

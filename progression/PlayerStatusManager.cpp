@@ -7,15 +7,15 @@
 #include "combat/PlayerCharacter.hpp"
 #include "core/Enums.hpp"
 #include "gameflow/GameManager.hpp"
-#include "items/InventoryManager.hpp"
-#include "items/InventorySlot.hpp"
 #include "persistence/SaveLoadManager.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
+#include "platform/Math.hpp"
 #include "platform/tween/TweenShortcuts.hpp"
 #include "platform/ui/Slider.hpp"
 #include "progression/ArmorSlot.hpp"
 #include "progression/CharacterInfoWindowController.hpp"
+#include "progression/OrbPayment.hpp"
 #include "progression/StatusTabController.hpp"
 #include "progression/WeaponSlot.hpp"
 #include "skills/SkillSettingSlot.hpp"
@@ -28,21 +28,9 @@ namespace {
 /// Nearest whole number, halves to the even neighbour (the default rounding mode).
 float Round(float value) { return std::nearbyint(value); }
 
-/// The first stack of `itemIndex` in the inventory's scene order, or null.
-InventorySlot* FindStack(ItemIndex itemIndex) {
-  if (InventoryManager::instance == nullptr || InventoryManager::instance->inventoryUI == nullptr) return nullptr;
-  for (InventorySlot* slot : InventoryManager::instance->inventoryUI->GetComponentsInChildren<InventorySlot>(true)) {
-    if (slot->slotIndex == static_cast<int32_t>(itemIndex)) return slot;
-  }
-  return nullptr;
-}
-
-/// Pays `cost` orbs from the first stack of `orb`; false when there is no stack or too few orbs.
-bool PayOrbs(ItemIndex orb, int cost) {
-  InventorySlot* stack = FindStack(orb);
-  if (stack == nullptr || stack->totalStacks < cost) return false;
-  stack->SubStacks(cost);
-  return true;
+/// round(0.3 x points + weapon damage), with a decimal half going to even.
+float AttributeDamage(float points, float weaponDamage) {
+  return static_cast<float>(engine::math::RoundDecimal(0.3 * points + weaponDamage));
 }
 
 }  // namespace
@@ -112,7 +100,7 @@ void PlayerStatusManager::StrengthChange() {
     s += static_cast<float>(armorSlot->currentPlateBonus);
   }
   const float sword = weaponSlot != nullptr ? weaponSlot->currentSwordDamage : 0.0f;
-  StrDmg = Round(0.3f * s + sword);
+  StrDmg = AttributeDamage(s, sword);
 
   PushStatusTab("Str", Round(s));
   PushStatusTab("Life", Round(maxLife));
@@ -129,7 +117,7 @@ void PlayerStatusManager::DexterityChange() {
   }
   CurrentCriticalChance = std::min((baseCriticalChance + 0.01f * d) * buffCriticalChanceMultiplier, 100.0f);
   const float bow = weaponSlot != nullptr ? weaponSlot->currentBowDamage : 0.0f;
-  DexDmg = Round(0.3f * d + bow);
+  DexDmg = AttributeDamage(d, bow);
 
   PushStatusTab("Dex", Round(d));
   PushStatusTab("Crt", CurrentCriticalChance);
@@ -147,7 +135,7 @@ void PlayerStatusManager::IntelligenceChange() {
     i += static_cast<float>(armorSlot->currentClothBonus);
   }
   const float staff = weaponSlot != nullptr ? weaponSlot->currentStaffDamage : 0.0f;
-  IntDmg = Round(0.3f * i + staff);
+  IntDmg = AttributeDamage(i, staff);
 
   PushStatusTab("Int", Round(i));
   PushStatusTab("Mana", Round(maxMana));

@@ -145,6 +145,13 @@ TEST(GameApp, AHeadlessRunReportsTheFirstWaveOfLevelOne) {
   EXPECT_NE(out.find("\"levelsCleared\":0"), std::string::npos) << out;
   EXPECT_NE(out.find("\"enemiesKilled\":1"), std::string::npos) << out;
   EXPECT_EQ(out.find("\"wavesSpawned\":0"), std::string::npos) << out;
+  const nlohmann::json report = ReportOf(out);
+  EXPECT_EQ(report["attributes"], (nlohmann::json{{"strength", 10}, {"dexterity", 10}, {"intelligence", 10}}));
+  EXPECT_EQ(report["weapons"], (nlohmann::json{{"Sword", 1}, {"Bow", 1}, {"Staff", 1}}));
+  EXPECT_EQ(report["armors"], (nlohmann::json{{"Plate", 1}, {"Leather", 1}, {"Cloth", 1}}));
+  EXPECT_EQ(report["equippedWeapon"], "Sword");
+  EXPECT_EQ(report["equippedArmor"], "Plate");
+  EXPECT_EQ(report["purchases"], (nlohmann::json{{"attributes", 0}, {"equipment", 0}}));
 }
 
 // A first-start hero with its sword and no upgrade wins the opening levels alone while the enemies

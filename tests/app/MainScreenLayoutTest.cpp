@@ -312,6 +312,7 @@ TEST_P(MainSceneLanguageTest, EveryLabelResolves) {
   Part<engine::Button>("TopBar/SettingsButton").onClick.Invoke();
   Only<SkillSettingSlotController>().OpenSkillSettingPopup(0);
   Only<SkillSettingSlotController>().OpenSkillSettingPopup(4);
+  Part<engine::Button>("Screens/UpgradeScreen/StatsPage/InfoButton").onClick.Invoke();
   engine.Step();
 
   const auto localized = canvas->GetComponentsInChildren<LocalizedText>(true);

@@ -301,6 +301,14 @@ TEST_F(HeroFixture, DamageTakenIsWeighedReducedAndRoundedHalfToEven) {
            Case{"3.5 goes up", ColorType::Red, 3.5f, ArmorType::Plate, 0, 1, 4},
            Case{"defence buff", ColorType::Green, 100, ArmorType::Leather, 50, 2, 50},
            Case{"blue on plate", ColorType::Blue, 50, ArmorType::Plate, 25, 1, 56},
+           // Decimal halves that single precision puts a hair below or above the half.
+           Case{"0.7 x 5 = 3.5", ColorType::White, 5, ArmorType::Plate, 0, 1, 4},
+           Case{"0.7 x 15 = 10.5", ColorType::White, 15, ArmorType::Plate, 0, 1, 10},
+           Case{"1.2 x 7.5 = 9", ColorType::Black, 7.5f, ArmorType::Plate, 0, 1, 9},
+           Case{"1.2 x 11.25 = 13.5", ColorType::Black, 11.25f, ArmorType::Plate, 0, 1, 14},
+           Case{"1.4 x 2.5 = 3.5", ColorType::Blue, 2.5f, ArmorType::Plate, 0, 1, 4},
+           Case{"0.8 x 1.4 x 7.5 = 8.4", ColorType::Blue, 7.5f, ArmorType::Plate, 25, 1, 8},
+           Case{"1.4 x 0.5 x 15 = 10.5", ColorType::Blue, 15, ArmorType::Plate, 100, 1, 10},
        }) {
     status->CurrentLife = 100;
     Wear(c.wearing, c.defence);

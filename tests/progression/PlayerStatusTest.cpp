@@ -83,13 +83,17 @@ TEST_F(PlayerStatusFixture, AttributeDamageRoundsHalvesToEven) {
     float sword;
     float damage;
   };
-  // 0.3 x 15 = 4.5 goes down to 4, 0.3 x 25 = 7.5 up to 8; the sword adds before rounding.
-  for (const Case c : {Case{10, 0, 3}, Case{15, 0, 4}, Case{25, 0, 8}, Case{15, 0.5f, 5}}) {
+  // 0.3 x 15 = 4.5 goes down to 4, 0.3 x 25 = 7.5 up to 8; the sword adds before rounding. Every
+  // decimal half goes to even, however single precision lands near it.
+  for (const Case c : {Case{10, 0, 3}, Case{15, 0, 4}, Case{25, 0, 8}, Case{15, 0.5f, 5}, Case{5, 0, 2},
+                       Case{35, 0, 10}, Case{45, 0, 14}, Case{85, 0, 26}, Case{95, 0, 28}, Case{7, 0.4f, 2},
+                       Case{11, 0.2f, 4}, Case{12, 0.9f, 4}, Case{1005, 0, 302}, Case{1015, 0, 304},
+                       Case{3, 1.6f, 2}, Case{50, 0.5f, 16}}) {
     weapons->currentSwordDamage = c.sword;
     status->SetStrength(c.strength);
     EXPECT_FLOAT_EQ(status->StrDmg, c.damage) << "Strength " << c.strength << ", sword " << c.sword;
   }
-  EXPECT_FLOAT_EQ(status->maxLife, 230);
+  EXPECT_FLOAT_EQ(status->maxLife, 2 * 50 + 200);
 }
 
 TEST_F(PlayerStatusFixture, CriticalChanceGrowsWithDexterityAndStopsAtOneHundred) {

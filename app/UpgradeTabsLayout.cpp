@@ -1,0 +1,389 @@
+#include "app/UpgradeTabsLayout.hpp"
+
+#include <functional>
+#include <string>
+
+#include "app/BattleArea.hpp"
+#include "app/MainScreenLayout.hpp"
+#include "app/WidgetKit.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/Scene.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Canvas.hpp"
+#include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/PopupView.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Text.hpp"
+#include "presentation/LocalizedText.hpp"
+#include "progression/ArmorSlot.hpp"
+#include "progression/CharacterInfoWindowController.hpp"
+#include "progression/EquipmentTabController.hpp"
+#include "progression/OrbPayment.hpp"
+#include "progression/PlayerStatusManager.hpp"
+#include "progression/StatusTabController.hpp"
+#include "progression/WeaponSlot.hpp"
+#include "progression/WeaponSwapController.hpp"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using namespace widget_kit;
+
+const Color kCream = Color{0.96f, 0.91f, 0.78f, 1};
+const Color kMuted = Color{0.72f, 0.66f, 0.6f, 1};
+const Color kShort = Color{0.92f, 0.42f, 0.36f, 1};  // a price the orbs do not cover
+
+constexpr const char* kOrbSprites[] = {"item_red_orb", "item_green_orb", "item_blue_orb"};
+constexpr const char* kFamilyIcons[] = {"ui_icon_family_str", "ui_icon_family_dex", "ui_icon_family_int"};
+constexpr ItemIndex kOrbs[] = {ItemIndex::RedOrb, ItemIndex::GreenOrb, ItemIndex::BlueOrb};
+
+/// A rectangle by its top-left corner inside its parent (y down), as the pages are drawn.
+GameObject& At(engine::Scene& scene, GameObject& parent, const std::string& name, float x, float y, float w, float h) {
+  return Box(scene, parent, name, {0, 1}, {x + w / 2, -(y + h / 2)}, {w, h});
+}
+
+engine::Text& Number(GameObject& object, const char* shown, float size, Color color,
+                     engine::TextAnchor alignment = engine::TextAnchor::MiddleLeft) {
+  auto& text = object.AddComponent<engine::Text>();
+  text.text = shown;
+  text.fontSize = size;
+  text.color = color;
+  text.bold = true;
+  text.wrap = false;
+  text.alignment = alignment;
+  text.raycastTarget = false;
+  return text;
+}
+
+engine::Text& Caption(GameObject& object, const char* key, float size, Color color,
+                      engine::TextAnchor alignment = engine::TextAnchor::MiddleLeft) {
+  LocalizedText& label = Label(object, key, size, color, false, false);
+  label.textElement->wrap = false;
+  label.textElement->alignment = alignment;
+  return *label.textElement;
+}
+
+engine::Image& Picture(engine::Scene& scene, GameObject& object, const char* sprite) {
+  auto& image = object.AddComponent<engine::Image>();
+  image.sprite = Sprite(scene, sprite);
+  image.preserveAspect = true;
+  image.raycastTarget = false;
+  return image;
+}
+
+/// Dims a buy button and reddens its price while the next purchase cannot be paid; the button
+/// still takes the tap, which answers with the refusal sound.
+class PurchaseLook : public engine::Component {
+ public:
+  std::function<bool()> canBuy;
+  engine::Image* frame = nullptr;
+  engine::Text* price = nullptr;
+  void Update() override {
+    const bool can = canBuy && canBuy();
+    if (frame != nullptr) frame->color = can ? Color::White() : Color{0.6f, 0.6f, 0.6f, 1};
+    if (price != nullptr) price->color = can ? kCream : kShort;
+  }
+};
+
+/// A framed button with an orb and its price, centred in `object`.
+engine::Text& PriceButton(engine::Scene& scene, GameObject& object, int family, engine::Button*& button,
+                          std::function<bool()> canBuy) {
+  engine::Image& frame = Framed(object, Sprite(scene, "ui_button"), kButtonBorder);
+  button = &object.AddComponent<engine::Button>();
+  const Vector2 size = engine::RectTransform::Of(object).sizeDelta;
+  Picture(scene, At(scene, object, "Orb", 8, (size.y - 26) / 2, 26, 26), kOrbSprites[family]);
+  engine::Text& price = Number(At(scene, object, "Price", 36, 0, size.x - 44, size.y), "0", 18, kCream,
+                               engine::TextAnchor::MiddleCenter);
+  auto& look = object.AddComponent<PurchaseLook>();
+  look.canBuy = std::move(canBuy);
+  look.frame = &frame;
+  look.price = &price;
+  return price;
+}
+
+// ------------------------------------------------------------------------------------------------
+// The stat page: a row per attribute and the button that opens the character sheet.
+
+constexpr float kPageWidth = 500;
+constexpr const char* kStatKeys[] = {"stat_strength", "stat_dexterity", "stat_intelligence"};
+constexpr const char* kDerivedKeys[] = {"stat_life", "stat_critical", "stat_mana"};
+
+struct StatRowTexts {
+  engine::Text* value = nullptr;
+  engine::Text* derived = nullptr;
+  engine::Text* damage = nullptr;
+  engine::Button* buy = nullptr;
+  engine::Text* price = nullptr;
+};
+
+StatRowTexts StatRow(engine::Scene& scene, GameObject& page, int family, GameObject*& rowObject) {
+  constexpr float kRowHeight = 76;
+  GameObject& row = At(scene, page, std::string("Row") + std::to_string(family), 0, family * (kRowHeight + 6), kPageWidth,
+                       kRowHeight);
+  rowObject = &row;
+  Framed(row, Sprite(scene, "ui_message_plate"), 12).raycastTarget = false;
+  Picture(scene, At(scene, row, "Icon", 10, 14, 48, 48), kFamilyIcons[family]);
+  StatRowTexts texts;
+  Caption(At(scene, row, "Name", 68, 8, 130, 24), kStatKeys[family], 16, kMuted);
+  texts.value = &Number(At(scene, row, "Value", 68, 32, 130, 36), "10", 28, kGold);
+  Caption(At(scene, row, "DerivedLabel", 180, 12, 112, 24), kDerivedKeys[family], 14, kMuted);
+  texts.derived = &Number(At(scene, row, "Derived", 292, 12, 68, 24), "0", 17, kCream,
+                          engine::TextAnchor::MiddleRight);
+  Caption(At(scene, row, "DamageLabel", 180, 40, 112, 24), "stat_damage", 14, kMuted);
+  texts.damage = &Number(At(scene, row, "Damage", 292, 40, 68, 24), "0", 17, kCream, engine::TextAnchor::MiddleRight);
+  GameObject& buy = At(scene, row, "UpButton", 370, 12, 120, 52);
+  texts.price = &PriceButton(scene, buy, family, texts.buy, [family] {
+    const PlayerStatusManager* status = PlayerStatusManager::instance;
+    if (status == nullptr || status->statusTabController == nullptr) return false;
+    return OrbsOwned(kOrbs[family]) >= status->statusTabController->CalcCost(static_cast<Stats>(family));
+  });
+  return texts;
+}
+
+StatusTabController& BuildStatPage(engine::Scene& scene, GameObject& page) {
+  page.tag = "StatusTab";
+  auto& tab = page.AddComponent<StatusTabController>();
+  StatRowTexts rows[3];
+  GameObject* objects[3] = {};
+  for (int family = 0; family < 3; ++family) rows[family] = StatRow(scene, page, family, objects[family]);
+  tab.strength = objects[0];
+  tab.dexterity = objects[1];
+  tab.intelligence = objects[2];
+  tab.Str = rows[0].value, tab.Life = rows[0].derived, tab.StrDmg = rows[0].damage;
+  tab.strUp = rows[0].buy, tab.strUpCost = rows[0].price;
+  tab.Dex = rows[1].value, tab.Crt = rows[1].derived, tab.DexDmg = rows[1].damage;
+  tab.dexUp = rows[1].buy, tab.dexUpCost = rows[1].price;
+  tab.Int = rows[2].value, tab.Mana = rows[2].derived, tab.IntDmg = rows[2].damage;
+  tab.intUp = rows[2].buy, tab.intUpCost = rows[2].price;
+  tab.strUp->onClick.Subscribe([&tab] { tab.StrUpClick(); });
+  tab.dexUp->onClick.Subscribe([&tab] { tab.DexUpClick(); });
+  tab.intUp->onClick.Subscribe([&tab] { tab.IntUpClick(); });
+  return tab;
+}
+
+// ------------------------------------------------------------------------------------------------
+// The character sheet.
+
+constexpr const char* kLeftLines[] = {"STR", "HP", "STR_DMG", "DEX", "CRT", "DEX_DMG", "INT", "MP", "INT_DMG"};
+constexpr const char* kLeftCaptions[] = {"info_str", "info_hp", "info_str_dmg", "info_dex", "info_crt",
+                                         "info_dex_dmg", "info_int", "info_mp", "info_int_dmg"};
+constexpr const char* kRightLines[] = {"ATK_SPD", "MP_GEN", "DODGE", "RARE_DC", "ITEM_DC"};
+constexpr const char* kRightCaptions[] = {"info_atk_spd", "info_mp_gen", "info_dodge", "info_rare_dc", "info_item_dc"};
+constexpr Vector2 kSheetSize{500, 520};
+
+void SheetColumn(engine::Scene& scene, GameObject& column, const char* const* lines, const char* const* captions,
+                 int count) {
+  constexpr float kLine = 34;
+  for (int i = 0; i < count; ++i) {
+    GameObject& line = At(scene, column, lines[i], 0, i * kLine, 224, kLine - 4);
+    Framed(line, Sprite(scene, "ui_message_plate"), 12).raycastTarget = false;
+    Caption(At(scene, line, "Label", 10, 0, 140, kLine - 4), captions[i], 14, kMuted);
+    Number(At(scene, line, "Point", 100, 0, 116, kLine - 4), "0", 16, kCream, engine::TextAnchor::MiddleRight);
+  }
+}
+
+CharacterInfoWindowController& BuildSheet(engine::Scene& scene, GameObject& canvas, engine::PopupView*& viewOut) {
+  GameObject& root = FullScreen(scene, canvas, "CharacterInfoWindow");
+  auto& dim = root.AddComponent<engine::Image>();
+  dim.color = Color{0, 0, 0, 0.55f};
+  auto& view = root.AddComponent<engine::PopupView>();
+  GameObject& window = Box(scene, root, "Window", {0.5f, 0.5f}, {0, 0}, kSheetSize);
+  Framed(window, Sprite(scene, "popup_frame"), kFrameBorder);
+  view.panel = &engine::RectTransform::Of(window);
+  Caption(Box(scene, window, "Title", {0.5f, 1}, {0, -48}, {kSheetSize.x - 48, 40}), "info_title", 28, kGold,
+          engine::TextAnchor::MiddleCenter)
+      .bold = true;
+  GameObject& left = At(scene, window, "LeftSide", 22, 84, 224, 9 * 34);
+  GameObject& right = At(scene, window, "RightSide", 254, 84, 224, 5 * 34);
+  SheetColumn(scene, left, kLeftLines, kLeftCaptions, 9);
+  SheetColumn(scene, right, kRightLines, kRightCaptions, 5);
+
+  GameObject& close = Box(scene, window, "CloseButton", {0.5f, 0}, {0, 52}, {124, 54});
+  Framed(close, Sprite(scene, "popup_button"), kButtonBorder);
+  auto& closeButton = close.AddComponent<engine::Button>();
+  Caption(FullScreen(scene, close, "Text"), "itembag_close", 21, kParchment, engine::TextAnchor::MiddleCenter).bold = true;
+  closeButton.onClick.Subscribe([target = &view] { target->Hide(); });
+
+  auto& controller = root.AddComponent<CharacterInfoWindowController>();
+  controller.leftSide = &left;
+  controller.rightSide = &right;
+  root.SetActive(false);
+  viewOut = &view;
+  return controller;
+}
+
+void SheetButton(engine::Scene& scene, GameObject& page, engine::PopupView& view,
+                 CharacterInfoWindowController& sheet) {
+  GameObject& object = At(scene, page, "InfoButton", 150, 252, 200, 44);
+  Framed(object, Sprite(scene, "ui_button"), kButtonBorder);
+  auto& button = object.AddComponent<engine::Button>();
+  Caption(FullScreen(scene, object, "Text"), "info_title", 18, kParchment, engine::TextAnchor::MiddleCenter).bold = true;
+  button.onClick.Subscribe([&view, &sheet] {
+    view.Show();
+    sheet.RefreshAll();
+  });
+}
+
+// ------------------------------------------------------------------------------------------------
+// The equipment page: a row per item, weapons and armors of a family side by side in the order
+// sword, plate, bow, leather, staff, cloth.
+
+constexpr const char* kItemNames[] = {"weapon_sword", "armor_plate", "weapon_bow", "armor_leather", "weapon_staff",
+                                      "armor_cloth"};
+constexpr const char* kItemIcons[] = {"gear_sword_icon_1", "gear_plate_icon_1", "gear_bow_icon_1",
+                                      "gear_leather_icon_1", "gear_staff_icon_1", "gear_cloth_icon_1"};
+constexpr float kItemRowHeight = 48;
+
+struct ItemRowParts {
+  GameObject* row = nullptr;
+  engine::Image* icon = nullptr;
+  engine::Text* level = nullptr;
+  engine::Text* power = nullptr;
+  engine::Text* bonus = nullptr;
+  engine::Text* exp = nullptr;
+  engine::Text* price = nullptr;
+  engine::Button* equip = nullptr;
+  engine::Button* upgrade = nullptr;
+};
+
+ItemRowParts ItemRow(engine::Scene& scene, GameObject& page, int index, EquipmentTabController& tab) {
+  const int family = index / 2;
+  const bool weapon = index % 2 == 0;
+  ItemRowParts parts;
+  GameObject& row = At(scene, page, std::string("Item") + std::to_string(index), 0, index * (kItemRowHeight + 3),
+                       kPageWidth, kItemRowHeight);
+  parts.row = &row;
+  Framed(row, Sprite(scene, "ui_message_plate"), 12).raycastTarget = false;
+  GameObject& well = At(scene, row, "IconWell", 4, 2, 44, 44);
+  Framed(well, Sprite(scene, "ui_slot_well"), 8).raycastTarget = false;
+  parts.icon = &Picture(scene, At(scene, well, "Icon", 3, 3, 38, 38), kItemIcons[index]);
+  Caption(At(scene, row, "Name", 54, 3, 116, 20), kItemNames[index], 13, kMuted);
+  Number(At(scene, row, "LV", 54, 23, 26, 22), "LV", 14, kGold);
+  parts.level = &Number(At(scene, row, "Level", 80, 23, 40, 22), "1", 17, kGold);
+  Caption(At(scene, row, "PowerLabel", 170, 3, 52, 20), weapon ? "stat_damage" : "gear_defense", 12, kMuted);
+  parts.power = &Number(At(scene, row, "Power", 224, 3, 32, 20), "0", 15, kCream);
+  if (!weapon) {
+    Caption(At(scene, row, "BonusLabel", 258, 3, 42, 20), "gear_bonus", 12, kMuted);
+    parts.bonus = &Number(At(scene, row, "Bonus", 300, 3, 26, 20), "0", 15, kCream);
+  }
+  Caption(At(scene, row, "ExpLabel", 170, 25, 34, 20), "gear_exp", 12, kMuted);
+  parts.exp = &Number(At(scene, row, "Exp", 206, 25, 118, 20), "0/0", 14, kCream);
+
+  GameObject& equip = At(scene, row, "EquipButton", 328, 6, 66, 36);
+  Framed(equip, Sprite(scene, "ui_button"), kButtonBorder);
+  parts.equip = &equip.AddComponent<engine::Button>();
+  Caption(FullScreen(scene, equip, "Text"), "gear_equip", 15, kParchment, engine::TextAnchor::MiddleCenter).bold = true;
+  GameObject& upgrade = At(scene, row, "UpgradeButton", 400, 6, 94, 36);
+  parts.price = &PriceButton(scene, upgrade, family, parts.upgrade, [&tab, weapon, family] {
+    return weapon ? tab.CanUpgradeWeapon(static_cast<WeaponType>(family))
+                  : tab.CanUpgradeArmor(static_cast<ArmorType>(family));
+  });
+  parts.equip->onClick.Subscribe([&tab, index] { tab.ButtonClick(index * 2); });
+  parts.upgrade->onClick.Subscribe([&tab, index] { tab.ButtonClick(index * 2 + 1); });
+  return parts;
+}
+
+EquipmentTabController& BuildEquipmentPage(engine::Scene& scene, GameObject& page) {
+  auto& tab = page.AddComponent<EquipmentTabController>();
+  ItemRowParts rows[6];
+  for (int i = 0; i < 6; ++i) rows[i] = ItemRow(scene, page, i, tab);
+  tab.strWeapon = rows[0].row, tab.strArmor = rows[1].row, tab.dexWeapon = rows[2].row;
+  tab.dexArmor = rows[3].row, tab.intWeapon = rows[4].row, tab.intArmor = rows[5].row;
+  tab.StrWeaponImage = rows[0].icon, tab.StrArmorImage = rows[1].icon;
+  tab.DexWeaponImage = rows[2].icon, tab.DexArmorImage = rows[3].icon;
+  tab.IntWeaponImage = rows[4].icon, tab.IntArmorImage = rows[5].icon;
+  tab.StrWeaponExp = rows[0].exp, tab.StrWeaponLevel = rows[0].level, tab.StrWeaponDamage = rows[0].power;
+  tab.StrWeaponUpCost = rows[0].price;
+  tab.StrArmorExp = rows[1].exp, tab.StrArmorLevel = rows[1].level, tab.StrArmorDefense = rows[1].power;
+  tab.StrArmorBonus = rows[1].bonus, tab.StrArmorUpCost = rows[1].price;
+  tab.DexWeaponExp = rows[2].exp, tab.DexWeaponLevel = rows[2].level, tab.DexWeaponDamage = rows[2].power;
+  tab.DexWeaponUpCost = rows[2].price;
+  tab.DexArmorExp = rows[3].exp, tab.DexArmorLevel = rows[3].level, tab.DexArmorDefense = rows[3].power;
+  tab.DexArmorBonus = rows[3].bonus, tab.DexArmorUpCost = rows[3].price;
+  tab.IntWeaponExp = rows[4].exp, tab.IntWeaponLevel = rows[4].level, tab.IntWeaponDamage = rows[4].power;
+  tab.IntWeaponUpCost = rows[4].price;
+  tab.IntArmorExp = rows[5].exp, tab.IntArmorLevel = rows[5].level, tab.IntArmorDefense = rows[5].power;
+  tab.IntArmorBonus = rows[5].bonus, tab.IntArmorUpCost = rows[5].price;
+  return tab;
+}
+
+// ------------------------------------------------------------------------------------------------
+// The quick-equip bar: the three armors and the three weapons under the top bar.
+
+struct SwapButtonParts {
+  engine::Image* frame = nullptr;
+  engine::Image* icon = nullptr;
+  engine::Text* level = nullptr;
+};
+
+SwapButtonParts SwapButton(engine::Scene& scene, GameObject& bar, int index, const char* icon,
+                           WeaponSwapController& swap) {
+  constexpr float kSide = 46;
+  const float x = 6 + index * (kSide + 4) + (index >= 3 ? 10 : 0);
+  GameObject& object = At(scene, bar, "SwapButton" + std::to_string(index), x, 0, kSide, kSide);
+  SwapButtonParts parts;
+  parts.frame = &Framed(object, Sprite(scene, "ui_slot_frame"), 12);
+  auto& button = object.AddComponent<engine::Button>();
+  button.onClick.Subscribe([&swap, index] { swap.ButtonClick(index); });
+  parts.icon = &Picture(scene, At(scene, object, "Icon", 6, 3, kSide - 12, kSide - 16), icon);
+  parts.level = &Number(At(scene, object, "Level", 0, kSide - 17, kSide, 15), "LV 1", 11, kCream,
+                        engine::TextAnchor::MiddleCenter);
+  return parts;
+}
+
+WeaponSwapController& BuildSwapBar(engine::Scene& scene, const MainScreenLayout& screen) {
+  GameObject& bar = At(scene, *screen.battleArea, "WeaponSwapBar", 0, MainScreenLayout::kTopBarHeight + 6, 320, 46);
+  auto& swap = bar.AddComponent<WeaponSwapController>();
+  const char* icons[] = {"gear_plate_icon_1", "gear_leather_icon_1", "gear_cloth_icon_1",
+                         "gear_sword_icon_1", "gear_bow_icon_1",     "gear_staff_icon_1"};
+  SwapButtonParts parts[6];
+  for (int i = 0; i < 6; ++i) parts[i] = SwapButton(scene, bar, i, icons[i], swap);
+  swap.strArmorBtnImg = parts[0].frame, swap.dexArmorBtnImg = parts[1].frame, swap.intArmorBtnImg = parts[2].frame;
+  swap.strArmorLvText = parts[0].level, swap.dexArmorLvText = parts[1].level, swap.intArmorLvText = parts[2].level;
+  swap.strWeaponBtnImg = parts[3].frame, swap.dexWeaponBtnImg = parts[4].frame, swap.intWeaponBtnImg = parts[5].frame;
+  swap.strWeaponLvText = parts[3].level, swap.dexWeaponLvText = parts[4].level, swap.intWeaponLvText = parts[5].level;
+  swap.strWeaponIconImg = parts[3].icon, swap.dexWeaponIconImg = parts[4].icon, swap.intWeaponIconImg = parts[5].icon;
+  const char* families[] = {"sword", "bow", "staff"};
+  std::vector<std::shared_ptr<const engine::Sprite>>* tables[] = {&swap.strWeaponSpriteArr, &swap.dexWeaponSpriteArr,
+                                                                  &swap.intWeaponSpriteArr};
+  for (int f = 0; f < 3; ++f) {
+    for (int level = 1; level <= 11; ++level) {
+      const std::string name = std::string("gear_") + families[f] + "_icon_" + std::to_string(level);
+      tables[f]->push_back(Sprite(scene, name.c_str()));
+    }
+  }
+  return swap;
+}
+
+}  // namespace
+
+UpgradeTabsLayout BuildUpgradeTabs(engine::Scene& scene, const MainScreenLayout& screen) {
+  UpgradeTabsLayout tabs;
+  GameObject& statPage = screen.upgradeTabs.pages[0]->gameObject();
+  tabs.statusTab = &BuildStatPage(scene, statPage);
+  engine::PopupView* sheetView = nullptr;
+  tabs.characterInfo = &BuildSheet(scene, screen.canvas->gameObject(), sheetView);
+  SheetButton(scene, statPage, *sheetView, *tabs.characterInfo);
+  tabs.equipmentTab = &BuildEquipmentPage(scene, screen.upgradeTabs.pages[1]->gameObject());
+  tabs.weaponSwap = &BuildSwapBar(scene, screen);
+  return tabs;
+}
+
+void ConnectUpgradeTabs(const UpgradeTabsLayout& tabs, const BattleArea& battle) {
+  if (battle.status != nullptr) {
+    battle.status->statusTabController = tabs.statusTab;
+    battle.status->equipmentTabController = tabs.equipmentTab;
+    battle.status->characterInfoWindowController = tabs.characterInfo;
+  }
+  if (WeaponSlot* weapons = battle.heroParts.weaponSlot) {
+    weapons->equipmentTabController = tabs.equipmentTab;
+    weapons->weaponSwapController = tabs.weaponSwap;
+  }
+  if (ArmorSlot* armors = battle.heroParts.armorSlot) {
+    armors->equipmentTabController = tabs.equipmentTab;
+    armors->weaponSwapController = tabs.weaponSwap;
+  }
+}
