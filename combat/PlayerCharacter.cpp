@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -55,6 +56,25 @@ float AdditionalAttackSpeed() {
 }
 
 float DodgeRate() { return GameManager::instance != nullptr ? GameManager::instance->gameData.DodgeRate : 0.0f; }
+
+// Halves go to the even neighbour under the default rounding mode. Enemy damage grows without
+// bound over rebirths, so a hit beyond the int range is clamped before the conversion, which would
+// otherwise wrap it into a heal.
+int RoundDamageTaken(float damage) {
+  if (std::isnan(damage)) return 0;
+  const double rounded = std::nearbyint(static_cast<double>(damage));
+  if (rounded >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  if (rounded <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  return static_cast<int>(rounded);
+}
+
+// The status recomputes the critical chance, capped, from the buff's factor.
+void SetCriticalBuff(float multiplier) {
+  PlayerStatusManager* status = PlayerStatusManager::instance;
+  if (status == nullptr) return;
+  status->buffCriticalChanceMultiplier = multiplier;
+  status->DexterityChange();
+}
 
 float Degrees(float radians) { return radians * 180.0f / std::numbers::pi_v<float>; }
 float Radians(float degrees) { return degrees * std::numbers::pi_v<float> / 180.0f; }
@@ -170,6 +190,30 @@ void PlayerCharacter::SetAttackSpeedMultiplier(bool isBuffSkill, float buffMulVa
 
 void PlayerCharacter::WriteAttackSpeed() {
   if (animator != nullptr) animator->SetFloat(ATTACK_SPEED_PARAMETER, CurrentAttackSpeedMultiplier());
+}
+
+engine::Routine PlayerCharacter::SpeedUpBuff(float time, float buffValue) {
+  SetAttackSpeedMultiplier(true, buffValue);
+  co_await engine::WaitForSeconds{time};
+  SetAttackSpeedMultiplier(false, 0);
+}
+
+engine::Routine PlayerCharacter::DefenceUpBuff(float time, float buffValue) {
+  DefenceUpBuffMultiplier = buffValue;
+  co_await engine::WaitForSeconds{time};
+  DefenceUpBuffMultiplier = 1;
+}
+
+engine::Routine PlayerCharacter::CriticalUpBuff(float time, float buffValue) {
+  SetCriticalBuff(buffValue);
+  co_await engine::WaitForSeconds{time};
+  SetCriticalBuff(1);
+}
+
+engine::Routine PlayerCharacter::DamageUpBuff(float time, float buffValue) {
+  DamageUpBuffMultiplier = buffValue;
+  co_await engine::WaitForSeconds{time};
+  DamageUpBuffMultiplier = 1;
 }
 
 void PlayerCharacter::Die() {
@@ -306,8 +350,7 @@ void PlayerCharacter::PlayerTakeDamage(ColorType enemyAttackColorType, float ene
   const float defence = armor != nullptr ? armor->equippedArmorDefence : 0.0f;
   const float f = IncomingColorFactor(enemyAttackColorType, armorColor, result);
   const float d = isGodMode ? 0.0f : f * (100.0f / (defence * DefenceUpBuffMultiplier + 100.0f) * enemyDamage);
-  // Halves go to the even neighbour under the default rounding mode.
-  const int n = static_cast<int>(std::nearbyint(d));
+  const int n = RoundDamageTaken(d);
   if (popup != nullptr) popup->Setup(std::to_string(n), enemyAttackColorType, false, result);
   damageTaken.Invoke(n);
 

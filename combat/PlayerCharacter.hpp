@@ -8,6 +8,7 @@
 #include "core/Enums.hpp"
 #include "platform/Component.hpp"
 #include "platform/Event.hpp"
+#include "platform/Routine.hpp"
 #include "platform/Scene.hpp"
 
 namespace engine {
@@ -122,6 +123,13 @@ class PlayerCharacter : public engine::Component {
   void ChangeArmor(ArmorType equippedArmorType);
   /// Sets (or, with `isBuffSkill` false, clears) the speed buff's factor and rewrites the speed.
   void SetAttackSpeedMultiplier(bool isBuffSkill, float buffMulValue);
+  // The timed buffs: each sets its factor, waits `time` seconds of game time and writes the
+  // neutral value back, whatever happened meanwhile.
+  engine::Routine SpeedUpBuff(float time, float buffValue);
+  engine::Routine DefenceUpBuff(float time, float buffValue);
+  engine::Routine CriticalUpBuff(float time, float buffValue);
+  engine::Routine DamageUpBuff(float time, float buffValue);
+
   /// Life ran out: the die animation once, then every request is ignored.
   void Die();
   void SkillEnd();
