@@ -57,6 +57,11 @@ class PlayerCharacter : public engine::Component {
   engine::Event<int> damageTaken;
   engine::Event<> dodged;
   engine::Event<> died;
+  /// For the run's figures: a skill that passed its checks, a refused one by its message key, and
+  /// the mana paid at a skill's effect.
+  engine::Event<int32_t> skillUsed;
+  engine::Event<const std::string&> skillRefused;
+  engine::Event<int32_t> manaSpent;
   float DefenceUpBuffMultiplier = 1;
   float DamageUpBuffMultiplier = 1;
   float CriticalHitDamageMultiplier = 2;

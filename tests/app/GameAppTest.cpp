@@ -145,6 +145,10 @@ TEST(GameApp, AHeadlessRunReportsTheFirstWaveOfLevelOne) {
   EXPECT_NE(out.find("\"levelsCleared\":0"), std::string::npos) << out;
   EXPECT_NE(out.find("\"enemiesKilled\":1"), std::string::npos) << out;
   EXPECT_EQ(out.find("\"wavesSpawned\":0"), std::string::npos) << out;
+  // Skills stay untouched unless asked for, so earlier runs stay the same.
+  EXPECT_NE(out.find("\"skillUses\":{}"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"skillRefusals\":{}"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"manaSpent\":0"), std::string::npos) << out;
 }
 
 // A first-start hero with its sword and no upgrade wins the opening levels alone while the enemies
