@@ -6,6 +6,7 @@
 #include "app/GearTableLoader.hpp"
 #include "app/ItemTableLoader.hpp"
 #include "app/LevelTableLoader.hpp"
+#include "app/SkillTableLoader.hpp"
 
 namespace engine {
 class Engine;
@@ -30,6 +31,7 @@ class ContentLoader {
   const WeaponTables& Weapons() const { return weapons_; }
   const ArmorTables& Armors() const { return armors_; }
   const ItemTableLoader::Table& Items() const { return items_; }
+  const SkillTableLoader::Table& Skills() const { return skills_; }
 
  private:
   bool LoadArt(engine::Engine& engine, std::string& error) const;
@@ -45,4 +47,5 @@ class ContentLoader {
   WeaponTables weapons_;
   ArmorTables armors_;
   ItemTableLoader::Table items_;
+  SkillTableLoader::Table skills_;
 };

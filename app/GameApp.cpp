@@ -11,6 +11,7 @@
 #include "app/DataDirectory.hpp"
 #include "app/MainScene.hpp"
 #include "app/RunReport.hpp"
+#include "app/SkillReport.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
 #include "platform/audio/AudioSystem.hpp"
@@ -173,6 +174,7 @@ int RunGame(const std::vector<std::string>& args) {
   scene.weapons = &content.Weapons();
   scene.armors = &content.Armors();
   scene.items = &content.Items();
+  scene.skills = &content.Skills();
   scene.tally = &tally;
   scene.headless = !backend->PacesToRealTime();
   scene.startLevel = options.startLevel;
@@ -200,6 +202,7 @@ int RunGame(const std::vector<std::string>& args) {
     const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
     RunReport report;
     report.AddContributor([&tally](nlohmann::json& figures) { tally.AddTo(figures); });
+    report.AddContributor(AddSkillFigures);
     std::cout << report.Build(engine, wall) << std::endl;
   }
   return status;

@@ -8,6 +8,8 @@
 #include "app/MainScreenLayout.hpp"
 #include "app/PopupsLayout.hpp"
 #include "app/SealStoneLayout.hpp"
+#include "app/SkillScreenLayout.hpp"
+#include "combat/PlayerCharacter.hpp"
 #include "gameflow/GameManager.hpp"
 #include "monetization/RewardedAdsButton.hpp"
 #include "monetization/GetSealStoneController.hpp"
@@ -182,7 +184,7 @@ MainScreenLayout AddMainScreen(engine::Scene& scene, GameManager& gameManager) {
 }
 
 void AddBattle(engine::Scene& scene, const MainSceneContent& content, MainScreenLayout& layout,
-               GameManager& gameManager) {
+               GameManager& gameManager, const SkillScreenLayout& skills) {
   if (content.levels == nullptr) return;
   static const WeaponTables noWeapons;
   static const ArmorTables noArmors;
@@ -190,6 +192,7 @@ void AddBattle(engine::Scene& scene, const MainSceneContent& content, MainScreen
       BuildBattleArea(scene, *content.levels, content.weapons != nullptr ? *content.weapons : noWeapons,
                       content.armors != nullptr ? *content.armors : noArmors, layout);
   gameManager.rebirthController = battle.rebirth;
+  battle.hero->skillSettingSlotController = skills.controller;
   if (content.startLevel) {
     scene.CreateObject("StartLevel").AddComponent<StartLevel>().level = *content.startLevel;
   }
@@ -209,6 +212,7 @@ void BuildMainScene(engine::Scene& scene, const MainSceneContent& content) {
   MainScreenLayout layout = AddMainScreen(scene, gameManager);
   const InventoryLayout inventory = AddInventory(scene, layout, content.items);
   if (content.tally != nullptr && inventory.manager != nullptr) content.tally->Follow(*inventory.manager);
-  AddBattle(scene, content, layout, gameManager);
+  const SkillScreenLayout skills = AddSkills(scene, layout, content.skills);
+  AddBattle(scene, content, layout, gameManager, skills);
   if (content.headless) scene.CreateObject("HeadlessPlayer").AddComponent<HeadlessPlayer>().onDeath = content.onDeath;
 }

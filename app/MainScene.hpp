@@ -8,6 +8,7 @@
 #include "app/GearTableLoader.hpp"
 #include "app/ItemTableLoader.hpp"
 #include "app/LevelTableLoader.hpp"
+#include "app/SkillTableLoader.hpp"
 
 namespace engine {
 class Scene;
@@ -33,6 +34,8 @@ struct MainSceneContent {
   const ArmorTables* armors = nullptr;
   /// The stacks' item definitions; without them the stacks hold none.
   const ItemTableLoader::Table* items = nullptr;
+  /// The skill records; the scene keeps its own copy. Without them the skills list is empty.
+  const SkillTableLoader::Table* skills = nullptr;
   /// Counts the battle's figures when set; must outlive the scene.
   BattleTally* tally = nullptr;
   /// A run without a window answers the popups that offer a single button.

@@ -25,6 +25,7 @@
 #include "progression/CharacterInfoWindowController.hpp"
 #include "progression/PlayerStatusManager.hpp"
 #include "progression/WeaponSlot.hpp"
+#include "skills/SkillSettingSlotController.hpp"
 
 namespace {
 
@@ -111,6 +112,9 @@ void PlayerCharacter::Start() {
   DamageUpBuffMultiplier = 1;
   CriticalHitDamageMultiplier = 2;
   StrSkillDamageMultiplier = 1;
+  Invoke("SkillSynergyApply", 1, [this] {
+    if (skillSettingSlotController != nullptr) skillSettingSlotController->SkillSynergyApply(false);
+  });
 }
 
 void PlayerCharacter::SetCharacterState(CharacterState characterStatus) {
@@ -228,6 +232,10 @@ void PlayerCharacter::AfterDie() {
 }
 
 void PlayerCharacter::SkillEnd() { skillId = SkillId::None; }
+
+void PlayerCharacter::SkillTrigger(SkillSettingSlot& /*skillSettingSlot*/) {
+  // Skills in battle join with the skill pipeline.
+}
 
 void PlayerCharacter::FootSetpSfxPlay() {
   Play("Footstep_Dirt_0" + std::to_string(GetEngine().random.Range(0, 2)), SoundType::SFX);

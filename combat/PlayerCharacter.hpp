@@ -138,6 +138,8 @@ class PlayerCharacter : public engine::Component {
   /// Life ran out: the die animation once, then every request is ignored.
   void Die();
   void SkillEnd();
+  /// A tap on an equipped skill asks the hero to use it.
+  void SkillTrigger(SkillSettingSlot& skillSettingSlot);
 
   // Animation events.
   void Attack();

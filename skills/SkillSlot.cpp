@@ -1,6 +1,80 @@
 #include "skills/SkillSlot.hpp"
 
+#include <string>
+
+#include "core/Enums.hpp"
+#include "items/InventoryManager.hpp"
+#include "items/InventorySlot.hpp"
+#include "platform/Engine.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/storage/KeyValueFile.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/Text.hpp"
+#include "presentation/LocalizationManager.hpp"
+#include "presentation/SoundManager.hpp"
 #include "progression/PlayerStatusManager.hpp"
+#include "skills/SkillInfo.hpp"
+#include "skills/SkillSettingSlot.hpp"
+#include "skills/SkillsTabController.hpp"
+
+namespace {
+
+constexpr const char* CLICK_SOUND = "DM-CGS-01 (Click)";
+constexpr const char* CANT_SOUND = "Click_Electronic_02 (Can't)";
+
+void Play(const char* clip) {
+  if (SoundManager::instance != nullptr) SoundManager::instance->Play(clip, SoundType::SFX);
+}
+
+InventorySlot* FindStack(int32_t itemIndex) {
+  if (InventoryManager::instance == nullptr || InventoryManager::instance->inventoryUI == nullptr) return nullptr;
+  for (InventorySlot* slot : InventoryManager::instance->inventoryUI->GetComponentsInChildren<InventorySlot>(true)) {
+    if (slot->slotIndex == itemIndex) return slot;
+  }
+  return nullptr;
+}
+
+void SetText(engine::Text* label, const std::string& text) {
+  if (label != nullptr) label->text = text;
+}
+
+std::string Whole(float value) { return std::to_string(static_cast<long long>(value)); }
+
+}  // namespace
+
+int32_t SkillSlot::OrbIndex(const SkillInfo& info) {
+  switch (info.skillType) {
+    case SkillType::Str: return static_cast<int32_t>(ItemIndex::RedOrb);
+    case SkillType::Dex: return static_cast<int32_t>(ItemIndex::GreenOrb);
+    case SkillType::Int: return static_cast<int32_t>(ItemIndex::BlueOrb);
+    case SkillType::Sup: return -1;
+  }
+  return -1;
+}
+
+void SkillSlot::Start() {
+  if (LocalizationManager::instance != nullptr) {
+    Subscribe();
+  } else {
+    Invoke("DelegateAdd", 2, [this] { Subscribe(); });
+  }
+}
+
+void SkillSlot::Subscribe() {
+  LocalizationManager* manager = LocalizationManager::instance;
+  if (manager == nullptr || subscribed_) return;
+  textSubscription_ = manager->changeTextDelegateChain.Subscribe([this] { UpdateSkillSlotUI(); });
+  subscribed_ = true;
+}
+
+void SkillSlot::OnDestroy() {
+  if (subscribed_ && LocalizationManager::instance != nullptr) {
+    LocalizationManager::instance->changeTextDelegateChain.Unsubscribe(textSubscription_);
+  }
+  subscribed_ = false;
+}
 
 void SkillSlot::InitSkillSlot() {
   const PlayerStatusManager* status = PlayerStatusManager::instance;
@@ -10,6 +84,99 @@ void SkillSlot::InitSkillSlot() {
   UpdateSkillSlotUI();
 }
 
+void SkillSlot::UnLockedSkill(int32_t playerSkillLevel) {
+  skillUnLocked = true;
+  skillLevel = playerSkillLevel;
+  UpdateSkillSlotUI();
+}
+
+namespace {
+
+Language CurrentLanguage(engine::Engine& engine) {
+  if (LocalizationManager::instance != nullptr) return LocalizationManager::instance->selectedLanguage;
+  const auto folder = engine.Services().Platform().PersistentDataPath();
+  if (folder.empty()) return Language::English;
+  engine::KeyValueFile settings(folder, LocalizationManager::SETTING_FILE);
+  int32_t stored = 0;
+  settings.TryRead(LocalizationManager::LANGUAGE_KEY, stored);
+  return static_cast<Language>(stored);
+}
+
+}  // namespace
+
 void SkillSlot::UpdateSkillSlotUI() {
-  // The labels join with the skills list.
+  const Language language = CurrentLanguage(GetEngine());
+  if (!skillUnLocked) {
+    SetText(skillLevelText, "-");
+    SetText(skillDamageText, "-");
+    if (language == Language::Korean) SetText(skillDescriptionText, "스킬 잠김");
+    if (language == Language::English) SetText(skillDescriptionText, "SKILL LOCKED");
+    if (iconImage != nullptr) {
+      iconImage->sprite = skillInfo != nullptr ? skillInfo->lockedSprite : nullptr;
+      iconImage->color = engine::Color{1, 1, 1, 0.6f};
+    }
+    if (skillUpButton != nullptr) skillUpButton->interactable = false;
+    SetText(skillUpgradeCostText, "0");
+    return;
+  }
+  SetText(skillLevelText, std::to_string(skillLevel));
+  if (skillInfo != nullptr) {
+    if (language == Language::English) SetText(skillDescriptionText, skillInfo->description_EN);
+    if (language == Language::Korean) SetText(skillDescriptionText, skillInfo->description_KR);
+  }
+  if (iconImage != nullptr) {
+    iconImage->sprite = skillInfo != nullptr ? skillInfo->sprite : nullptr;
+    iconImage->color = engine::Color::White();
+  }
+  if (skillUpButton != nullptr) skillUpButton->interactable = true;
+
+  for (engine::GameObject* object : GetEngine().FindGameObjectsWithTag(SkillSettingSlot::TAG)) {
+    SkillSettingSlot* slot = object->GetComponent<SkillSettingSlot>();
+    if (slot != nullptr && slot->skillInfo != nullptr) slot->UpdateSkillSettingSlotUI(skillKey, skillLevel);
+  }
+
+  if (skillInfo == nullptr || skillInfo->skillType == SkillType::Sup) return;
+  if (skillLevel >= MAX_SKILL_LEVEL) {
+    SetText(skillUpgradeCostText, MAX_TEXT);
+  } else {
+    nextUpgradeCost = skillInfo->UpgradeCost(skillLevel);
+    SetText(skillUpgradeCostText, std::to_string(nextUpgradeCost));
+  }
+  SetText(skillDamageText, Whole(skillInfo->SkillDamage(skillLevel)));
+}
+
+void SkillSlot::ClickSkillUpButton() {
+  if (skillInfo == nullptr || skillInfo->skillType == SkillType::Sup || skillLevel >= MAX_SKILL_LEVEL) {
+    Play(CANT_SOUND);
+    return;
+  }
+  InventorySlot* orbs = FindStack(OrbIndex(*skillInfo));
+  const int m = skillsTabController != nullptr ? static_cast<int>(skillsTabController->multiplierNumber) : 1;
+  const auto buyOne = [&] {
+    orbs->SubStacks(nextUpgradeCost);
+    skillLevel += 1;
+    if (PlayerStatusManager* status = PlayerStatusManager::instance; status != nullptr && status->playerSkill) {
+      status->playerSkill->Set(skillKey, skillLevel);
+    }
+  };
+  const char* sound = CLICK_SOUND;
+  if (m == 1) {
+    if (orbs != nullptr && orbs->totalStacks >= nextUpgradeCost) {
+      buyOne();
+    } else {
+      sound = CANT_SOUND;
+    }
+  } else if (m > 1) {
+    for (int attempt = 0; attempt < m; ++attempt) {
+      if (orbs == nullptr || orbs->totalStacks < nextUpgradeCost) {
+        if (attempt == 0) sound = CANT_SOUND;
+        break;
+      }
+      buyOne();
+      nextUpgradeCost = skillInfo->UpgradeCost(skillLevel);
+      if (skillLevel >= MAX_SKILL_LEVEL) break;
+    }
+  }
+  Play(sound);
+  UpdateSkillSlotUI();
 }

@@ -32,6 +32,7 @@
 #include "presentation/LocalizedText.hpp"
 #include "presentation/NestedScrollManager.hpp"
 #include "presentation/UIPanelController.hpp"
+#include "skills/SkillSettingSlotController.hpp"
 
 namespace fs = std::filesystem;
 
@@ -289,6 +290,8 @@ TEST_P(MainSceneLanguageTest, EveryLabelResolves) {
   GameManager::instance->AdsPopupOpen("adpop_title_death", "adpop_message_death", "adpop_select_death_no",
                                       "adpop_select_death_yes", [](int) {});
   Part<engine::Button>("TopBar/ItemBagButton").onClick.Invoke();
+  Only<SkillSettingSlotController>().OpenSkillSettingPopup(0);
+  Only<SkillSettingSlotController>().OpenSkillSettingPopup(4);
   engine.Step();
 
   const auto localized = canvas->GetComponentsInChildren<LocalizedText>(true);
