@@ -66,7 +66,9 @@ std::string CommandLineUsage() {
          "  --start-level N      start a fresh game on dungeon level N\n"
          "  --data-dir DIR       where saves, settings and logs go (default: the per-user data folder)\n"
          "  --on-death ANSWER    how a headless run answers the ad offered at death: decline (default),\n"
-         "                       ad-finished, ad-skipped or ad-failed\n";
+         "                       ad-finished, ad-skipped or ad-failed\n"
+         "  --skills MODE        how a headless run uses skills: off (default) or auto (fills the empty\n"
+         "                       slots, then taps the first usable skill)\n";
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -127,6 +129,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v) || !ParseDeathAnswer(v, o.onDeath)) {
         return fail("--on-death needs decline, ad-finished, ad-skipped or ad-failed");
       }
+    } else if (a == "--skills") {
+      if (!value(v) || (v != "off" && v != "auto")) return fail("--skills needs off or auto");
+      o.skillsAuto = v == "auto";
     } else {
       return fail("unknown option: " + a);
     }

@@ -28,6 +28,8 @@ struct CommandLineOptions {
   std::string dataDir;
   /// Only a headless run answers the death offer by itself.
   DeathAnswer onDeath = DeathAnswer::Decline;
+  /// A headless run equips and taps skills by itself (off by default).
+  bool skillsAuto = false;
 };
 
 struct CommandLineResult {

@@ -179,6 +179,7 @@ int RunGame(const std::vector<std::string>& args) {
   scene.headless = !backend->PacesToRealTime();
   scene.startLevel = options.startLevel;
   scene.onDeath = options.onDeath;
+  scene.skillsAuto = options.skillsAuto;
   engine.scenes.Register(kMainSceneName, [&scene](engine::Scene& built) { BuildMainScene(built, scene); });
   engine.scenes.LoadScene(kMainSceneName);
 

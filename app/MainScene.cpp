@@ -214,5 +214,9 @@ void BuildMainScene(engine::Scene& scene, const MainSceneContent& content) {
   if (content.tally != nullptr && inventory.manager != nullptr) content.tally->Follow(*inventory.manager);
   const SkillScreenLayout skills = AddSkills(scene, layout, content.skills);
   AddBattle(scene, content, layout, gameManager, skills);
-  if (content.headless) scene.CreateObject("HeadlessPlayer").AddComponent<HeadlessPlayer>().onDeath = content.onDeath;
+  if (content.headless) {
+    auto& player = scene.CreateObject("HeadlessPlayer").AddComponent<HeadlessPlayer>();
+    player.onDeath = content.onDeath;
+    player.skillsAuto = content.skillsAuto;
+  }
 }

@@ -44,6 +44,8 @@ struct MainSceneContent {
   std::optional<int32_t> startLevel;
   /// How a run without a window answers the ad offered at the hero's death.
   DeathAnswer onDeath = DeathAnswer::Decline;
+  /// A run without a window equips and taps skills by itself.
+  bool skillsAuto = false;
 };
 
 /// Builds the main scene: the localization and sound managers, the camera fitted to the 9:16

@@ -205,3 +205,19 @@ TEST(GameApp, TheDeathOfferIsAnsweredAsTheCommandLineSays) {
   EXPECT_EQ(watched["dungeonLevel"], 60) << watched;
   EXPECT_EQ(watched["inventory"][std::to_string(ToInt(ItemIndex::SealStone))].get<int>(), 10 + 5 * deaths) << watched;
 }
+
+// The headless player fills the open slots of a first start (a main and a support slot) through
+// their popups and then uses both skills, paying mana for them.
+TEST(GameApp, SkillsAutoEquipsTheOpenSlotsAndUsesTheirSkills) {
+  const std::string data = TempPath("skills_auto_data");
+  std::filesystem::remove_all(data);
+  ::testing::internal::CaptureStdout();
+  ASSERT_EQ(RunGame({"--headless", "--seconds", "40", "--seed", "3", "--skills", "auto", "--report", "--data-dir", data}),
+            0);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  const nlohmann::json report = ReportOf(out);
+  EXPECT_EQ(report["skillSlots"], (nlohmann::json{{"0", 801}, {"4", 800}})) << out;
+  EXPECT_GT(report["skillUses"].value("801", 0), 0) << out;
+  EXPECT_GT(report["skillUses"].value("800", 0), 0) << out;
+  EXPECT_GT(report["manaSpent"].get<int>(), 0) << out;
+}
