@@ -27,6 +27,9 @@ void BattleTally::Follow(DungeonManager& dungeon, EnemyManager& enemies, PlayerC
   hero.damageTaken.Subscribe([this](int damage) { damageTaken += damage; });
   hero.dodged.Subscribe([this] { ++dodges; });
   hero.died.Subscribe([this] { ++deaths; });
+  hero.skillUsed.Subscribe([this](int32_t skill) { ++skillUses[skill]; });
+  hero.skillRefused.Subscribe([this](const std::string& key) { ++skillRefusals[key]; });
+  hero.manaSpent.Subscribe([this](int32_t mana) { manaSpent += mana; });
   dungeon.revivedWithPenalty.Subscribe([this] { ++revivalsWithPenalty; });
   dungeon.revivedWithoutPenalty.Subscribe([this] { ++revivalsWithoutPenalty; });
 }
@@ -88,6 +91,13 @@ void BattleTally::AddTo(nlohmann::json& report) const {
   report["revivals"] = {{"penalty", revivalsWithPenalty}, {"noPenalty", revivalsWithoutPenalty}};
   report["adsFinished"] = adsFinished;
   report["pickupsCredited"] = pickupsCredited;
+  nlohmann::json uses = nlohmann::json::object();
+  for (const auto& [skill, count] : skillUses) uses[std::to_string(skill)] = count;
+  report["skillUses"] = uses;
+  nlohmann::json refusals = nlohmann::json::object();
+  for (const auto& [key, count] : skillRefusals) refusals[key] = count;
+  report["skillRefusals"] = refusals;
+  report["manaSpent"] = manaSpent;
   report["inventory"] = StackCounts();
   report["rareItems"] = RareItemCounts();
 }

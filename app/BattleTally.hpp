@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <map>
+#include <string>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -27,6 +29,10 @@ struct BattleTally {
   int32_t revivalsWithoutPenalty = 0;
   int32_t adsFinished = 0;
   int32_t pickupsCredited = 0;
+  /// Skill id to uses, refusal message key to count, and the mana the skills paid.
+  std::map<int32_t, int32_t> skillUses;
+  std::map<std::string, int32_t> skillRefusals;
+  int64_t manaSpent = 0;
 
   /// Counts from now on; the tally must outlive the three it follows.
   void Follow(DungeonManager& dungeon, EnemyManager& enemies, PlayerCharacter& hero);

@@ -75,7 +75,7 @@ engine::Prefab MagicBoltPrefab(std::string spriteName) {
 }
 
 void BuildSwordBeamProjectile(engine::GameObject& root) {
-  BuildStraight(root, "projectile_sword_beam", {0.25f, 0.6f});
+  BuildStraight(root, "projectile_sword_beam", {0.35f, 1.0f});
 }
 
 void BuildMeleeCollider(engine::GameObject& root) {

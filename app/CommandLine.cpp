@@ -74,7 +74,9 @@ std::string CommandLineUsage() {
          "  --script FILE        play a script of timed taps, holds, drags, keys, pictures and checks\n"
          "                       (the run lasts until its last step, or --seconds)\n"
          "  --shot-dir DIR       where the script's pictures go (default: the current folder)\n"
-         "  --record-audio FILE  write the run's mixed sound as a WAV file\n";
+         "  --record-audio FILE  write the run's mixed sound as a WAV file\n"
+         "  --skills MODE        how a headless run uses skills: off (default) or auto (fills the empty\n"
+         "                       slots, then taps the first usable skill)\n";
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -157,6 +159,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--record-audio") {
       if (!value(v) || !v.ends_with(".wav")) return fail("--record-audio needs a file name ending in .wav");
       o.recordAudioPath = v;
+    } else if (a == "--skills") {
+      if (!value(v) || (v != "off" && v != "auto")) return fail("--skills needs off or auto");
+      o.skillsAuto = v == "auto";
     } else {
       return fail("unknown option: " + a);
     }

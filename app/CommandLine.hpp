@@ -42,6 +42,8 @@ struct CommandLineOptions {
   std::string shotDir;
   /// Where the run's mixed sound is written as a WAV file.
   std::string recordAudioPath;
+  /// A headless run equips and taps skills by itself (off by default).
+  bool skillsAuto = false;
 };
 
 struct CommandLineResult {

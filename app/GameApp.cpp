@@ -297,6 +297,7 @@ int RunGame(const std::vector<std::string>& args) {
   const bool unattended = !backend->PacesToRealTime() || script.has_value();
   const TitleSceneContent title{.pressStart = unattended};
   engine.scenes.Register(kTitleSceneName, [&title](engine::Scene& built) { BuildTitleScene(built, title); });
+  scene.skillsAuto = options.skillsAuto;
   engine.scenes.Register(kMainSceneName, [&scene](engine::Scene& built) { BuildMainScene(built, scene); });
   engine.scenes.LoadScene(unattended && !options.title ? kMainSceneName : kTitleSceneName);
 

@@ -1,6 +1,14 @@
 #include "app/HeadlessPlayer.hpp"
 
+#include <algorithm>
 #include <optional>
+#include <string>
+
+#include "combat/PlayerCharacter.hpp"
+#include "progression/PlayerStatusManager.hpp"
+#include "skills/SkillInfo.hpp"
+#include "skills/SkillSettingSlot.hpp"
+#include "skills/SkillSettingSlotController.hpp"
 
 #include "gameflow/GameManager.hpp"
 #include "monetization/AdsPopupController.hpp"
@@ -42,6 +50,72 @@ void HeadlessPlayer::Update() {
   if (game == nullptr) return;
   AnswerSystemPopup(*game);
   AnswerAdsPopup(*game);
+  if (skillsAuto) UseSkills();
+}
+
+namespace {
+
+constexpr double REFUSAL_QUIET_SECONDS = 1;
+
+PlayerCharacter* Hero(const engine::Engine& engine) {
+  for (engine::GameObject* object : engine.FindGameObjectsWithTag("Player")) {
+    if (auto* hero = object->GetComponent<PlayerCharacter>()) return hero;
+  }
+  return nullptr;
+}
+
+bool Equipped(const std::vector<SkillSettingSlot*>& slots, int32_t skillKey) {
+  return std::any_of(slots.begin(), slots.end(), [skillKey](const SkillSettingSlot* slot) {
+    return slot->skillInfo != nullptr && slot->skillInfo->SkillKey() == skillKey;
+  });
+}
+
+}  // namespace
+
+// A player's habit: every open slot gets the first unlocked skill of its kind, chosen through the
+// slot's own popup.
+void HeadlessPlayer::FillEmptySlots(SkillSettingSlotController& controller, const std::vector<SkillSettingSlot*>& slots) {
+  const PlayerStatusManager* status = PlayerStatusManager::instance;
+  if (status == nullptr || !status->playerSkill) return;
+  for (SkillSettingSlot* slot : slots) {
+    if (!slot->slotUnlocked || !slot->slotEmpty) continue;
+    const bool support = slot->skillSettingSlotIdx >= 4;
+    for (const SkillCatalogueEntry& entry : SKILL_CATALOGUE) {
+      const int32_t key = ToInt(entry.id);
+      if ((entry.family == SkillType::Sup) != support || status->playerSkill->Find(key) == nullptr) continue;
+      if (Equipped(slots, key)) continue;
+      controller.OpenSkillSettingPopup(slot->skillSettingSlotIdx);
+      controller.CloseSkillSettingPopup(key);
+      break;
+    }
+  }
+}
+
+void HeadlessPlayer::UseSkills() {
+  PlayerCharacter* hero = Hero(GetEngine());
+  if (hero == nullptr || hero->skillSettingSlotController == nullptr) return;
+  if (!listening_) {
+    hero->skillRefused.Subscribe([this](const std::string&) { quietUntil_ = GetEngine().time.time + REFUSAL_QUIET_SECONDS; });
+    listening_ = true;
+  }
+  std::vector<SkillSettingSlot*> slots;
+  for (engine::GameObject* object : GetEngine().FindGameObjectsWithTag("SkillSettingSlot")) {
+    if (auto* slot = object->GetComponent<SkillSettingSlot>()) slots.push_back(slot);
+  }
+  std::sort(slots.begin(), slots.end(),
+            [](const SkillSettingSlot* a, const SkillSettingSlot* b) { return a->skillSettingSlotIdx < b->skillSettingSlotIdx; });
+  FillEmptySlots(*hero->skillSettingSlotController, slots);
+  // Between waves a tap would only be refused.
+  if (hero->currentCharacterState != CharacterState::Attack || hero->skillId != SkillId::None) return;
+  if (GetEngine().time.time < quietUntil_) return;
+  for (SkillSettingSlot* slot : slots) {
+    if (slot->skillInfo == nullptr || slot->skillInUseFlag || slot->button == nullptr || !slot->button->interactable) continue;
+    if (PlayerStatusManager::instance != nullptr && PlayerStatusManager::instance->CurrentMana < slot->skillInfo->manaCost) {
+      continue;
+    }
+    slot->ClickSkillButton();
+    return;
+  }
 }
 
 void HeadlessPlayer::AnswerSystemPopup(const GameManager& game) {

@@ -2,7 +2,11 @@
 #include "app/CommandLine.hpp"
 #include "platform/Component.hpp"
 
+#include <vector>
+
 class GameManager;
+class SkillSettingSlot;
+class SkillSettingSlotController;
 
 /// Stands in for the player's finger in a run without a window: a system popup with a single
 /// button (the daily gift, the rebirth offer) is answered as soon as it has finished opening, and
@@ -10,6 +14,8 @@ class GameManager;
 class HeadlessPlayer : public engine::Component {
  public:
   DeathAnswer onDeath = DeathAnswer::Decline;
+  /// Fills every unlocked empty slot through its choice popup, then taps the first usable skill.
+  bool skillsAuto = false;
 
   /// The local video then ends every show with the outcome asked for.
   void Start() override;
@@ -18,4 +24,10 @@ class HeadlessPlayer : public engine::Component {
  private:
   void AnswerSystemPopup(const GameManager& game);
   void AnswerAdsPopup(const GameManager& game);
+  void UseSkills();
+  void FillEmptySlots(SkillSettingSlotController& controller, const std::vector<SkillSettingSlot*>& slots);
+
+  /// Game time before which no skill is tapped again after a refusal.
+  double quietUntil_ = 0;
+  bool listening_ = false;
 };

@@ -147,6 +147,49 @@ void AddBoltTemplates(PlayerCharacter& hero, const WeaponTables& weapons) {
   }
 }
 
+// Where the effects over the enemies' spots rest, from the hero's feet; the spots stand 1.7 to 3.3
+// in front of it. The clips move the slash, the shards and the meteor themselves.
+struct EffectPart {
+  const char* name;
+  Vector2 position;
+};
+constexpr EffectPart kSkillEffectParts[] = {
+    {"Slash", {1.0f, 0.7f}},  {"Cloud", {2.5f, 2.2f}}, {"Frost", {2.5f, 0.12f}}, {"Poison", {2.5f, -0.1f}},
+    {"Meteor", {0.2f, 3.7f}}, {"Blast", {2.45f, 0.3f}}, {"Shard0", {0, 0}},       {"Shard1", {0, 0}},
+    {"Shard2", {0, 0}},       {"Shard3", {0, 0}},       {"Shard4", {0, 0}},       {"Shard5", {0, 0}},
+    {"Shard6", {0, 0}},       {"Shard7", {0, 0}},
+};
+
+engine::Animator* EffectAnimator(engine::Scene& scene, GameObject& object, const char* controllerName) {
+  auto controller = scene.GetEngine().Animation().library.FindController(controllerName);
+  if (!controller) {
+    engine::Log::Warning(std::string("The hero's effect controller \"") + controllerName + "\" is missing.");
+    return nullptr;
+  }
+  return &object.AddComponent<engine::Animator>(controller);
+}
+
+SpriteRenderer& EffectPicture(GameObject& object, const char* layer, int order) {
+  SpriteRenderer& renderer = Picture(object, nullptr, order);
+  renderer.sortingLayerName = layer;
+  renderer.color.a = 0;  // the effect clips show it
+  return renderer;
+}
+
+// The aura behind the hero's body, and the big strikes drawn over the enemies.
+void BuildSkillEffects(engine::Scene& scene, GameObject& root, PlayerCharacter& hero) {
+  GameObject& body = Part(scene, "BodyEffect", root, {0, 0});
+  EffectPicture(body, kCharacterLayer, -1);
+  hero.bodyEffectAnimator = EffectAnimator(scene, body, "HeroBodyEffect");
+
+  GameObject& skill = Part(scene, "SkillEffect", root, {0, 0});
+  int order = 0;
+  for (const EffectPart& part : kSkillEffectParts) {
+    EffectPicture(Part(scene, part.name, skill, part.position), "Effect", order++);
+  }
+  hero.skillEffectAnimator = EffectAnimator(scene, skill, "HeroSkillEffect");
+}
+
 }  // namespace
 
 HeroParts BuildHero(engine::Scene& scene, const WeaponTables& weapons, const ArmorTables& armors, Vector2 feet) {
@@ -198,6 +241,7 @@ HeroParts BuildHero(engine::Scene& scene, const WeaponTables& weapons, const Arm
   hero.topTargetTransform = &Part(scene, "TopTarget", root, kTopTarget);
   hero.bottomTargetTransform = &Part(scene, "BottomTarget", root, kBottomTarget);
   hero.meleeCollider = &scene.Instantiate(BuildMeleeCollider, "MeleeCollider", &root);
+  BuildSkillEffects(scene, root, hero);
 
   BuildBars(scene, root, parts);
   parts.hero = &hero;

@@ -257,5 +257,9 @@ void BuildMainScene(engine::Scene& scene, const MainSceneContent& content) {
   const UpgradeTabsLayout upgradeTabs = BuildUpgradeTabs(scene, layout);
   if (content.gearTally != nullptr) content.gearTally->Follow(*upgradeTabs.statusTab, *upgradeTabs.equipmentTab);
   AddBattle(scene, content, layout, gameManager, skills, upgradeTabs);
-  if (content.headless) scene.CreateObject("HeadlessPlayer").AddComponent<HeadlessPlayer>().onDeath = content.onDeath;
+  if (content.headless) {
+    auto& player = scene.CreateObject("HeadlessPlayer").AddComponent<HeadlessPlayer>();
+    player.onDeath = content.onDeath;
+    player.skillsAuto = content.skillsAuto;
+  }
 }

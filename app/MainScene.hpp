@@ -53,6 +53,8 @@ struct MainSceneContent {
   DeathAnswer onDeath = DeathAnswer::Decline;
   /// Told the settings window once it is built, so the app can answer its desktop-only toggles.
   std::function<void(const SettingsWindowLayout&)> onSettingsWindow;
+  /// A run without a window equips and taps skills by itself.
+  bool skillsAuto = false;
 };
 
 /// Builds the main scene: the localization and sound managers, the camera fitted to the 9:16

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -8,6 +9,8 @@
 #include "core/Enums.hpp"
 #include "platform/Component.hpp"
 #include "platform/Event.hpp"
+#include "platform/Math.hpp"
+#include "platform/Routine.hpp"
 #include "platform/Scene.hpp"
 
 namespace engine {
@@ -21,6 +24,10 @@ class SkillSettingSlot;
 class SkillSettingSlotController;
 struct SkillInfo;
 class WeaponSlot;
+class ParabolaProjectile;
+namespace engine {
+struct Sprite;
+}
 
 /// The hero on the object tagged "Player". The level and wave flows put it into a state; the
 /// state's loop raises the hits from its animation events. Also takes the enemies' blows.
@@ -56,6 +63,11 @@ class PlayerCharacter : public engine::Component {
   engine::Event<int> damageTaken;
   engine::Event<> dodged;
   engine::Event<> died;
+  /// For the run's figures: a skill that passed its checks, a refused one by its message key, and
+  /// the mana paid at a skill's effect.
+  engine::Event<int32_t> skillUsed;
+  engine::Event<const std::string&> skillRefused;
+  engine::Event<int32_t> manaSpent;
   float DefenceUpBuffMultiplier = 1;
   float DamageUpBuffMultiplier = 1;
   float CriticalHitDamageMultiplier = 2;
@@ -122,11 +134,51 @@ class PlayerCharacter : public engine::Component {
   void ChangeArmor(ArmorType equippedArmorType);
   /// Sets (or, with `isBuffSkill` false, clears) the speed buff's factor and rewrites the speed.
   void SetAttackSpeedMultiplier(bool isBuffSkill, float buffMulValue);
+  // The timed buffs: each sets its factor, waits `time` seconds of game time and writes the
+  // neutral value back, whatever happened meanwhile.
+  engine::Routine SpeedUpBuff(float time, float buffValue);
+  engine::Routine DefenceUpBuff(float time, float buffValue);
+  engine::Routine CriticalUpBuff(float time, float buffValue);
+  engine::Routine DamageUpBuff(float time, float buffValue);
+
   /// Life ran out: the die animation once, then every request is ignored.
   void Die();
-  void SkillEnd();
-  /// A tap on an equipped skill asks the hero to use it.
+  /// A tap on an equipped skill asks the hero to use it: the checks with their messages, then the
+  /// skill's animation; nothing is paid yet.
   void SkillTrigger(SkillSettingSlot& skillSettingSlot);
+  /// Ends the skill in progress: the slots not cooling down are usable again, the loop resumes.
+  void SkillEnd();
+  /// Ends every cooldown at once.
+  void InitUseSkill();
+  /// The mana ran out; nothing to do.
+  void EmptyMana();
+  /// Advances the cooldowns; before the buff icons in the frame.
+  void Update() override;
+
+  // Skill animation events.
+  void SkillStart();
+  void SkillInit();
+  void Skill801ThrustUsing();
+  void Skill801ThrustDamage();
+  void Skill802SwingSfx();
+  void Skill802SwordBeam();
+  void Skill803ChargeAttack();
+  void Skill804DoubleShot();
+  void Skill808ChargeShot();
+  void Skill812ArrowRain();
+  void Skill816Blizzard();
+  void Skill832PoisonCloud();
+  void Skill848MeteorStrike();
+  // Their follow-ups.
+  void Skill812ArrowRainAfter();
+  void Skill812ArrowRainGenProjectile();
+  void Skill816BlizzardDamage();
+  void Skill832PoisonCloudDamage();
+  void Skill848MeteorStrikeDamage();
+
+  /// 0.46 s after a support skill's trigger: the icon, the cooldown and the buff itself.
+  engine::Routine BuffSkillDelayedCooldown(SkillSettingSlot& skillSettingSlot);
+  void Skill8XXBuff(const SkillInfo& skillInfo);
 
   // Animation events.
   void Attack();
@@ -144,6 +196,26 @@ class PlayerCharacter : public engine::Component {
   static float IncomingColorFactor(ColorType enemyAttackColorType, ColorType armorColorType, RPSResult& result);
 
  private:
+  void AdvanceCooldowns(float deltaTime);
+  /// The message line shows the key's text for half a second, with the refusal sound.
+  void ShowSkillRefusal(const std::string& key);
+  void SkillCanNotUse();
+  /// Pays the cost recorded at the trigger.
+  void SubSkillCost();
+  /// The skill is in effect: pay now and end `seconds` of real time later.
+  void SpendAndEndAfter(float seconds);
+  /// The skill damage of the list entry of `skill` at its level now; 0 without an entry.
+  float SkillDamageOf(SkillId skill) const;
+  ColorType HitColor() const;
+  void ShowChargedWeapon(std::shared_ptr<const engine::Sprite> sprite);
+  void ArmMelee(float damage);
+  ParabolaProjectile* ShootArrow(engine::Vector3 position, float rotation, float speed,
+                                 const std::shared_ptr<const engine::Sprite>& sprite, float damage, bool isPenetrable);
+  void CastOnEveryEnemy(const char* trigger, std::shared_ptr<const engine::Sprite> chargedStaff, const char* sound,
+                        float hitAfter, float endAfter, std::function<void()> hit);
+  void HitEveryEnemy(SkillId skill);
+  /// Turns `point` so that its facing points at `target`.
+  void Aim(engine::GameObject& point, const engine::GameObject& target);
   void ShowWeaponImages();
   void WriteAttackSpeed();
   /// Turns the thrower so that its facing points at `target`.

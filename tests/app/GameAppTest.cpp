@@ -152,6 +152,10 @@ TEST(GameApp, AHeadlessRunReportsTheFirstWaveOfLevelOne) {
   EXPECT_EQ(report["equippedWeapon"], "Sword");
   EXPECT_EQ(report["equippedArmor"], "Plate");
   EXPECT_EQ(report["purchases"], (nlohmann::json{{"attributes", 0}, {"equipment", 0}}));
+  // Skills stay untouched unless asked for, so earlier runs stay the same.
+  EXPECT_NE(out.find("\"skillUses\":{}"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"skillRefusals\":{}"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"manaSpent\":0"), std::string::npos) << out;
 }
 
 // A first-start hero with its sword and no upgrade wins the opening levels alone while the enemies
@@ -218,4 +222,20 @@ TEST(GameApp, AScreenshotThatCannotBeWrittenFailsTheRun) {
   EXPECT_NE(err.find("cannot write the screenshot /dev/full"), std::string::npos) << err;
   EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
   std::filesystem::remove_all(data);
+}
+
+// The headless player fills the open slots of a first start (a main and a support slot) through
+// their popups and then uses both skills, paying mana for them.
+TEST(GameApp, SkillsAutoEquipsTheOpenSlotsAndUsesTheirSkills) {
+  const std::string data = TempPath("skills_auto_data");
+  std::filesystem::remove_all(data);
+  ::testing::internal::CaptureStdout();
+  ASSERT_EQ(RunGame({"--headless", "--seconds", "40", "--seed", "3", "--skills", "auto", "--report", "--data-dir", data}),
+            0);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  const nlohmann::json report = ReportOf(out);
+  EXPECT_EQ(report["skillSlots"], (nlohmann::json{{"0", 801}, {"4", 800}})) << out;
+  EXPECT_GT(report["skillUses"].value("801", 0), 0) << out;
+  EXPECT_GT(report["skillUses"].value("800", 0), 0) << out;
+  EXPECT_GT(report["manaSpent"].get<int>(), 0) << out;
 }

@@ -16,6 +16,7 @@
 #include "platform/Log.hpp"
 #include "platform/animation/AnimationLibrary.hpp"
 #include "platform/animation/AnimationSystem.hpp"
+#include "platform/animation/Animator.hpp"
 #include "platform/physics/BoxCollider2D.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/ShapeArt.hpp"
@@ -54,7 +55,9 @@ struct HeroPrefabFixture : ::testing::Test {
     for (const char* folder : {"hero", "gear", "combat"}) {
       engine::ShapeArt::BuildFolder(engine.Render(), kAssets / "art" / folder);
     }
-    ASSERT_TRUE(engine.Animation().library.LoadDirectory(kAssets / "animation" / "hero"));
+    for (const char* folder : {"hero", "effects"}) {
+      ASSERT_TRUE(engine.Animation().library.LoadDirectory(kAssets / "animation" / folder));
+    }
     const WeaponTables weapons = GearTableLoader::LoadWeapons(kAssets, engine.Render());
     const ArmorTables armors = GearTableLoader::LoadArmors(kAssets, engine.Render());
     {
@@ -134,3 +137,38 @@ TEST_F(HeroPrefabFixture, TheBowShowsTheBowsArrowAndAnArmorChangePlaysItsClips) 
 }
 
 }  // namespace
+
+// The aura and the strikes over the spots show while their skill charges and hits, and every
+// picture is hidden again once the effect has played.
+TEST_F(HeroPrefabFixture, EverySkillEffectShowsItsPicturesAndHidesThemAfterwards) {
+  PlayerCharacter& hero = *parts.hero;
+  ASSERT_NE(hero.bodyEffectAnimator, nullptr);
+  ASSERT_NE(hero.skillEffectAnimator, nullptr);
+  const auto shown = [](const engine::Animator& animator) {
+    int count = 0;
+    for (const auto* renderer : animator.gameObject().GetComponentsInChildren<engine::SpriteRenderer>(true)) {
+      count += renderer->color.a > 0.05f && renderer->sprite != nullptr;
+    }
+    return count;
+  };
+  struct Case {
+    const char* trigger;
+    bool strike;  ///< also draws over the spots
+    float at;     ///< when the strike is in full view
+  };
+  for (const Case c : {Case{"801", false, 0.2f}, Case{"803", true, 0.1f}, Case{"808", false, 0.3f},
+                       Case{"816", true, 0.6f}, Case{"832", true, 0.6f}, Case{"848", true, 1.0f},
+                       Case{"8XX", false, 0.3f}}) {
+    engine::LogCapture log;
+    hero.bodyEffectAnimator->SetTrigger(c.trigger);
+    if (c.strike) hero.skillEffectAnimator->SetTrigger(c.trigger);
+    for (int frame = 0; frame < 12; ++frame) engine.Step();
+    EXPECT_GT(shown(*hero.bodyEffectAnimator), 0) << c.trigger;
+    for (int frame = 12; frame < static_cast<int>(c.at * 60); ++frame) engine.Step();
+    EXPECT_EQ(shown(*hero.skillEffectAnimator) > 0, c.strike) << c.trigger;
+    for (int frame = 0; frame < 150; ++frame) engine.Step();
+    EXPECT_EQ(shown(*hero.bodyEffectAnimator), 0) << c.trigger;
+    EXPECT_EQ(shown(*hero.skillEffectAnimator), 0) << c.trigger;
+    for (const auto& entry : log.Entries()) EXPECT_NE(entry.level, engine::LogLevel::Error) << c.trigger << entry.message;
+  }
+}

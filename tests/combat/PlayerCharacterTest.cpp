@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -319,6 +320,18 @@ TEST_F(HeroFixture, DamageTakenIsWeighedReducedAndRoundedHalfToEven) {
   }
 }
 
+TEST_F(HeroFixture, AHitBeyondTheIntRangeKillsInsteadOfWrappingIntoAHeal) {
+  Wear(ArmorType::Plate, 0);
+  for (const float damage : {3e9f, 1e30f, std::numeric_limits<float>::infinity()}) {
+    status->CurrentLife = 100;
+    hero->isDie = false;
+    Hit(ColorType::Red, damage);
+    EXPECT_EQ(status->CurrentLife, 0) << damage;
+    EXPECT_TRUE(hero->isDie) << damage;
+    EXPECT_EQ(LastPopup(), std::to_string(std::numeric_limits<int>::max())) << damage;
+  }
+}
+
 TEST_F(HeroFixture, ASurvivedHitFlashesRedAndFadesBackToNormal) {
   Wear(ArmorType::Plate, 25);
   Hit(ColorType::Blue, 50);
@@ -375,3 +388,39 @@ TEST_F(HeroFixture, ADodgeAtTheRateItselfShowsTheWordInTheLanguageAndCostsNothin
 }
 
 }  // namespace
+
+// Each buff holds its factor for its time of game time, a pause included, and then writes the
+// neutral value back even when something else changed it meanwhile.
+TEST_F(HeroFixture, TimedBuffsHoldTheirFactorForTheirGameTimeThenGoNeutral) {
+  status->Dexterity = 10;
+  status->DexterityChange();
+  const float critical = status->CurrentCriticalChance;
+  hero->StartCoroutine(hero->SpeedUpBuff(10, 1.5f));
+  hero->StartCoroutine(hero->DefenceUpBuff(10, 2));
+  hero->StartCoroutine(hero->DamageUpBuff(10, 1.5f));
+  hero->StartCoroutine(hero->CriticalUpBuff(10, 1.5f));
+  EXPECT_FLOAT_EQ(animator->GetFloat("AttackSpeedMultiplier"), 1.5f);
+  EXPECT_EQ(hero->DefenceUpBuffMultiplier, 2);
+  EXPECT_EQ(hero->DamageUpBuffMultiplier, 1.5f);
+  EXPECT_FLOAT_EQ(status->CurrentCriticalChance, critical * 1.5f);
+
+  game->PauseGame();
+  Run(20);
+  game->ResumeGame();
+  hero->DefenceUpBuffMultiplier = 3;
+  Run(9.9);
+  EXPECT_FLOAT_EQ(hero->CurrentAttackSpeedMultiplier(), 1.5f) << "the pause froze the buffs";
+  Run(0.2);
+  EXPECT_FLOAT_EQ(animator->GetFloat("AttackSpeedMultiplier"), 1);
+  EXPECT_EQ(hero->DefenceUpBuffMultiplier, 1);
+  EXPECT_EQ(hero->DamageUpBuffMultiplier, 1);
+  EXPECT_FLOAT_EQ(status->CurrentCriticalChance, critical);
+}
+
+TEST_F(HeroFixture, CriticalUpAtTheCapStaysAtTheCap) {
+  status->Dexterity = 100000;
+  status->DexterityChange();
+  ASSERT_EQ(status->CurrentCriticalChance, 100);
+  hero->StartCoroutine(hero->CriticalUpBuff(1, 1.5f));
+  EXPECT_EQ(status->CurrentCriticalChance, 100);
+}

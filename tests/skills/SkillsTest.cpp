@@ -15,7 +15,9 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "presentation/SoundManager.hpp"
+#include "gameflow/GameManager.hpp"
 #include "progression/PlayerStatusManager.hpp"
+#include "progression/WeaponSlot.hpp"
 #include "skills/SkillInfo.hpp"
 #include "skills/SkillSettingSlot.hpp"
 #include "skills/SkillSettingSlotController.hpp"
@@ -272,7 +274,7 @@ TEST_F(SkillsFixture, APlacementOfALockedSkillOrIntoALockedSlotChangesNothing) {
 }
 
 // A hold shorter than the delay is a use; a hold of the delay opens the choice popup and its
-// release is no use. The hero's skill entry point does nothing yet, so a use is heard as a click.
+// release is no use. A use is heard as a click.
 TEST_F(SkillsFixture, AShortPressUsesTheSkillAndAHoldOfTheDelayOpensTheChoice) {
   FirstStart();
   Equip(0, SkillId::Thrust);
@@ -288,6 +290,7 @@ TEST_F(SkillsFixture, AShortPressUsesTheSkillAndAHoldOfTheDelayOpensTheChoice) {
   EXPECT_FALSE(Heard(log, "Mouse Clicks (Skill Btn Press)"));
   EXPECT_EQ(controller->currentSkillSettingSlotIdx, -1);
 
+  slots[0]->SetSkillUseEnd();  // the use's cooldown would keep the hold from opening the choice
   log.Clear();
   press(60);  // 1 s
   EXPECT_TRUE(Heard(log, "Mouse Clicks (Skill Btn Press)"));
@@ -429,3 +432,109 @@ INSTANTIATE_TEST_SUITE_P(Answers, SkillSlotUnlock,
                          });
 
 }  // namespace
+
+// The hero's checks refuse with their message, spend nothing and leave the slot usable; mana
+// exactly at the cost passes.
+TEST_F(SkillsFixture, ATriggerRefusedByItsCheckSpendsNothingAndLeavesTheSlotUsable) {
+  FirstStart({{801, 1}, {804, 1}}, {{0, -1}, {1, -1}});
+  Equip(0, SkillId::Thrust);
+  Equip(1, SkillId::DoubleShot);
+  auto& weapon = Object("WeaponSlot").AddComponent<WeaponSlot>();
+  hero->weapon = &weapon;
+  std::vector<std::string> refusals;
+  hero->skillRefused.Subscribe([&](const std::string& key) { refusals.push_back(key); });
+  Entry(SkillId::Thrust).skillInfo->manaCost = 10;
+  Entry(SkillId::DoubleShot).skillInfo->manaStoneCost = 2;
+  GameObject& stones = Object("ManaStones", &*engine.FindGameObjectsWithTag("InventoryUI").front());
+  stones.AddComponent<InventorySlot>().slotIndex = static_cast<int32_t>(ItemIndex::ManaStone);
+  stones.GetComponent<InventorySlot>()->totalStacks = 1;
+  status->CurrentMana = 10;
+  hero->currentCharacterState = CharacterState::Attack;
+
+  weapon.equippedWeaponType = WeaponType::Bow;
+  hero->SkillTrigger(*slots[0]);
+  hero->currentCharacterState = CharacterState::Run;
+  hero->SkillTrigger(*slots[0]);
+  hero->currentCharacterState = CharacterState::Attack;
+  hero->SkillTrigger(*slots[1]);
+  weapon.equippedWeaponType = WeaponType::Sword;
+  status->CurrentMana = 9.5f;
+  hero->SkillTrigger(*slots[0]);
+  EXPECT_EQ(refusals, (std::vector<std::string>{"need_weapon_change", "skill_cant_use", "not_enough_energy_stone",
+                                                "not_enough_mana"}));
+  EXPECT_FALSE(slots[0]->skillInUseFlag);
+  EXPECT_EQ(hero->skillId, SkillId::None);
+  EXPECT_EQ(status->CurrentMana, 9.5f);
+
+  status->CurrentMana = 10;
+  hero->SkillTrigger(*slots[0]);
+  EXPECT_EQ(refusals.size(), 4u);
+  EXPECT_EQ(hero->skillId, SkillId::Thrust);
+  EXPECT_TRUE(slots[0]->skillInUseFlag);
+  hero->Skill801ThrustUsing();
+  EXPECT_EQ(status->CurrentMana, 0) << "paid at the effect";
+}
+
+// Two cooling slots: the one whose time is up leaves the list and the other still advances in the
+// same frame; a pause stops both.
+TEST_F(SkillsFixture, CooldownsAdvanceOnGameTimeAndEndOneByOne) {
+  FirstStart({{801, 1}, {804, 1}}, {{0, -1}, {1, -1}});
+  Equip(0, SkillId::Thrust);
+  Equip(1, SkillId::DoubleShot);
+  SkillInfo& thrust = *slots[0]->skillInfo;
+  SkillInfo& shot = *slots[1]->skillInfo;
+  thrust.maxCooldown = 0.5f;
+  shot.maxCooldown = 1;
+  hero->currentCharacterState = CharacterState::Attack;
+  hero->SkillTrigger(*slots[0]);
+  hero->SkillEnd();
+  hero->SkillTrigger(*slots[1]);
+  hero->SkillEnd();
+  ASSERT_EQ(hero->UseSkillSettingSlotList().size(), 2u);
+
+  auto& game = Object("GameManager").AddComponent<GameManager>();
+  engine.Step();
+  game.isPaused = true;
+  const float before = shot.cooldown;
+  for (int i = 0; i < 60; ++i) engine.Step();
+  EXPECT_EQ(shot.cooldown, before) << "paused";
+  game.isPaused = false;
+  for (int i = 0; i < 31; ++i) engine.Step();
+  EXPECT_EQ(hero->UseSkillSettingSlotList().size(), 1u);
+  EXPECT_FALSE(slots[0]->skillInUseFlag);
+  EXPECT_EQ(thrust.cooldown, 0);
+  EXPECT_NEAR(shot.cooldown, before + 31.0f / 60, 1e-4);
+  for (int i = 0; i < 29; ++i) engine.Step();
+  EXPECT_TRUE(hero->UseSkillSettingSlotList().empty());
+  EXPECT_FALSE(slots[1]->skillInUseFlag);
+}
+
+// SpeedUp starts 0.46 s after the tap with its icon event, holds for its cooldown, and the slot is
+// usable again about as the buff ends; Recharge raises no icon but still cools down.
+TEST_F(SkillsFixture, ABuffStartsAfterItsAnimationAndItsSlotCoolsForItsTime) {
+  FirstStart({{800, 1}, {817, 1}}, {{4, -1}, {5, -1}});
+  Equip(4, SkillId::SpeedUp);
+  Equip(5, SkillId::Recharge);
+  slots[4]->skillInfo->maxCooldown = 10;
+  std::vector<int32_t> icons;
+  hero->OnBuffSkillUse.Subscribe([&](const SkillInfo& info) { icons.push_back(info.SkillKey()); });
+  hero->currentCharacterState = CharacterState::Attack;
+  hero->SkillTrigger(*slots[4]);
+  for (int i = 0; i < 27; ++i) engine.Step();
+  EXPECT_EQ(hero->buffSkillAttackSpeed, 0);
+  for (int i = 0; i < 6; ++i) engine.Step();
+  EXPECT_EQ(hero->buffSkillAttackSpeed, 1.5f);
+  EXPECT_EQ(icons, std::vector<int32_t>{800});
+  EXPECT_EQ(hero->skillId, SkillId::None) << "ended 0.04 s after the buff";
+  for (int i = 0; i < 590; ++i) engine.Step();
+  EXPECT_EQ(hero->buffSkillAttackSpeed, 1.5f);
+  EXPECT_TRUE(slots[4]->skillInUseFlag);
+  for (int i = 0; i < 15; ++i) engine.Step();
+  EXPECT_EQ(hero->buffSkillAttackSpeed, 0);
+  EXPECT_FALSE(slots[4]->skillInUseFlag);
+
+  hero->SkillTrigger(*slots[5]);
+  for (int i = 0; i < 33; ++i) engine.Step();
+  EXPECT_EQ(icons, std::vector<int32_t>{800});
+  EXPECT_TRUE(slots[5]->skillInUseFlag);
+}
