@@ -7,6 +7,7 @@
 #include "gameflow/DungeonManager.hpp"
 #include "items/InventoryManager.hpp"
 #include "items/InventorySlot.hpp"
+#include "items/MixButton.hpp"
 #include "items/RareItemSlot.hpp"
 #include "platform/GameObject.hpp"
 #include "gameflow/GameManager.hpp"
@@ -37,6 +38,11 @@ void BattleTally::Follow(GameManager& game) {
 
 void BattleTally::Follow(InventoryManager& inventory) {
   inventory.pickupCredited.Subscribe([this] { ++pickupsCredited; });
+}
+
+void BattleTally::Follow(MixButton& mixer) {
+  mixer.mixed.Subscribe([this](int) { ++mixes; });
+  mixer.skillUnlocked.Subscribe([this](int) { ++skillsUnlockedByMix; });
 }
 
 namespace {
@@ -90,4 +96,6 @@ void BattleTally::AddTo(nlohmann::json& report) const {
   report["pickupsCredited"] = pickupsCredited;
   report["inventory"] = StackCounts();
   report["rareItems"] = RareItemCounts();
+  report["mixes"] = mixes;
+  report["skillsUnlockedByMix"] = skillsUnlockedByMix;
 }

@@ -7,6 +7,7 @@ class DungeonManager;
 class GameManager;
 class EnemyManager;
 class InventoryManager;
+class MixButton;
 class PlayerCharacter;
 
 /// The battle's figures for the run report, counted from the events the level flow and the hero
@@ -27,6 +28,8 @@ struct BattleTally {
   int32_t revivalsWithoutPenalty = 0;
   int32_t adsFinished = 0;
   int32_t pickupsCredited = 0;
+  int32_t mixes = 0;
+  int32_t skillsUnlockedByMix = 0;
 
   /// Counts from now on; the tally must outlive the three it follows.
   void Follow(DungeonManager& dungeon, EnemyManager& enemies, PlayerCharacter& hero);
@@ -34,6 +37,8 @@ struct BattleTally {
   void Follow(GameManager& game);
   /// Counts the pickups that reached a stack or a rare item.
   void Follow(InventoryManager& inventory);
+  /// Counts the mixes made and the skills they unlocked.
+  void Follow(MixButton& mixer);
   /// Adds the figures under their own names, with the level the dungeon is on and the counts of
   /// every stack and rare item.
   void AddTo(nlohmann::json& report) const;

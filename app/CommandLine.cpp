@@ -1,5 +1,6 @@
 #include "app/CommandLine.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -64,6 +65,7 @@ std::string CommandLineUsage() {
          "  --fullscreen         start in fullscreen\n"
          "  --list clips|texts   print every sound clip name or every text key, one a line, and exit\n"
          "  --start-level N      start a fresh game on dungeon level N\n"
+         "  --screen NAME        the main screen shown first: skills, upgrade, combine or rare\n"
          "  --data-dir DIR       where saves, settings and logs go (default: the per-user data folder)\n"
          "  --on-death ANSWER    how a headless run answers the ad offered at death: decline (default),\n"
          "                       ad-finished, ad-skipped or ad-failed\n";
@@ -120,6 +122,11 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         return fail("--start-level needs a dungeon level from 1");
       }
       o.startLevel = static_cast<int32_t>(level);
+    } else if (a == "--screen") {
+      static const std::vector<std::string> names{"skills", "upgrade", "combine", "rare"};
+      const auto found = value(v) ? std::find(names.begin(), names.end(), v) : names.end();
+      if (found == names.end()) return fail("--screen needs skills, upgrade, combine or rare");
+      o.openScreen = static_cast<int>(found - names.begin());
     } else if (a == "--data-dir") {
       if (!value(v) || v.empty()) return fail("--data-dir needs a directory");
       o.dataDir = v;

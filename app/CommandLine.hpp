@@ -24,6 +24,8 @@ struct CommandLineOptions {
   std::string list;
   /// A fresh game that starts on this dungeon level instead of the first.
   std::optional<int32_t> startLevel;
+  /// The main screen shown first: 0 skills, 1 upgrade, 2 combination, 3 rare items.
+  std::optional<int> openScreen;
   /// Empty: the platform's per-user data directory.
   std::string dataDir;
   /// Only a headless run answers the death offer by itself.

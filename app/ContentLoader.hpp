@@ -6,6 +6,8 @@
 #include "app/GearTableLoader.hpp"
 #include "app/ItemTableLoader.hpp"
 #include "app/LevelTableLoader.hpp"
+#include "app/MixTableLoader.hpp"
+#include "app/RareItemTableLoader.hpp"
 
 namespace engine {
 class Engine;
@@ -30,6 +32,8 @@ class ContentLoader {
   const WeaponTables& Weapons() const { return weapons_; }
   const ArmorTables& Armors() const { return armors_; }
   const ItemTableLoader::Table& Items() const { return items_; }
+  const RareItemTableLoader::Table& RareItems() const { return rareItems_; }
+  const MixTableLoader::Table& MixRecipes() const { return mixRecipes_; }
 
  private:
   bool LoadArt(engine::Engine& engine, std::string& error) const;
@@ -45,4 +49,6 @@ class ContentLoader {
   WeaponTables weapons_;
   ArmorTables armors_;
   ItemTableLoader::Table items_;
+  RareItemTableLoader::Table rareItems_;
+  MixTableLoader::Table mixRecipes_;
 };

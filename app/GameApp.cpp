@@ -173,6 +173,9 @@ int RunGame(const std::vector<std::string>& args) {
   scene.weapons = &content.Weapons();
   scene.armors = &content.Armors();
   scene.items = &content.Items();
+  scene.rareItems = &content.RareItems();
+  scene.mixRecipes = &content.MixRecipes();
+  scene.openScreen = options.openScreen;
   scene.tally = &tally;
   scene.headless = !backend->PacesToRealTime();
   scene.startLevel = options.startLevel;

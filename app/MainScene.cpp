@@ -3,10 +3,12 @@
 #include "app/AdsPopupLayout.hpp"
 #include "app/BattleArea.hpp"
 #include "app/BattleTally.hpp"
+#include "app/CombineLayout.hpp"
 #include "app/HeadlessPlayer.hpp"
 #include "app/InventoryLayout.hpp"
 #include "app/MainScreenLayout.hpp"
 #include "app/PopupsLayout.hpp"
+#include "app/RareItemsLayout.hpp"
 #include "app/SealStoneLayout.hpp"
 #include "gameflow/GameManager.hpp"
 #include "monetization/RewardedAdsButton.hpp"
@@ -60,6 +62,28 @@ class StartLevel : public engine::Component {
       game->isGameDataLoaded = true;
     }
   }
+};
+
+/// Shows another main screen than the first once the panel switcher has started.
+class OpenScreen : public engine::Component {
+ public:
+  void Set(const MainScreenLayout& layout, int panel) {
+    panels = layout.tabBar->GetComponent<UIPanelController>();
+    tab = layout.tabs[static_cast<size_t>(panel)].button;
+    panelIdx = panel;
+  }
+  void Update() override {
+    if (done) return;
+    done = true;
+    if (panels != nullptr) panels->SwitchPanel(panelIdx);
+    if (tab != nullptr) tab->Select();
+  }
+
+ private:
+  UIPanelController* panels = nullptr;
+  engine::Button* tab = nullptr;
+  int panelIdx = 0;
+  bool done = false;
 };
 
 // The camera sees 10 world units of height: 96 canvas units per world unit on the 540 x 960 canvas.
@@ -199,6 +223,19 @@ void AddBattle(engine::Scene& scene, const MainSceneContent& content, MainScreen
   }
 }
 
+/// The combination screen's mixer and the rare-item screen, and the screen shown first.
+void AddItemScreens(engine::Scene& scene, const MainSceneContent& content, const MainScreenLayout& layout,
+                    const InventoryLayout& inventory) {
+  const CombineLayout combine = AddCombineScreen(scene, layout, inventory,
+                                                 content.mixRecipes != nullptr ? &content.mixRecipes->mixData : nullptr,
+                                                 BattleField::kGroundY + 0.4f);
+  if (content.rareItems != nullptr) AddRareItemsScreen(scene, layout, inventory, *content.rareItems);
+  if (content.tally != nullptr) content.tally->Follow(*combine.mixButton);
+  if (content.openScreen) {
+    scene.CreateObject("OpenScreen").AddComponent<OpenScreen>().Set(layout, *content.openScreen);
+  }
+}
+
 }  // namespace
 
 void BuildMainScene(engine::Scene& scene, const MainSceneContent& content) {
@@ -209,6 +246,7 @@ void BuildMainScene(engine::Scene& scene, const MainSceneContent& content) {
   MainScreenLayout layout = AddMainScreen(scene, gameManager);
   const InventoryLayout inventory = AddInventory(scene, layout, content.items);
   if (content.tally != nullptr && inventory.manager != nullptr) content.tally->Follow(*inventory.manager);
+  AddItemScreens(scene, content, layout, inventory);
   AddBattle(scene, content, layout, gameManager);
   if (content.headless) scene.CreateObject("HeadlessPlayer").AddComponent<HeadlessPlayer>().onDeath = content.onDeath;
 }

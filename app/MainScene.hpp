@@ -7,6 +7,8 @@
 #include "app/CommandLine.hpp"
 #include "app/GearTableLoader.hpp"
 #include "app/ItemTableLoader.hpp"
+#include "app/MixTableLoader.hpp"
+#include "app/RareItemTableLoader.hpp"
 #include "app/LevelTableLoader.hpp"
 
 namespace engine {
@@ -33,6 +35,12 @@ struct MainSceneContent {
   const ArmorTables* armors = nullptr;
   /// The stacks' item definitions; without them the stacks hold none.
   const ItemTableLoader::Table* items = nullptr;
+  /// The rare items and the mixer's recipes; without them the rare-item screen is empty and
+  /// every mix is refused.
+  const RareItemTableLoader::Table* rareItems = nullptr;
+  const MixTableLoader::Table* mixRecipes = nullptr;
+  /// The main screen shown first (a UIPanelController panel index).
+  std::optional<int> openScreen;
   /// Counts the battle's figures when set; must outlive the scene.
   BattleTally* tally = nullptr;
   /// A run without a window answers the popups that offer a single button.

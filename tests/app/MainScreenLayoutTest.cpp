@@ -20,6 +20,7 @@
 #include "platform/services/Services.hpp"
 #include "platform/storage/KeyValueFile.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/PopupView.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
@@ -289,6 +290,7 @@ TEST_P(MainSceneLanguageTest, EveryLabelResolves) {
   GameManager::instance->AdsPopupOpen("adpop_title_death", "adpop_message_death", "adpop_select_death_no",
                                       "adpop_select_death_yes", [](int) {});
   Part<engine::Button>("TopBar/ItemBagButton").onClick.Invoke();
+  Part<engine::PopupView>("SkillUnlockPopup").Show(false);
   engine.Step();
 
   const auto localized = canvas->GetComponentsInChildren<LocalizedText>(true);
@@ -301,6 +303,8 @@ TEST_P(MainSceneLanguageTest, EveryLabelResolves) {
     ASSERT_NE(shown, nullptr) << label->key << " on " << label->gameObject().name;
     // The popup's unused center caption keeps whatever it last showed.
     if (label->key == "syspop_select_center") continue;
+    // The mixer's result lines stay blank until a mix.
+    if (label->gameObject().name.starts_with("ResultText")) continue;
     EXPECT_FALSE(shown->text.empty()) << label->key;
   }
 
