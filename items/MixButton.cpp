@@ -15,6 +15,7 @@
 #include "platform/GameObject.hpp"
 #include "platform/Log.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
+#include "platform/tween/TweenShortcuts.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/PopupView.hpp"
 #include "presentation/LocalizationManager.hpp"
@@ -200,6 +201,12 @@ void MixButton::ShowResults() {
     if (engine::Image* icon = icons[line]) {
       icon->sprite = iconIndex < itemIconArr.size() ? itemIconArr[iconIndex] : nullptr;
       icon->color.a = 1;
+      // Each won item pops in, one after the other.
+      engine::GameObject& object = icon->gameObject();
+      object.transform.localScale = {1, 1, 1};
+      const float delay = static_cast<float>(line) * RESULT_POP_SECONDS;
+      engine::DOScale(object, RESULT_POP_SCALE, RESULT_POP_SECONDS).SetDelay(delay);
+      engine::DOScale(object, 1.0f, RESULT_POP_SECONDS).SetDelay(delay + RESULT_POP_SECONDS);
     }
     if (LocalizedText* text = texts[line]) {
       text->ChangeTextByKey(isSkill ? "skill_unlock" : itemNameData[index]);

@@ -39,6 +39,8 @@ class MixButton : public engine::Component {
   static constexpr int RESULT_LINES = 4;
   /// Seconds of real time the totals stay shown.
   static constexpr float RESULT_CLEAR_DELAY = 4;
+  static constexpr float RESULT_POP_SCALE = 1.4f;
+  static constexpr float RESULT_POP_SECONDS = 0.12f;
 
   engine::WeakRef<engine::PopupView> popup;
   engine::WeakRef<LocalizedText> resultText0, resultText1, resultText2, resultText3;
