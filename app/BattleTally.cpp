@@ -7,6 +7,7 @@
 #include "gameflow/DungeonManager.hpp"
 #include "items/InventoryManager.hpp"
 #include "items/InventorySlot.hpp"
+#include "items/MixButton.hpp"
 #include "items/RareItemSlot.hpp"
 #include "platform/GameObject.hpp"
 #include "gameflow/GameManager.hpp"
@@ -40,6 +41,11 @@ void BattleTally::Follow(GameManager& game) {
 
 void BattleTally::Follow(InventoryManager& inventory) {
   inventory.pickupCredited.Subscribe([this] { ++pickupsCredited; });
+}
+
+void BattleTally::Follow(MixButton& mixer) {
+  mixer.mixed.Subscribe([this](int) { ++mixes; });
+  mixer.skillUnlocked.Subscribe([this](int) { ++skillsUnlockedByMix; });
 }
 
 namespace {
@@ -100,4 +106,6 @@ void BattleTally::AddTo(nlohmann::json& report) const {
   report["manaSpent"] = manaSpent;
   report["inventory"] = StackCounts();
   report["rareItems"] = RareItemCounts();
+  report["mixes"] = mixes;
+  report["skillsUnlockedByMix"] = skillsUnlockedByMix;
 }

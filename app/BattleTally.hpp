@@ -9,6 +9,7 @@ class DungeonManager;
 class GameManager;
 class EnemyManager;
 class InventoryManager;
+class MixButton;
 class PlayerCharacter;
 
 /// The battle's figures for the run report, counted from the events the level flow and the hero
@@ -33,6 +34,8 @@ struct BattleTally {
   std::map<int32_t, int32_t> skillUses;
   std::map<std::string, int32_t> skillRefusals;
   int64_t manaSpent = 0;
+  int32_t mixes = 0;
+  int32_t skillsUnlockedByMix = 0;
 
   /// Counts from now on; the tally must outlive the three it follows.
   void Follow(DungeonManager& dungeon, EnemyManager& enemies, PlayerCharacter& hero);
@@ -40,6 +43,8 @@ struct BattleTally {
   void Follow(GameManager& game);
   /// Counts the pickups that reached a stack or a rare item.
   void Follow(InventoryManager& inventory);
+  /// Counts the mixes made and the skills they unlocked.
+  void Follow(MixButton& mixer);
   /// Adds the figures under their own names, with the level the dungeon is on and the counts of
   /// every stack and rare item.
   void AddTo(nlohmann::json& report) const;

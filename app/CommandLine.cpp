@@ -1,5 +1,6 @@
 #include "app/CommandLine.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -67,7 +68,8 @@ std::string CommandLineUsage() {
          "                       start (for pictures)\n"
          "  --list clips|texts   print every sound clip name or every text key, one a line, and exit\n"
          "  --start-level N      start a fresh game on dungeon level N\n"
-         "  --screen NAME        open a screen at the start: upgrade-stats or upgrade-equipment\n"
+         "  --screen NAME        open a screen at the start: skills, upgrade (upgrade-stats),\n"
+         "                       upgrade-equipment, combine or rare\n"
          "  --data-dir DIR       where saves, settings and logs go (default: the per-user data folder)\n"
          "  --on-death ANSWER    how a headless run answers the ad offered at death: decline (default),\n"
          "                       ad-finished, ad-skipped or ad-failed\n"
@@ -133,8 +135,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v) || (v != "clips" && v != "texts")) return fail("--list needs clips or texts");
       o.list = v;
     } else if (a == "--screen") {
-      if (!value(v) || (v != "upgrade-stats" && v != "upgrade-equipment")) {
-        return fail("--screen needs upgrade-stats or upgrade-equipment");
+      static const std::vector<std::string> names{"skills", "upgrade", "upgrade-stats", "upgrade-equipment", "combine",
+                                                  "rare"};
+      if (!value(v) || std::find(names.begin(), names.end(), v) == names.end()) {
+        return fail("--screen needs skills, upgrade, upgrade-stats, upgrade-equipment, combine or rare");
       }
       o.openScreen = v;
     } else if (a == "--start-level") {

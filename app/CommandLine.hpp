@@ -31,7 +31,8 @@ struct CommandLineOptions {
   std::string list;
   /// A fresh game that starts on this dungeon level instead of the first.
   std::optional<int32_t> startLevel;
-  /// A screen to open at the start, for pictures: "upgrade-stats" or "upgrade-equipment".
+  /// A screen to open at the start, for pictures: skills, upgrade, upgrade-stats,
+  /// upgrade-equipment, combine or rare.
   std::string openScreen;
   /// Empty: the platform's per-user data directory.
   std::string dataDir;

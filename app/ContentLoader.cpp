@@ -44,6 +44,8 @@ bool ContentLoader::LoadTables(engine::Engine& engine, std::string& error) {
   const ItemTableLoader items(assets_, &engine.Render());
   if (!items.Load(items_, error)) return false;
   if (!SkillTableLoader(assets_, &engine.Render()).Load(skills_, error)) return false;
+  if (!RareItemTableLoader(assets_, &engine.Render()).Load(rareItems_, error)) return false;
+  if (!MixTableLoader(assets_).Load(mixRecipes_, error)) return false;
   try {
     weapons_ = GearTableLoader::LoadWeapons(assets_, engine.Render());
     armors_ = GearTableLoader::LoadArmors(assets_, engine.Render());

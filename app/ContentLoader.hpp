@@ -7,6 +7,8 @@
 #include "app/ItemTableLoader.hpp"
 #include "app/LevelTableLoader.hpp"
 #include "app/SkillTableLoader.hpp"
+#include "app/MixTableLoader.hpp"
+#include "app/RareItemTableLoader.hpp"
 
 namespace engine {
 class Engine;
@@ -32,6 +34,8 @@ class ContentLoader {
   const ArmorTables& Armors() const { return armors_; }
   const ItemTableLoader::Table& Items() const { return items_; }
   const SkillTableLoader::Table& Skills() const { return skills_; }
+  const RareItemTableLoader::Table& RareItems() const { return rareItems_; }
+  const MixTableLoader::Table& MixRecipes() const { return mixRecipes_; }
 
  private:
   bool LoadArt(engine::Engine& engine, std::string& error) const;
@@ -48,4 +52,6 @@ class ContentLoader {
   ArmorTables armors_;
   ItemTableLoader::Table items_;
   SkillTableLoader::Table skills_;
+  RareItemTableLoader::Table rareItems_;
+  MixTableLoader::Table mixRecipes_;
 };

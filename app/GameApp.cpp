@@ -280,6 +280,8 @@ int RunGame(const std::vector<std::string>& args) {
   scene.armors = &content.Armors();
   scene.items = &content.Items();
   scene.skills = &content.Skills();
+  scene.rareItems = &content.RareItems();
+  scene.mixRecipes = &content.MixRecipes();
   scene.tally = &tally;
   scene.gearTally = &gearTally;
   // A script plays the popups itself, as a player in the window would.

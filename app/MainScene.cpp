@@ -4,11 +4,13 @@
 #include "app/BattleArea.hpp"
 #include "app/BattleTally.hpp"
 #include "app/GearTally.hpp"
+#include "app/CombineLayout.hpp"
 #include "app/HeadlessPlayer.hpp"
 #include "app/InventoryLayout.hpp"
 #include "app/MainScreenLayout.hpp"
 #include "app/MultiplierRowLayout.hpp"
 #include "app/PopupsLayout.hpp"
+#include "app/RareItemsLayout.hpp"
 #include "app/SealStoneLayout.hpp"
 #include "app/SettingsWindowLayout.hpp"
 #include "app/SkillScreenLayout.hpp"
@@ -59,17 +61,39 @@ class StartLevel : public engine::Component {
   }
 };
 
-/// Opens the upgrade screen on one of its tabs at the first frame, after the panels have started.
-class ScreenOpener : public engine::Component {
+/// Shows another main screen than the first, and an upgrade tab, once the panels have started.
+class OpenScreen : public engine::Component {
  public:
-  UIPanelController* panels = nullptr;
-  UpgradePanelController* upgrade = nullptr;
-  int tab = 0;
-  void Update() override {
-    if (panels != nullptr) panels->SwitchPanel(UIPanelController::UPGRADE_PANEL);
-    if (upgrade != nullptr) upgrade->TabClick(tab);
-    enabled(false);
+  /// False for a name the command line would not take.
+  bool Set(const MainScreenLayout& layout, UpgradePanelController& upgradePanel, const std::string& name) {
+    static const std::vector<std::string> names{"skills", "upgrade", "combine", "rare"};
+    const bool upgradeTab = name.starts_with("upgrade-");
+    const auto found = std::find(names.begin(), names.end(), upgradeTab ? "upgrade" : name);
+    if (found == names.end()) return false;
+    panelIdx = static_cast<int>(found - names.begin());
+    panels = layout.tabBar->GetComponent<UIPanelController>();
+    tab = layout.tabs[static_cast<size_t>(panelIdx)].button;
+    if (upgradeTab) {
+      upgrade = &upgradePanel;
+      upgradeTabIdx = name == "upgrade-equipment" ? UpgradePanelController::EQUIPMENT_TAB : UpgradePanelController::STATS_TAB;
+    }
+    return true;
   }
+  void Update() override {
+    if (done) return;
+    done = true;
+    if (panels != nullptr) panels->SwitchPanel(panelIdx);
+    if (tab != nullptr) tab->Select();
+    if (upgrade != nullptr) upgrade->TabClick(upgradeTabIdx);
+  }
+
+ private:
+  UIPanelController* panels = nullptr;
+  engine::Button* tab = nullptr;
+  UpgradePanelController* upgrade = nullptr;
+  int panelIdx = 0;
+  int upgradeTabIdx = 0;
+  bool done = false;
 };
 
 // The camera sees 10 world units of height: 96 canvas units per world unit on the 540 x 960 canvas.
@@ -198,12 +222,7 @@ MainScreenLayout AddMainScreen(engine::Scene& scene, GameManager& gameManager, c
   UIPanelController& panels = AddPanelSwitcher(layout);
   gameManager.uIPanelController = &panels;
   UpgradePanelController& upgrade = AddUpgradeTabs(layout);
-  if (!openScreen.empty()) {
-    auto& opener = scene.CreateObject("ScreenOpener").AddComponent<ScreenOpener>();
-    opener.panels = &panels;
-    opener.upgrade = &upgrade;
-    opener.tab = openScreen == "upgrade-equipment" ? UpgradePanelController::EQUIPMENT_TAB : UpgradePanelController::STATS_TAB;
-  }
+  if (!openScreen.empty()) scene.CreateObject("OpenScreen").AddComponent<OpenScreen>().Set(layout, upgrade, openScreen);
   AddSkillPager(layout);
   AddPopups(scene, layout, gameManager);
   AddSealStoneWindows(scene, layout, gameManager);
@@ -241,6 +260,16 @@ void AddBattle(engine::Scene& scene, const MainSceneContent& content, MainScreen
   }
 }
 
+/// The combination screen's mixer and the rare-item screen.
+void AddItemScreens(engine::Scene& scene, const MainSceneContent& content, const MainScreenLayout& layout,
+                    const InventoryLayout& inventory) {
+  const CombineLayout combine = AddCombineScreen(scene, layout, inventory,
+                                                 content.mixRecipes != nullptr ? &content.mixRecipes->mixData : nullptr,
+                                                 BattleField::kGroundY + 0.4f);
+  if (content.rareItems != nullptr) AddRareItemsScreen(scene, layout, inventory, *content.rareItems);
+  if (content.tally != nullptr) content.tally->Follow(*combine.mixButton);
+}
+
 }  // namespace
 
 void BuildMainScene(engine::Scene& scene, const MainSceneContent& content) {
@@ -256,6 +285,7 @@ void BuildMainScene(engine::Scene& scene, const MainSceneContent& content) {
   const SkillScreenLayout skills = AddSkills(scene, layout, content.skills);
   const UpgradeTabsLayout upgradeTabs = BuildUpgradeTabs(scene, layout);
   if (content.gearTally != nullptr) content.gearTally->Follow(*upgradeTabs.statusTab, *upgradeTabs.equipmentTab);
+  AddItemScreens(scene, content, layout, inventory);
   AddBattle(scene, content, layout, gameManager, skills, upgradeTabs);
   if (content.headless) {
     auto& player = scene.CreateObject("HeadlessPlayer").AddComponent<HeadlessPlayer>();

@@ -8,6 +8,8 @@
 #include "app/CommandLine.hpp"
 #include "app/GearTableLoader.hpp"
 #include "app/ItemTableLoader.hpp"
+#include "app/MixTableLoader.hpp"
+#include "app/RareItemTableLoader.hpp"
 #include "app/LevelTableLoader.hpp"
 #include "app/SkillTableLoader.hpp"
 
@@ -39,6 +41,10 @@ struct MainSceneContent {
   const ItemTableLoader::Table* items = nullptr;
   /// The skill records; the scene keeps its own copy. Without them the skills list is empty.
   const SkillTableLoader::Table* skills = nullptr;
+  /// The rare items and the mixer's recipes; without them the rare-item screen is empty and
+  /// every mix is refused.
+  const RareItemTableLoader::Table* rareItems = nullptr;
+  const MixTableLoader::Table* mixRecipes = nullptr;
   /// Counts the battle's figures when set; must outlive the scene.
   BattleTally* tally = nullptr;
   /// Counts the upgrade tabs' purchases when set; must outlive the scene.

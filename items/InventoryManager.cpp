@@ -1,6 +1,7 @@
 #include "items/InventoryManager.hpp"
 
 #include "items/InventorySlot.hpp"
+#include "items/MixerSlot.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/ui/Button.hpp"
@@ -40,6 +41,42 @@ void InventoryManager::InitInventorySlot() {
 }
 
 void InventoryManager::ClearAllMixerSlotsNoReturn() {
+  for (MixerSlot* slot : MixerSlots()) slot->ConfirmMixerSlotAndUI();
   mixMinQty = -1;
   firstSlotEmpty = true;
+}
+
+void InventoryManager::ChangeMixQtyMultiplier(int value) {
+  if (value == DEFAULT || value == TEN_TIMES || value == HUNDRED_TIMES) mixQtyMultiplier = value;
+}
+
+void InventoryManager::ClearAllMixerSlots() {
+  for (MixerSlot* slot : MixerSlots()) slot->ClearMixerSlotAndUI();
+  mixMinQty = -1;
+  firstSlotEmpty = true;
+}
+
+void InventoryManager::ConfirmMixerSlots() {
+  for (MixerSlot* slot : MixerSlots()) {
+    if (slot->mixItem != nullptr && slot->totalStacks > 0) {
+      if (InventorySlot* stack = FirstStack(slot->mixItem->SlotIdx())) stack->SubStacks(slot->totalStacks);
+    }
+    slot->ConfirmMixerSlotAndUI();
+  }
+  InitInventorySlot();
+  mixMinQty = -1;
+  firstSlotEmpty = true;
+}
+
+InventorySlot* InventoryManager::FirstStack(int slotIndex) const {
+  if (inventoryUI == nullptr) return nullptr;
+  for (InventorySlot* slot : inventoryUI->GetComponentsInChildren<InventorySlot>(true)) {
+    if (slot->SlotIdx() == slotIndex) return slot;
+  }
+  return nullptr;
+}
+
+std::vector<MixerSlot*> InventoryManager::MixerSlots() const {
+  if (mixerUI == nullptr) return {};
+  return mixerUI->GetComponentsInChildren<MixerSlot>(true);
 }

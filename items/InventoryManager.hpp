@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "platform/Component.hpp"
 #include "platform/Event.hpp"
@@ -12,6 +13,9 @@ class Toggle;
 
 /// Gives access to the item stacks, the rare items and the gem mixer, and keeps the mixer's
 /// bookkeeping. Lives with the main scene; a second copy removes itself.
+class InventorySlot;
+class MixerSlot;
+
 class InventoryManager : public engine::Component {
  public:
   /// The allowed units per mixer step.
@@ -50,4 +54,15 @@ class InventoryManager : public engine::Component {
   /// Empties the mixer without giving its units back; the stacks keep their reservations until
   /// the combination panel opens again.
   void ClearAllMixerSlotsNoReturn();
+  /// Units per mixer step: 1, 10 or 100; any other value is ignored.
+  void ChangeMixQtyMultiplier(int value);
+  /// Empties the mixer and gives every unit back to its stack's free count.
+  void ClearAllMixerSlots();
+  /// Takes what the mixer holds from the stacks' real counts and empties it.
+  void ConfirmMixerSlots();
+
+  /// The first stack of `slotIndex` in the stacks' order, or null.
+  InventorySlot* FirstStack(int slotIndex) const;
+  /// The mixer's slots in their order.
+  std::vector<MixerSlot*> MixerSlots() const;
 };

@@ -1,8 +1,11 @@
 #include "items/InventorySlot.hpp"
 
+#include <algorithm>
 #include <string>
 
+#include "items/InventoryManager.hpp"
 #include "items/ItemWindowSlot.hpp"
+#include "items/MixerSlot.hpp"
 #include "platform/Log.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
@@ -58,9 +61,8 @@ void InventorySlot::AddStacks(int addQty) {
 
 void InventorySlot::SubStacks(int subQty) {
   if (!CanTake(totalStacks, subQty)) return;
-  // The reserved count catches up at the next InitVirtualStacks.
   totalStacks -= subQty;
-  UpdateInventorySlotUI();
+  KeepReservationsOnWhatIsLeft(subQty);
 }
 
 void InventorySlot::SubPenaltyStacks(int subQty) {
@@ -68,8 +70,18 @@ void InventorySlot::SubPenaltyStacks(int subQty) {
     engine::Log::Error(BAD_SUB_QTY);
     return;
   }
-  totalStacks = totalStacks > subQty ? totalStacks - subQty : 0;
+  const int32_t taken = totalStacks > subQty ? subQty : totalStacks;
+  totalStacks -= taken;
+  KeepReservationsOnWhatIsLeft(taken);
+}
+
+// Units taken while the mixer holds some leave its reservations in place: what is still free
+// shrinks by the same amount, never below nothing, so that the mixer can never reserve units that
+// are gone.
+void InventorySlot::KeepReservationsOnWhatIsLeft(int32_t taken) {
+  virtualStacks = std::max(0, std::min(virtualStacks - taken, totalStacks));
   UpdateInventorySlotUI();
+  if (isVirtualStacks) UpdateInventorySlotUIVirtual();
 }
 
 void InventorySlot::SubStacksVirtual(int subQty) {
@@ -93,6 +105,49 @@ void InventorySlot::UpdateInventorySlotUI() {
 }
 
 void InventorySlot::UpdateInventorySlotUIVirtual() { ShowCount(virtualStacks); }
+
+namespace {
+
+/// The first mixer slot, in order, that `fits`.
+template <typename Fits>
+MixerSlot* FirstMixerSlot(const InventoryManager& inventory, Fits fits) {
+  for (MixerSlot* slot : inventory.MixerSlots()) {
+    if (fits(*slot)) return slot;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool InventorySlot::ClickInventorySlot() {
+  InventoryManager* inventory = InventoryManager::instance;
+  if (inventory == nullptr || iventorySlotItem == nullptr) return false;
+  const int32_t free = virtualStacks;
+  const int32_t fill = inventory->mixMinQty;
+  if (free < 1) return false;
+  const BaseItem& item = *iventorySlotItem;
+  if (inventory->firstSlotEmpty) {
+    if (fill == 0) return false;
+    const int32_t qty = std::min(free, inventory->mixQtyMultiplier);
+    // Holding the first item adds to the first slot only while it holds that same item.
+    MixerSlot* slot = FirstMixerSlot(*inventory, [&](const MixerSlot& s) {
+      const bool startsOrContinues = fill < 0 ? s.isEmpty : s.mixItem == iventorySlotItem;
+      return s.SlotIdx() == 0 && startsOrContinues && s.CheckAddToMixerSlot(item) &&
+             static_cast<int64_t>(s.totalStacks) + qty <= MixerSlot::maxStack;
+    });
+    if (slot == nullptr) return false;
+    slot->AddToMixerSlot(iventorySlotItem, qty);
+    SubStacksVirtual(qty);
+    inventory->mixMinQty = fill < 0 ? qty : fill + qty;
+    return true;
+  }
+  if (fill < 1 || free < fill) return false;
+  MixerSlot* slot = FirstMixerSlot(*inventory, [&](const MixerSlot& s) { return s.isEmpty && s.CheckAddToMixerSlot(item); });
+  if (slot == nullptr) return false;
+  slot->AddToMixerSlot(iventorySlotItem, fill);
+  SubStacksVirtual(fill);
+  return true;
+}
 
 void InventorySlot::HighlightSlot() {}
 

@@ -47,7 +47,8 @@ class InventorySlot : public engine::Component {
 
   /// Credits the whole amount or, past `maxStack`, nothing.
   void AddStacks(int addQty);
-  /// Pays from the real count; callers check `totalStacks` first.
+  /// Pays from the real count; callers check `totalStacks` first. What the mixer holds stays
+  /// reserved, and the free count never exceeds the real one.
   void SubStacks(int subQty);
   /// The death penalty: takes up to `subQty` units and never goes below 0.
   void SubPenaltyStacks(int subQty);
@@ -60,6 +61,10 @@ class InventorySlot : public engine::Component {
   void UpdateInventorySlotUI();
   /// Shows the reserved count here only.
   void UpdateInventorySlotUIVirtual();
+  /// Moves units of this stack into the mixer: while its first slot is filled, up to the mixer's
+  /// step there; afterwards the fill's quantity into the next free slot that takes the item. True
+  /// when something moved.
+  bool ClickInventorySlot();
   void HighlightSlot();
   void ClearHighlightSlot();
 
@@ -68,4 +73,5 @@ class InventorySlot : public engine::Component {
 
  private:
   void ShowCount(int32_t stacks);
+  void KeepReservationsOnWhatIsLeft(int32_t taken);
 };

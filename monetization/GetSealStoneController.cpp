@@ -7,6 +7,7 @@
 #include "items/InventoryManager.hpp"
 #include "items/InventorySlot.hpp"
 #include "platform/GameObject.hpp"
+#include "platform/Log.hpp"
 #include "presentation/SoundManager.hpp"
 
 namespace {
@@ -58,7 +59,14 @@ void GetSealStoneController::CombineGemFragmentBtnClick() {
     PlaySound("Click back sounds 22 (Mix Can't)", SoundType::RandomizeSFX);
     return;
   }
+  // The fragments are taken only when the seal stone has somewhere to go.
+  InventorySlot* sealStones = StackHolding(ItemIndex::SealStone, 0);
+  if (sealStones == nullptr || sealStones->totalStacks >= InventorySlot::maxStack) {
+    engine::Log::Error("maxStack 초과");
+    PlaySound("Click back sounds 22 (Mix Can't)", SoundType::RandomizeSFX);
+    return;
+  }
   fragments->SubStacks(FRAGMENTS_PER_SEAL_STONE);
-  if (InventorySlot* sealStones = StackHolding(ItemIndex::SealStone, 0)) sealStones->AddStacks(1);
+  sealStones->AddStacks(1);
   PlaySound("UI_Synth_02", SoundType::SFX);
 }

@@ -28,6 +28,13 @@ TEST(CommandLine, ParsesAStartLevel) {
   EXPECT_EQ(parsed.options.startLevel, 60);
 }
 
+TEST(CommandLine, ParsesTheScreenShownFirst) {
+  EXPECT_EQ(ParseCommandLine({"--screen", "combine"}).options.openScreen, "combine");
+  EXPECT_EQ(ParseCommandLine({"--screen", "upgrade-equipment"}).options.openScreen, "upgrade-equipment");
+  EXPECT_FALSE(ParseCommandLine({"--screen", "shop"}).error.empty());
+  EXPECT_FALSE(ParseCommandLine({"--screen"}).error.empty());
+}
+
 TEST(CommandLine, ListNeedsNoLengthEvenHeadless) {
   const CommandLineResult parsed = ParseCommandLine({"--headless", "--list", "texts"});
   EXPECT_TRUE(parsed.error.empty()) << parsed.error;

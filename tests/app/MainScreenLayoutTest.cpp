@@ -20,6 +20,7 @@
 #include "platform/services/Services.hpp"
 #include "platform/storage/KeyValueFile.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/PopupView.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
@@ -313,6 +314,7 @@ TEST_P(MainSceneLanguageTest, EveryLabelResolves) {
   Only<SkillSettingSlotController>().OpenSkillSettingPopup(0);
   Only<SkillSettingSlotController>().OpenSkillSettingPopup(4);
   Part<engine::Button>("Screens/UpgradeScreen/StatsPage/InfoButton").onClick.Invoke();
+  Part<engine::PopupView>("SkillUnlockPopup").Show(false);
   engine.Step();
 
   const auto localized = canvas->GetComponentsInChildren<LocalizedText>(true);
@@ -325,6 +327,8 @@ TEST_P(MainSceneLanguageTest, EveryLabelResolves) {
     ASSERT_NE(shown, nullptr) << label->key << " on " << label->gameObject().name;
     // The popup's unused center caption keeps whatever it last showed.
     if (label->key == "syspop_select_center") continue;
+    // The mixer's result lines stay blank until a mix.
+    if (label->gameObject().name.starts_with("ResultText")) continue;
     EXPECT_FALSE(shown->text.empty()) << label->key;
   }
 

@@ -211,11 +211,12 @@ TEST_F(GameManagerFixture, BackKeyAnsweredNoLeavesTheGameRunning) {
 TEST_F(GameManagerFixture, RareItemBonusesGoToTheirRecordFields) {
   engine::GameObject& shelf = Object("RareItems");
   shelf.tag = "RareItemUI";
-  std::vector<std::unique_ptr<RareItem>> items;
   auto addSlot = [&](RareItemIndex index, float perUnit, int stacks) {
-    items.push_back(std::make_unique<RareItem>(RareItem{perUnit}));
+    auto item = std::make_shared<RareItem>();
+    item->rareItemIdx = ToInt(index);
+    item->addPerValue = perUnit;
     RareItemSlot& slot = Object("RareItem", &shelf).AddComponent<RareItemSlot>();
-    slot.rareItem = items.back().get();
+    slot.rareItem = item;
     slot.rareItemSlotIdx = ToInt(index);
     slot.currentStacks = stacks;
   };

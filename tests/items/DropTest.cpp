@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -40,7 +41,6 @@ struct DropFixture : ::testing::Test {
   InventoryManager* inventory = nullptr;
   std::vector<InventorySlot*> stacks;
   std::vector<RareItemSlot*> rareSlots;
-  RareItem rareItem{0.0f, 100};
   DungeonLevelData level;
   int credited = 0;
 
@@ -61,8 +61,11 @@ struct DropFixture : ::testing::Test {
       engine::GameObject& shelf = Object("RareItems");
       shelf.tag = "RareItemUI";
       for (RareItemIndex index : kRareItems) {
+        auto record = std::make_shared<RareItem>();
+        record->rareItemIdx = ToInt(index);
+        record->maxStacks = 100;
         rareSlots.push_back(&Object("RareItem", &shelf).AddComponent<RareItemSlot>());
-        rareSlots.back()->rareItem = &rareItem;
+        rareSlots.back()->rareItem = record;
         rareSlots.back()->rareItemSlotIdx = ToInt(index);
       }
       inventory = &Object("InventoryManager").AddComponent<InventoryManager>();
@@ -344,7 +347,7 @@ TEST_F(DropFixture, ACurrencyPickupCreditsItsStackOnceAfterASecond) {
 }
 
 TEST_F(DropFixture, ARareItemAtItsMaximumAbsorbsThePickup) {
-  rareItem.maxStacks = 2;
+  std::const_pointer_cast<RareItem>(Rare(RareItemIndex::LuckyCharm).rareItem)->maxStacks = 2;
   Rare(RareItemIndex::LuckyCharm).AddStacks(2);
   ASSERT_TRUE(Rare(RareItemIndex::LuckyCharm).isMax);
   MakeEnemy(EnemyType::Normal).CreateDropItem(ToInt(RareItemIndex::LuckyCharm), ToInt(ItemSize::Small));

@@ -171,17 +171,40 @@ TEST_F(StackFixture, ReservationsShowTheRemainderAndRiseWithADrop) {
   EXPECT_EQ(windowCount->text, "13");
 }
 
-TEST_F(StackFixture, APaymentLowersOnlyTheRealCountUntilTheReservationsAreDropped) {
-  Fill(10);
-  slot->SubStacksVirtual(4);
-  slot->SubStacks(4);
-  EXPECT_EQ(slot->totalStacks, 6);
-  EXPECT_EQ(slot->virtualStacks, 6);
-  EXPECT_EQ(count->text, "6");
-  slot->SubStacks(6);
-  EXPECT_EQ(slot->virtualStacks, 6);
+// A payment or a penalty while the mixer holds units keeps those units reserved, and the free
+// count never rises above what is really left.
+TEST_F(StackFixture, SubtractionsWhileReservedNeverLeaveMoreFreeThanIsReallyThere) {
+  const struct {
+    const char* what;
+    int held, reserved;
+    bool penalty;
+    int taken, total, free;
+  } cases[] = {
+      {"payment with nothing reserved", 10, 0, false, 4, 6, 6},
+      {"payment beside a reservation", 10, 4, false, 4, 6, 2},
+      {"payment of the reserved units too", 10, 4, false, 10, 0, 0},
+      {"penalty with nothing reserved", 12, 0, true, 5, 7, 7},
+      {"penalty beside a reservation", 12, 10, true, 5, 7, 0},
+      {"penalty beyond the stack", 30, 10, true, 50, 0, 0},
+  };
+  for (const auto& c : cases) {
+    slot->totalStacks = 0;
+    slot->InitVirtualStacks();
+    Fill(c.held);
+    if (c.reserved > 0) slot->SubStacksVirtual(c.reserved);
+    if (c.penalty) {
+      slot->SubPenaltyStacks(c.taken);
+    } else {
+      slot->SubStacks(c.taken);
+    }
+    EXPECT_EQ(slot->totalStacks, c.total) << c.what;
+    EXPECT_EQ(slot->virtualStacks, c.free) << c.what;
+    EXPECT_LE(slot->virtualStacks, slot->totalStacks) << c.what;
+    EXPECT_EQ(windowCount->text, std::to_string(c.total)) << c.what;
+    EXPECT_EQ(count->text, std::to_string(c.reserved > 0 ? c.free : c.total)) << c.what;
+  }
   manager->InitInventorySlot();
-  EXPECT_EQ(slot->virtualStacks, 0);
+  EXPECT_EQ(slot->virtualStacks, slot->totalStacks);
 }
 
 TEST_F(StackFixture, TheManagerFindsItsContainersAndStartsWithAnEmptyMixer) {

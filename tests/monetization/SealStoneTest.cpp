@@ -184,6 +184,19 @@ TEST_F(SealStoneFixture, TenGemFragmentsMakeOneSealStoneAndNineMakeNone) {
   EXPECT_EQ(sealStones->totalStacks, 1);
 }
 
+TEST_F(SealStoneFixture, AFullSealStoneStackKeepsTheFragments) {
+  fragments->totalStacks = 10;
+  sealStones->totalStacks = InventorySlot::maxStack;
+  layout.combineButton->onClick.Invoke();
+  EXPECT_EQ(fragments->totalStacks, 10);
+  EXPECT_EQ(sealStones->totalStacks, InventorySlot::maxStack);
+
+  sealStones->totalStacks = InventorySlot::maxStack - 1;
+  layout.combineButton->onClick.Invoke();
+  EXPECT_EQ(fragments->totalStacks, 0);
+  EXPECT_EQ(sealStones->totalStacks, InventorySlot::maxStack);
+}
+
 TEST_F(SealStoneFixture, DrawerAdRewardGrowsByTenUpToAHundredOverTheDay) {
   GetSealStoneController& drawer = *layout.drawerController;
   layout.drawer->Show(false);

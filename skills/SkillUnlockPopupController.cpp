@@ -1,0 +1,1 @@
+#include "skills/SkillUnlockPopupController.hpp"

@@ -1,0 +1,143 @@
+// The combination and rare-item screens of the main scene, driven through their own widgets.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "app/BattleTally.hpp"
+#include "app/ItemTableLoader.hpp"
+#include "app/MainScene.hpp"
+#include "app/MixTableLoader.hpp"
+#include "app/RareItemTableLoader.hpp"
+#include "core/Enums.hpp"
+#include "items/InventoryManager.hpp"
+#include "items/InventorySlot.hpp"
+#include "items/MixerSlot.hpp"
+#include "items/RareItemSlot.hpp"
+#include "platform/Engine.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/render/ShapeArt.hpp"
+#include "platform/services/DesktopPlatformQuery.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Text.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::GameObject;
+
+// The main scene without a battle, on the packaged art, texts and item, rare-item and recipe tables.
+struct ItemScreensFixture : ::testing::Test {
+  engine::Engine engine;
+  fs::path data = fs::temp_directory_path() /
+                  ("sealkeep_screens_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  ItemTableLoader::Table items;
+  RareItemTableLoader::Table rareItems;
+  MixTableLoader::Table recipes;
+  BattleTally tally;
+  GameObject* canvas = nullptr;
+
+  void SetUp() override {
+    fs::remove_all(data);
+    fs::create_directories(data);
+    auto query = std::make_unique<engine::DesktopPlatformQuery>([](const char*) -> const char* { return nullptr; });
+    query->PersistentDataPath(data);
+    query->AssetsPath(SEALKEEP_SOURCE_ASSETS);
+    engine.Services().Platform(std::move(query));
+    const fs::path assets(SEALKEEP_SOURCE_ASSETS);
+    engine::ShapeArt::BuildFolder(engine.Render(), assets / "art" / "ui");
+    engine::ShapeArt::BuildFolder(engine.Render(), assets / "art" / "items");
+    std::string error;
+    ASSERT_TRUE(ItemTableLoader(assets, &engine.Render()).Load(items, error)) << error;
+    ASSERT_TRUE(RareItemTableLoader(assets, &engine.Render()).Load(rareItems, error)) << error;
+    ASSERT_TRUE(MixTableLoader(assets).Load(recipes, error)) << error;
+    engine.scenes.Register(kMainSceneName, [this](engine::Scene& scene) {
+      MainSceneContent content;
+      content.items = &items;
+      content.rareItems = &rareItems;
+      content.mixRecipes = &recipes;
+      content.tally = &tally;
+      BuildMainScene(scene, content);
+    });
+    engine.scenes.LoadScene(kMainSceneName);
+    engine.Step();
+    engine.Step();
+    canvas = engine.scenes.ActiveScene()->Find("MainCanvas");
+    ASSERT_NE(canvas, nullptr);
+  }
+  void TearDown() override { fs::remove_all(data); }
+
+  template <typename T>
+  T& Part(std::string_view path) const {
+    GameObject* object = canvas->Find(path);
+    T* part = object != nullptr ? object->GetComponent<T>() : nullptr;
+    if (part == nullptr) throw std::runtime_error("no such part: " + std::string(path));
+    return *part;
+  }
+  static InventorySlot& Stack(ItemIndex index) { return *InventoryManager::instance->FirstStack(ToInt(index)); }
+  void Press(ItemIndex index, double seconds) {
+    auto& button = *Stack(index).gameObject().GetComponent<engine::Button>();
+    button.onPointerDown.Invoke();
+    engine.RunFor(seconds);
+    button.onPointerUp.Invoke();
+    engine.Step();
+  }
+};
+
+TEST_F(ItemScreensFixture, TheRareItemScreenListsEveryItemWithItsCountBonusAndPrice) {
+  const auto slots = InventoryManager::instance->rareItemUI->GetComponentsInChildren<RareItemSlot>(true);
+  ASSERT_EQ(slots.size(), 10u);
+  for (size_t i = 0; i < slots.size(); ++i) {
+    const RareItemSlot& slot = *slots[i];
+    EXPECT_EQ(slot.rareItem, rareItems.rareItems[i]);
+    EXPECT_EQ(slot.RareItemSlotIdx(), rareItems.rareItems[i]->rareItemIdx);
+    EXPECT_EQ(slot.itemNameText->text, slot.rareItem->itemName_EN);
+    EXPECT_FALSE(slot.descriptionText->text.empty());
+    EXPECT_EQ(slot.descriptionText->text.find('#'), std::string::npos) << slot.descriptionText->text;
+    EXPECT_EQ(slot.costText->text, std::to_string(slot.rareItem->ssPerBuy));
+    EXPECT_EQ(slot.stacksText->text.substr(0, 1), "0");
+  }
+  Stack(ItemIndex::SealStone).AddStacks(5);
+  Part<engine::Button>("Screens/RareItemScreen/ListView/Content/RareItem19/BuyButton").onClick.Invoke();
+  EXPECT_EQ(Stack(ItemIndex::SealStone).totalStacks, 0);
+  nlohmann::json report;
+  tally.AddTo(report);
+  EXPECT_EQ(report["rareItems"]["19"], 1);
+}
+
+// Hold rubies for three steps, then press rubies, emeralds and a crystal: three rolls of key 20.
+TEST_F(ItemScreensFixture, PressingTheStacksFillsTheMixerAndTheMixButtonPaysOut) {
+  Part<engine::Button>("TabBar/TabButton2").onClick.Invoke();
+  Stack(ItemIndex::Ruby).AddStacks(10);
+  Stack(ItemIndex::Emerald).AddStacks(10);
+  Stack(ItemIndex::Crystal).AddStacks(10);
+  engine::Button& mix = Part<engine::Button>("Screens/CombinationScreen/MixUI/MixButton");
+  Press(ItemIndex::Ruby, 0.5);
+  EXPECT_EQ(Part<engine::Text>("Screens/CombinationScreen/MixUI/MixerSlot0/Count").text, "3");
+  EXPECT_EQ(Stack(ItemIndex::Ruby).stacksText->text, "7") << "the stack shows what is left free";
+  Press(ItemIndex::Ruby, 0.05);
+  Press(ItemIndex::Emerald, 0.05);
+  EXPECT_FALSE(mix.interactable);
+  Press(ItemIndex::Crystal, 0.05);
+  EXPECT_TRUE(mix.interactable);
+
+  mix.onClick.Invoke();
+  EXPECT_EQ(Stack(ItemIndex::Ruby).totalStacks, 4);
+  EXPECT_EQ(Stack(ItemIndex::Emerald).totalStacks, 7);
+  EXPECT_EQ(Stack(ItemIndex::Crystal).totalStacks, 7);
+  EXPECT_FALSE(Part<engine::Text>("Screens/CombinationScreen/MixUI/Results/ResultText0").text.empty());
+  EXPECT_FALSE(mix.interactable);
+  nlohmann::json report;
+  tally.AddTo(report);
+  EXPECT_EQ(report["mixes"], 1);
+  EXPECT_EQ(report["skillsUnlockedByMix"], 0);
+  engine.RunFor(4.5);
+  EXPECT_TRUE(Part<engine::Text>("Screens/CombinationScreen/MixUI/Results/ResultText0").text.empty());
+}
+
+}  // namespace
