@@ -17,8 +17,11 @@
 #include "app/UpgradeTabsLayout.hpp"
 #include "combat/PlayerCharacter.hpp"
 #include "gameflow/GameManager.hpp"
+#include "items/InventoryManager.hpp"
+#include "items/RareItemTabController.hpp"
 #include "monetization/RewardedAdsButton.hpp"
 #include "monetization/GetSealStoneController.hpp"
+#include "monetization/UpgradeStatsMultiplierController.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
 #include "platform/audio/AudioSystem.hpp"
@@ -37,6 +40,9 @@
 #include "presentation/SoundManager.hpp"
 #include "presentation/UIPanelController.hpp"
 #include "presentation/UpgradePanelController.hpp"
+#include "progression/EquipmentTabController.hpp"
+#include "progression/StatusTabController.hpp"
+#include "skills/SkillsTabController.hpp"
 
 namespace {
 
@@ -226,7 +232,6 @@ MainScreenLayout AddMainScreen(engine::Scene& scene, GameManager& gameManager, c
   AddSkillPager(layout);
   AddPopups(scene, layout, gameManager);
   AddSealStoneWindows(scene, layout, gameManager);
-  AddMultiplierRows(scene, layout);
   return layout;
 }
 
@@ -261,13 +266,35 @@ void AddBattle(engine::Scene& scene, const MainSceneContent& content, MainScreen
 }
 
 /// The combination screen's mixer and the rare-item screen.
-void AddItemScreens(engine::Scene& scene, const MainSceneContent& content, const MainScreenLayout& layout,
-                    const InventoryLayout& inventory) {
+/// Returns the rare-item screen's controller, when there are rare items to show.
+RareItemTabController* AddItemScreens(engine::Scene& scene, const MainSceneContent& content,
+                                      const MainScreenLayout& layout, const InventoryLayout& inventory) {
   const CombineLayout combine = AddCombineScreen(scene, layout, inventory,
                                                  content.mixRecipes != nullptr ? &content.mixRecipes->mixData : nullptr,
                                                  BattleField::kGroundY + 0.4f);
-  if (content.rareItems != nullptr) AddRareItemsScreen(scene, layout, inventory, *content.rareItems);
+  RareItemTabController* rareTab = nullptr;
+  if (content.rareItems != nullptr) rareTab = AddRareItemsScreen(scene, layout, inventory, *content.rareItems).tab;
   if (content.tally != nullptr) content.tally->Follow(*combine.mixButton);
+  return rareTab;
+}
+
+/// The x1/x10/x100 rows of the five upgrade screens, each handing its choice to its screen.
+void AddMultipliers(engine::Scene& scene, const MainScreenLayout& layout, const UpgradeTabsLayout& upgradeTabs,
+                    const SkillScreenLayout& skills, RareItemTabController* rareTab) {
+  const MultiplierRows rows = AddMultiplierRows(scene, layout);
+  auto into = [](MulNum* field) {
+    return [field](MulNum m) {
+      if (field != nullptr) *field = m;
+    };
+  };
+  rows.stats->deliver = into(upgradeTabs.statusTab != nullptr ? &upgradeTabs.statusTab->multiplierNumber : nullptr);
+  rows.equipment->deliver =
+      into(upgradeTabs.equipmentTab != nullptr ? &upgradeTabs.equipmentTab->multiplierNumber : nullptr);
+  rows.skills->deliver = into(skills.tab != nullptr ? &skills.tab->multiplierNumber : nullptr);
+  rows.rareItem->deliver = into(rareTab != nullptr ? &rareTab->multiplierNumber : nullptr);
+  rows.combination->deliver = [](MulNum m) {
+    if (InventoryManager::instance != nullptr) InventoryManager::instance->ChangeMixQtyMultiplier(ToInt(m));
+  };
 }
 
 }  // namespace
@@ -285,7 +312,8 @@ void BuildMainScene(engine::Scene& scene, const MainSceneContent& content) {
   const SkillScreenLayout skills = AddSkills(scene, layout, content.skills);
   const UpgradeTabsLayout upgradeTabs = BuildUpgradeTabs(scene, layout);
   if (content.gearTally != nullptr) content.gearTally->Follow(*upgradeTabs.statusTab, *upgradeTabs.equipmentTab);
-  AddItemScreens(scene, content, layout, inventory);
+  RareItemTabController* rareTab = AddItemScreens(scene, content, layout, inventory);
+  AddMultipliers(scene, layout, upgradeTabs, skills, rareTab);
   AddBattle(scene, content, layout, gameManager, skills, upgradeTabs);
   if (content.headless) {
     auto& player = scene.CreateObject("HeadlessPlayer").AddComponent<HeadlessPlayer>();

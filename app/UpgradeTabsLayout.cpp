@@ -217,10 +217,11 @@ CharacterInfoWindowController& BuildSheet(engine::Scene& scene, GameObject& canv
 
 void SheetButton(engine::Scene& scene, GameObject& page, engine::PopupView& view,
                  CharacterInfoWindowController& sheet) {
-  GameObject& object = At(scene, page, "InfoButton", 150, 252, 200, 44);
+  // Beside the multiplier row at the page's foot, clear of its three buttons.
+  GameObject& object = At(scene, page, "InfoButton", 0, 252, 118, 44);
   Framed(object, Sprite(scene, "ui_button"), kButtonBorder);
   auto& button = object.AddComponent<engine::Button>();
-  Caption(FullScreen(scene, object, "Text"), "info_title", 18, kParchment, engine::TextAnchor::MiddleCenter).bold = true;
+  Caption(FullScreen(scene, object, "Text"), "info_title", 15, kParchment, engine::TextAnchor::MiddleCenter).bold = true;
   button.onClick.Subscribe([&view, &sheet] {
     view.Show();
     sheet.RefreshAll();
