@@ -154,6 +154,7 @@ void Engine::Destroy(Component* component) {
   if (component == nullptr || component->destroyed_) return;
   component->destroyed_ = true;
   component->gameObject_->ForgetLookups();
+  HierarchyChanged();
   if (component->onEnableSent_) component->OnDisable();
   component->OnDestroy();
   scheduler.ForgetOwner(component);

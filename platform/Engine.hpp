@@ -95,6 +95,9 @@ class Engine {
   };
 
   int ComponentCount() const { return liveComponents_; }
+  /// Moves on whenever a component comes or goes or an object changes parent, so that what is
+  /// cached about an object's ancestors can tell it is stale.
+  uint64_t HierarchyGeneration() const { return hierarchyGeneration_; }
 
  private:
   friend class GameObject;
@@ -120,8 +123,9 @@ class Engine {
   std::unique_ptr<RenderSystem> render_;
   std::unique_ptr<engine::Services> services_;
 
+  void HierarchyChanged() { ++hierarchyGeneration_; }
+
   std::vector<Component*> updateOrder_;
-  bool updateOrderDirty_ = false;
   /// The components of updateOrder_ that have an Update of their own, in the same order.
   std::vector<Component*> updaters_;
   bool updatersDirty_ = false;
@@ -130,6 +134,7 @@ class Engine {
   std::vector<std::pair<GameObject*, std::weak_ptr<bool>>> pendingDestroy_;
   int buildDepth_ = 0;
   uint64_t lastComponentId_ = 0;
+  uint64_t hierarchyGeneration_ = 1;
   int liveComponents_ = 0;
   bool quitRequested_ = false;
   bool quitSent_ = false;
