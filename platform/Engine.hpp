@@ -109,6 +109,9 @@ class Engine {
   void Wake(Component& component);
   void RunStarts();
   void RunUpdates();
+  /// Lists again, if something changed, the updaters that would run now; returns where in that
+  /// list the loop goes on to reach position `from` of updaters_ or the next one after it.
+  size_t ListRunnable(size_t from);
   void RunDestroys();
   void DestroyNow(GameObject& object);
   void NotifyDestroyed(GameObject& object);
@@ -129,6 +132,11 @@ class Engine {
   /// The components of updateOrder_ that have an Update of their own, in the same order.
   std::vector<Component*> updaters_;
   bool updatersDirty_ = false;
+  /// Positions in updaters_ of those enabled, started and active: most updaters sit in hidden
+  /// panels, and visiting each of them every frame was most of the loop's cost.
+  std::vector<uint32_t> runnable_;
+  /// Set whenever a component may have become able to run.
+  bool runnableDirty_ = true;
   std::vector<Component*> pendingAwake_;
   std::vector<Component*> pendingStart_;
   std::vector<std::pair<GameObject*, std::weak_ptr<bool>>> pendingDestroy_;

@@ -23,6 +23,7 @@ void GameObject::RefreshActivity() {
   const bool active = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
   if (active == activeInHierarchy_) return;
   activeInHierarchy_ = active;
+  GetEngine().runnableDirty_ = true;
   for (auto& child : children_) child->RefreshActivity();
 }
 
