@@ -15,6 +15,7 @@
 #include "app/GameApp.hpp"
 #include "app/MainScene.hpp"
 #include "platform/Engine.hpp"
+#include "platform/physics/PhysicsWorld.hpp"
 #include "platform/services/DesktopPlatformQuery.hpp"
 #include "platform/services/Services.hpp"
 
@@ -73,6 +74,24 @@ void BM_MainSceneFrame(benchmark::State& state) {
   for (auto _ : state) game.engine.Step();
 }
 BENCHMARK(BM_MainSceneFrame)->Arg(1)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+// The same frame's physics against the Box2D step of the same bodies alone: the goal is a whole
+// logic frame (BM_MainSceneFrame) within twice the bare step plus bookkeeping.
+void BM_MainScenePhysics(benchmark::State& state) {
+  HeadlessGame game(static_cast<int>(state.range(0)));
+  game.engine.RunFor(5.0);
+  for (auto _ : state) game.engine.Physics().Step(engine::Time::fixedDeltaTime);
+  state.counters["bodies"] = game.engine.Physics().BodyCount();
+}
+BENCHMARK(BM_MainScenePhysics)->Arg(1)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+void BM_MainSceneBareBox2DStep(benchmark::State& state) {
+  HeadlessGame game(static_cast<int>(state.range(0)));
+  game.engine.RunFor(5.0);
+  for (auto _ : state) game.engine.Physics().StepBodiesOnly(engine::Time::fixedDeltaTime);
+  state.counters["bodies"] = game.engine.Physics().BodyCount();
+}
+BENCHMARK(BM_MainSceneBareBox2DStep)->Arg(1)->Arg(60)->Unit(benchmark::kMicrosecond);
 
 /// The whole program up to its first frame: a fresh data folder paints and synthesizes (cold), a
 /// used one reads its caches (warm).

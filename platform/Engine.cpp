@@ -118,6 +118,7 @@ void Engine::RunStarts() {
   for (Component* c : ready) {
     if (c->destroyed_ || c->started_ || !c->IsActiveAndEnabled()) continue;
     c->started_ = true;
+    runnableDirty_ = true;
     c->Start();
   }
 }
@@ -129,14 +130,32 @@ void Engine::RunUpdates() {
       if (c->updates_) updaters_.push_back(c);
     }
     updatersDirty_ = false;
+    runnableDirty_ = true;
   }
-  // Components registered during the loop wait for the next frame, as they always have.
-  const size_t count = updaters_.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = updaters_[i];
+  // Components registered during the loop wait for the next frame, as they always have. One that
+  // an earlier update wakes still runs in this frame: the list is made again behind it.
+  size_t next = ListRunnable(0);
+  while (next < runnable_.size()) {
+    const uint32_t at = runnable_[next++];
+    Component* c = updaters_[at];
     if (c == nullptr || !c->updates_ || !c->started_ || !c->IsActiveAndEnabled()) continue;
     c->Update();
+    if (runnableDirty_) next = ListRunnable(at + 1);
   }
+}
+
+size_t Engine::ListRunnable(size_t from) {
+  if (runnableDirty_) {
+    runnableDirty_ = false;
+    runnable_.clear();
+    for (size_t i = 0; i < updaters_.size(); ++i) {
+      const Component* c = updaters_[i];
+      if (c != nullptr && c->updates_ && c->started_ && c->IsActiveAndEnabled()) {
+        runnable_.push_back(static_cast<uint32_t>(i));
+      }
+    }
+  }
+  return static_cast<size_t>(std::lower_bound(runnable_.begin(), runnable_.end(), from) - runnable_.begin());
 }
 
 void Engine::Destroy(GameObject* object, float delay) {
@@ -154,6 +173,7 @@ void Engine::Destroy(Component* component) {
   if (component == nullptr || component->destroyed_) return;
   component->destroyed_ = true;
   component->gameObject_->ForgetLookups();
+  HierarchyChanged();
   if (component->onEnableSent_) component->OnDisable();
   component->OnDestroy();
   scheduler.ForgetOwner(component);

@@ -97,6 +97,9 @@ class Engine {
   };
 
   int ComponentCount() const { return liveComponents_; }
+  /// Moves on whenever a component comes or goes or an object changes parent, so that what is
+  /// cached about an object's ancestors can tell it is stale.
+  uint64_t HierarchyGeneration() const { return hierarchyGeneration_; }
 
  private:
   friend class GameObject;
@@ -108,6 +111,9 @@ class Engine {
   void Wake(Component& component);
   void RunStarts();
   void RunUpdates();
+  /// Lists again, if something changed, the updaters that would run now; returns where in that
+  /// list the loop goes on to reach position `from` of updaters_ or the next one after it.
+  size_t ListRunnable(size_t from);
   void RunDestroys();
   void DestroyNow(GameObject& object);
   void NotifyDestroyed(GameObject& object);
@@ -122,16 +128,23 @@ class Engine {
   std::unique_ptr<RenderSystem> render_;
   std::unique_ptr<engine::Services> services_;
 
+  void HierarchyChanged() { ++hierarchyGeneration_; }
+
   std::vector<Component*> updateOrder_;
-  bool updateOrderDirty_ = false;
   /// The components of updateOrder_ that have an Update of their own, in the same order.
   std::vector<Component*> updaters_;
   bool updatersDirty_ = false;
+  /// Positions in updaters_ of those enabled, started and active: most updaters sit in hidden
+  /// panels, and visiting each of them every frame was most of the loop's cost.
+  std::vector<uint32_t> runnable_;
+  /// Set whenever a component may have become able to run.
+  bool runnableDirty_ = true;
   std::vector<Component*> pendingAwake_;
   std::vector<Component*> pendingStart_;
   std::vector<std::pair<GameObject*, std::weak_ptr<bool>>> pendingDestroy_;
   int buildDepth_ = 0;
   uint64_t lastComponentId_ = 0;
+  uint64_t hierarchyGeneration_ = 1;
   int liveComponents_ = 0;
   bool quitRequested_ = false;
   bool quitSent_ = false;

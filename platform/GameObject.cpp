@@ -23,6 +23,7 @@ void GameObject::RefreshActivity() {
   const bool active = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
   if (active == activeInHierarchy_) return;
   activeInHierarchy_ = active;
+  GetEngine().runnableDirty_ = true;
   for (auto& child : children_) child->RefreshActivity();
 }
 
@@ -76,6 +77,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   } else {
     scene_->AddRoot(std::move(self));
   }
+  GetEngine().HierarchyChanged();
   RefreshActivity();
   if (worldPositionStays) Position(world);
   PropagateActivity(wasActive);
@@ -177,6 +179,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   ref.gameObject_ = this;
   components_.push_back(std::move(component));
   lookups_.clear();
+  GetEngine().HierarchyChanged();
   GetEngine().Register(ref);
 }
 
@@ -184,6 +187,7 @@ void GameObject::MarkDestroyed() {
   if (destroyed_) return;
   destroyed_ = true;
   lookups_.clear();
+  GetEngine().HierarchyChanged();
   for (auto& c : components_) c->destroyed_ = true;
   for (auto& child : children_) child->MarkDestroyed();
 }

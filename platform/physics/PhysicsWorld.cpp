@@ -389,6 +389,13 @@ void PhysicsWorld::Step(float deltaTime) {
   for (const auto& b : w.bodies) w.WriteBack(*b);
 }
 
+void PhysicsWorld::StepBodiesOnly(float deltaTime) {
+  if (!(deltaTime > 0)) return;
+  const int steps = std::max(1, static_cast<int>(std::ceil(deltaTime / maxSubStep - 1e-3f)));
+  const float h = deltaTime / static_cast<float>(steps);
+  for (int i = 0; i < steps; ++i) impl_->world.Step(h, velocityIterations, positionIterations);
+}
+
 void PhysicsWorld::DeliverContacts() {
   std::vector<Impl::Contact> batch;
   batch.swap(impl_->pending);

@@ -30,6 +30,9 @@ class PhysicsWorld {
 
   /// Advances the simulation by `deltaTime` seconds of game time; nothing happens at 0 or less.
   void Step(float deltaTime);
+  /// The bodies alone advanced as Step advances them, without forces, shape updates, trigger
+  /// contacts or writing back to the objects: the floor a frame's physics is measured against.
+  void StepBodiesOnly(float deltaTime);
   /// Raises OnTriggerEnter2D, once per contact that began in the steps since the last call, on every
   /// enabled component of both objects; a contact whose collider was disabled or destroyed meanwhile
   /// is dropped.

@@ -40,13 +40,16 @@ float CanvasGroup::AlphaOf(const GameObject& object) {
   return product;
 }
 
-bool CanvasGroup::AllowsInteraction(const GameObject& object) {
+void CanvasGroup::CollectFrom(const GameObject& object, std::vector<const CanvasGroup*>& out) {
+  out.clear();
   for (const GameObject* o = &object; o != nullptr; o = o->Parent()) {
-    bool allowed = true;
-    ForEachGroupOn(*o, [&](const CanvasGroup& group) { allowed = allowed && !(group.enabled() && !group.interactable); });
-    if (!allowed) return false;
+    ForEachGroupOn(*o, [&](const CanvasGroup& group) { out.push_back(&group); });
   }
-  return true;
+}
+
+bool CanvasGroup::AllowsInteraction(std::span<const CanvasGroup* const> groups) {
+  return std::none_of(groups.begin(), groups.end(),
+                      [](const CanvasGroup* group) { return group->enabled() && !group->interactable; });
 }
 
 }  // namespace engine

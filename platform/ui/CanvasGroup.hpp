@@ -1,4 +1,7 @@
 #pragma once
+#include <span>
+#include <vector>
+
 #include "platform/Component.hpp"
 
 namespace engine {
@@ -19,8 +22,10 @@ class CanvasGroup : public Component {
 
   /// The product of the alphas of the enabled groups from `object` up.
   static float AlphaOf(const GameObject& object);
-  /// True when every enabled group from `object` up is interactable.
-  static bool AllowsInteraction(const GameObject& object);
+  /// The live groups from `object` up, for a caller that keeps them until the hierarchy changes.
+  static void CollectFrom(const GameObject& object, std::vector<const CanvasGroup*>& out);
+  /// True when every enabled group of `groups` is interactable.
+  static bool AllowsInteraction(std::span<const CanvasGroup* const> groups);
 };
 
 }  // namespace engine

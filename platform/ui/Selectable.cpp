@@ -6,7 +6,16 @@
 
 namespace engine {
 
-bool Selectable::IsInteractable() const { return interactable && CanvasGroup::AllowsInteraction(gameObject()); }
+bool Selectable::IsInteractable() const { return interactable && CanvasGroup::AllowsInteraction(GroupsAbove()); }
+
+const std::vector<const CanvasGroup*>& Selectable::GroupsAbove() const {
+  const uint64_t generation = GetEngine().HierarchyGeneration();
+  if (groupsGeneration_ != generation) {
+    CanvasGroup::CollectFrom(gameObject(), groupsAbove_);
+    groupsGeneration_ = generation;
+  }
+  return groupsAbove_;
+}
 
 void Selectable::Select() { GetEngine().Ui().SetSelectedGameObject(&gameObject()); }
 

@@ -1,10 +1,15 @@
 #pragma once
+#include <cstdint>
+#include <vector>
+
 #include "platform/Component.hpp"
 #include "platform/Math.hpp"
 #include "platform/ui/Graphic.hpp"
 #include "platform/ui/PointerHandlers.hpp"
 
 namespace engine {
+
+class CanvasGroup;
 
 /// Base of the widgets a player presses. A Selectable that is not interactable still sits in front
 /// of what is below it, so a disabled button swallows its taps instead of passing them on.
@@ -52,8 +57,14 @@ class Selectable : public Component,
   void UpdateLook();
 
  private:
+  /// The canvas groups above this widget, gathered again only when the hierarchy changes: the
+  /// look is checked every frame and the walk up the parents is what it would cost.
+  const std::vector<const CanvasGroup*>& GroupsAbove() const;
+
   bool pointerDown_ = false;
   bool pointerInside_ = false;
+  mutable std::vector<const CanvasGroup*> groupsAbove_;
+  mutable uint64_t groupsGeneration_ = 0;
 };
 
 }  // namespace engine

@@ -80,6 +80,43 @@ TEST_F(EngineFixture, UpdatesRunInExecutionOrderThenCreationOrder) {
   EXPECT_EQ(log, (std::vector<std::string>{"early.Update", "mid.Update", "late.Update"}));
 }
 
+// An update that wakes or stops another component decides whether that one still runs in the
+// same frame: what comes later in the order does, what already had its turn waits.
+TEST_F(EngineFixture, UpdatesSeeActivityChangedEarlierInTheSameFrame) {
+  struct Switcher : Journal {
+    std::function<void()> act;
+    Switcher(std::vector<std::string>* o, std::string i, int ord) : Journal(o, std::move(i), ord) {}
+    void Update() override {
+      Journal::Update();
+      if (act) act();
+    }
+  };
+  GameObject& laterObject = scene().CreateObject("later");
+  laterObject.AddComponent<Journal>(&log, "later", 5);
+  GameObject& earlierObject = scene().CreateObject("earlier");
+  Journal& earlier = earlierObject.AddComponent<Journal>(&log, "earlier", -5);
+  Journal& stopped = scene().CreateObject("stopped").AddComponent<Journal>(&log, "stopped", 8);
+  Switcher& switcher = scene().CreateObject("switch").AddComponent<Switcher>(&log, "switch", 0);
+  engine.Step();
+  laterObject.SetActive(false);
+  earlier.enabled(false);
+  engine.Step();
+
+  switcher.act = [&] {
+    laterObject.SetActive(true);
+    earlier.enabled(true);
+    stopped.enabled(false);
+    engine.Destroy(&switcher);
+  };
+  log.clear();
+  engine.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"switch.Update", "later.OnEnable", "earlier.OnEnable", "stopped.OnDisable",
+                                           "switch.OnDisable", "switch.OnDestroy", "later.Update"}));
+  log.clear();
+  engine.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"earlier.Update", "later.Update"}));
+}
+
 TEST_F(EngineFixture, InactiveObjectsWaitForAwakeAndDeactivationStopsRoutines) {
   GameObject& parent = scene().CreateObject("parent");
   parent.SetActive(false);

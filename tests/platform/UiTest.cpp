@@ -345,6 +345,36 @@ TEST_F(UiFixture, CanvasGroupAlphaAndInteractableReachDescendants) {
   EXPECT_TRUE(Draw().commands.empty());
 }
 
+// A button remembers the groups above it; each change of the hierarchy must still reach it.
+TEST_F(UiFixture, ButtonFollowsGroupsAddedMovedAndDestroyedAbove) {
+  GameObject& panel = Box({0, 0, 300, 300});
+  GameObject& other = Box({0, 0, 300, 300});
+  int clicks = 0;
+  Button& button = MakeButton({0, 0, 100, 100}, &clicks, &panel);
+  engine.Step();
+  EXPECT_TRUE(button.IsInteractable());
+
+  CanvasGroup& locked = panel.AddComponent<CanvasGroup>();
+  locked.interactable = false;
+  EXPECT_FALSE(button.IsInteractable());
+  locked.enabled(false);
+  EXPECT_TRUE(button.IsInteractable());
+  locked.enabled(true);
+
+  button.gameObject().SetParent(&other);
+  EXPECT_TRUE(button.IsInteractable());
+  button.gameObject().SetParent(&panel);
+  EXPECT_FALSE(button.IsInteractable());
+  engine.Step();
+  EXPECT_EQ(button.gameObject().GetComponent<Image>()->tintColor, button.colors.disabledColor);
+
+  engine.Destroy(&locked);
+  EXPECT_TRUE(button.IsInteractable());
+  engine.Step();
+  Ui().Click(button.gameObject());
+  EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(UiFixture, ScrollRectDragsContentWithinBounds) {
   GameObject& view = Box({0, 0, 200, 200});
   view.AddComponent<Image>();
