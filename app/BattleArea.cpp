@@ -23,7 +23,11 @@
 #include "platform/ui/Text.hpp"
 #include "persistence/SaveLoadManager.hpp"
 #include "progression/PlayerStatusManager.hpp"
+#include "platform/animation/AnimationSystem.hpp"
+#include "platform/animation/Animator.hpp"
 #include "rebirth/RebirthController.hpp"
+#include "rebirth/RebirthPortal.hpp"
+#include "rebirth/RebirthWarlock.hpp"
 
 namespace {
 
@@ -156,6 +160,45 @@ DungeonManager& BuildDungeon(engine::Scene& scene, const LevelTableLoader::Table
   return dungeon;
 }
 
+// The hero's walk into the portal ends this far in front of it.
+constexpr float kPortalX = BattleField::kHeroX + 1.1f;
+// The warlock stops between the portal and the enemies' spots, which are empty by then.
+constexpr float kWarlockX = BattleField::kFirstSpotX + 0.85f;
+// Behind the hero, who steps into it.
+constexpr int kPortalOrder = -5;
+
+template <typename Figure>
+Figure& RebirthFigure(engine::Scene& scene, GameObject& parent, const char* name, const char* sprite,
+                      const char* controllerName, int order, RebirthController& controller) {
+  GameObject& object = scene.CreateObject(name, &parent);
+  auto& renderer = object.AddComponent<SpriteRenderer>();
+  renderer.sprite = Sprite(scene, sprite);
+  renderer.sortingLayerName = "Character";
+  renderer.sortingOrder = order;
+  if (auto animation = scene.GetEngine().Animation().library.FindController(controllerName)) {
+    object.AddComponent<engine::Animator>(animation);
+  } else {
+    engine::Log::Warning(std::string("The rebirth's controller \"") + controllerName + "\" is missing.");
+  }
+  auto& figure = object.AddComponent<Figure>();
+  figure.rebirthController = &controller;
+  return figure;
+}
+
+RebirthController& BuildRebirth(engine::Scene& scene) {
+  GameObject& root = scene.CreateObject("RebirthController");
+  auto& controller = root.AddComponent<RebirthController>();
+  GameObject& spot = scene.CreateObject("WarlockSpot", &root);
+  spot.transform.localPosition = {kWarlockX, BattleField::kGroundY, 0};
+  controller.rebirthWarlock = &RebirthFigure<RebirthWarlock>(scene, spot, "RebirthWarlock", "rebirth_warlock_idle_0",
+                                                             "RebirthWarlock", 0, controller);
+  GameObject& portalSpot = scene.CreateObject("PortalSpot", &root);
+  portalSpot.transform.localPosition = {kPortalX, BattleField::kGroundY, 0};
+  controller.rebirthPortal = &RebirthFigure<RebirthPortal>(scene, portalSpot, "RebirthPortal", "hero_portal_spin_0",
+                                                           "HeroPortal", kPortalOrder, controller);
+  return controller;
+}
+
 }  // namespace
 
 BattleArea BuildBattleArea(engine::Scene& scene, const LevelTableLoader::Table& levels, const WeaponTables& weapons,
@@ -174,7 +217,10 @@ BattleArea BuildBattleArea(engine::Scene& scene, const LevelTableLoader::Table& 
   area.status->manaProgressBar = area.heroParts.manaProgressBar;
   area.status->playerCharacter = area.hero;
   area.enemies = &BuildEnemies(scene, levels);
-  area.rebirth = &scene.CreateObject("RebirthController").AddComponent<RebirthController>();
+  area.rebirth = &BuildRebirth(scene);
+  if (GameObject* bars = area.heroParts.lifeBar != nullptr ? area.heroParts.lifeBar->Parent() : nullptr) {
+    area.heroBars = &bars->AddComponent<engine::CanvasGroup>();
+  }
   area.dungeon = &BuildDungeon(scene, levels, frame, background);
   // Loads at its creation, after the status it fills has claimed its instance.
   scene.CreateObject("SaveLoadManager").AddComponent<SaveLoadManager>();

@@ -6,8 +6,9 @@
 #include "app/LevelTableLoader.hpp"
 
 namespace engine {
+class CanvasGroup;
 class Scene;
-}
+}  // namespace engine
 class DungeonManager;
 class EnemyManager;
 class PlayerCharacter;
@@ -36,7 +37,10 @@ struct BattleArea {
   /// The hero with its weapon and armor slots and its life and mana bars.
   HeroParts heroParts;
   PlayerStatusManager* status = nullptr;
+  /// The rebirth's staging with its warlock and portal.
   RebirthController* rebirth = nullptr;
+  /// The hero's life and mana bars as one group, which the rebirth fades.
+  engine::CanvasGroup* heroBars = nullptr;
 };
 
 /// Builds the dungeon's level flow, its scrolling background, the enemy spawn spots and the hero

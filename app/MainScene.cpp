@@ -254,6 +254,7 @@ void AddBattle(engine::Scene& scene, const MainSceneContent& content, MainScreen
       BuildBattleArea(scene, *content.levels, content.weapons != nullptr ? *content.weapons : noWeapons,
                       content.armors != nullptr ? *content.armors : noArmors, layout);
   gameManager.rebirthController = battle.rebirth;
+  gameManager.healthBarCanvasGroup = battle.heroBars;
   battle.hero->skillSettingSlotController = skills.controller;
   ConnectUpgradeTabs(upgradeTabs, battle);
   if (content.startLevel) {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "combat/PlayerCharacter.hpp"
+#include "gameflow/DungeonManager.hpp"
 #include "items/InventoryManager.hpp"
 #include "items/InventorySlot.hpp"
 #include "items/RareItemSlot.hpp"
@@ -16,11 +18,13 @@
 #include "platform/Log.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/tween/TweenManager.hpp"
+#include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/PopupView.hpp"
 #include "platform/ui/Text.hpp"
 #include "presentation/SoundManager.hpp"
 #include "presentation/UIPanelController.hpp"
+#include "progression/PlayerStatusManager.hpp"
 #include "rebirth/RebirthController.hpp"
 
 namespace {
@@ -35,6 +39,18 @@ constexpr float kFadeInSeconds = 4.0f;
 constexpr float kFadeOutSeconds = 2.0f;
 constexpr float kFadeBackDelay = 2.5f;
 constexpr float kFadeBackSeconds = 1.0f;
+constexpr float kHeroBarsOutSeconds = 0.5f;
+constexpr float kHeroBarsInSeconds = 1.0f;
+constexpr float kHeroBarsBackDelay = 3.0f;
+constexpr float kTeleportSoundDelay = 2.0f;
+constexpr float kRebirthStartDelay = 3.0f;
+constexpr float kRebirthRebuildDelay = 2.0f;
+constexpr int kRebirthAttribute = 10;
+
+PlayerCharacter* Hero(const engine::Engine& engine) {
+  engine::GameObject* object = engine.FindWithTag("Player");
+  return object != nullptr ? object->GetComponent<PlayerCharacter>() : nullptr;
+}
 
 InventorySlot* FirstInventorySlot(ItemIndex index) {
   if (InventoryManager::instance == nullptr || InventoryManager::instance->inventoryUI == nullptr) return nullptr;
@@ -157,8 +173,15 @@ void GameManager::SystemPopupOpen(PopupType popupType, PopupIcon popupIcon, cons
 // The close operations take the callback by value: it may open the next popup, which replaces the
 // stored one.
 void GameManager::SystemPopupClose(int btnIdx, PopupReturnDelegate returnDelegateFunc) {
-  if (engine::PopupView* view = systemPopup.Get()) view->Hide();
+  engine::PopupView* view = systemPopup.Get();
+  if (view != nullptr) view->Hide();
   if (returnDelegateFunc) returnDelegateFunc(btnIdx);
+  // Another popup (the back key's quit question) may have taken the place of the rebirth's
+  // question; without it the run would wait forever on a field with no enemies.
+  if ((view == nullptr || !view->isVisible()) && rebirthController != nullptr &&
+      rebirthController->IsAwaitingAnswer()) {
+    RebirthSelectPopupOpen();
+  }
 }
 
 void GameManager::AdsPopupOpen(std::string title, std::string message, std::string leftBtn, std::string rightBtn,
@@ -334,12 +357,67 @@ void GameManager::RebirthAsk(int btnIdx) {
   }
 }
 
-// The hero's walk into the portal, the reset and the rebuild join with the rebirth's staging.
-void GameManager::CharacterIntoThePortal() {}
+void GameManager::CharacterIntoThePortal() {
+  FadeHeroBars(0.0f, kHeroBarsOutSeconds);
+  if (PlayerCharacter* hero = Hero(GetEngine())) hero->SetCharacterState(CharacterState::IntoThePortal);
+  GetEngine().scheduler.DelayedCall(
+      kTeleportSoundDelay,
+      [] {
+        if (SoundManager::instance != nullptr) SoundManager::instance->Play("Teleport 20", SoundType::SFX);
+      },
+      this, true);
+  Invoke("RebirthStart", kRebirthStartDelay, [this] { RebirthStart(); });
+}
 
-void GameManager::RebirthStart() {}
+void GameManager::RebirthStart() {
+  DungeonManager* dungeon = DungeonManager::instance;
+  if (dungeon != nullptr) dungeon->BackGroundMovingStop();
+  PauseGame();
+  gameData.RebirthCount += 1;
+  gameData.DungeonLevel = 1;
+  if (dungeon != nullptr) dungeon->DungeonLevel(1);
+  if (PlayerStatusManager* status = PlayerStatusManager::instance) {
+    status->SetStrength(kRebirthAttribute);
+    status->SetDexterity(kRebirthAttribute);
+    status->SetIntelligence(kRebirthAttribute);
+    status->InitPlayerStatus();
+    if (const engine::IntDictionary* skills = status->GetPlayerSkill()) {
+      // Every unlocked skill starts over at level 1 and stays unlocked.
+      engine::IntDictionary reset = *skills;
+      for (const auto& [skill, level] : *skills) reset.Set(skill, 1);
+      status->SetPlayerSkill(std::move(reset));
+    }
+  }
+  if (PlayerCharacter* hero = Hero(GetEngine())) {
+    hero->SkillEnd();
+    hero->InitUseSkill();
+  }
+  // Before the rebuild, so that the rebirth is kept even if the app stops now.
+  Save();
+  RebirthAfter();
+}
 
-void GameManager::RebirthAfter() {}
+void GameManager::RebirthAfter() {
+  ResumeGame();
+  FadeOutInEffect();
+  GetEngine().scheduler.DelayedCall(
+      kRebirthRebuildDelay,
+      [] {
+        if (DungeonManager::instance != nullptr) DungeonManager::instance->ResetDungen();
+      },
+      this, true);
+  GetEngine().scheduler.DelayedCall(kHeroBarsBackDelay, [this] { FadeHeroBars(1.0f, kHeroBarsInSeconds); }, this,
+                                    true);
+}
+
+void GameManager::FadeHeroBars(float alpha, float seconds) {
+  engine::CanvasGroup* group = healthBarCanvasGroup.Get();
+  if (group == nullptr) return;
+  GetEngine()
+      .Tweens()
+      .To<float>([group] { return group->alpha; }, [group](float a) { group->alpha = a; }, alpha, seconds)
+      .SetTarget(group, group->AliveToken());
+}
 
 void GameManager::DebugText(const std::string& text) {
   if (engine::Text* label = debugText.Get()) label->text = text;

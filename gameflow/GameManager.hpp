@@ -113,10 +113,16 @@ class GameManager : public engine::Component {
 
   /// Starts the rebirth sequence from a control.
   void ClearGame();
+  /// The rebirth's question, with its single button.
   void RebirthSelectPopupOpen();
+  /// The centre button lets the warlock cast; nothing else goes on.
   void RebirthAsk(int btnIdx);
+  /// The hero's bars fade and it walks into the portal; the reset follows 3 seconds later.
   void CharacterIntoThePortal();
+  /// The reset: level 1, attributes 10 each, every unlocked skill at level 1, the derived status
+  /// and the hero's skill use, one more rebirth; saved before the rebuild.
   void RebirthStart();
+  /// Resumes, fades out and in, rebuilds level 1 behind the dark and brings the bars back.
   void RebirthAfter();
 
   void DebugText(const std::string& text);
@@ -130,6 +136,8 @@ class GameManager : public engine::Component {
   void OpenDailyGiftPopup();
   void OpenQuitPopup();
   void TakeTaggedPopups();
+  /// Tweens the hero's bars to `alpha` on game time.
+  void FadeHeroBars(float alpha, float seconds);
 
   bool resumeUnmuteFlag = false;
 };

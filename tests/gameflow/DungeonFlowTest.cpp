@@ -405,7 +405,7 @@ TEST_F(DungeonFixture, ClearingTheLastLevelStartsTheRebirthInstead) {
   Start();
   BuildLevel(4);
   EXPECT_FALSE(dungeon->ClearCurrentLevel());
-  EXPECT_TRUE(rebirth->rebirthAnimationStarted);
+  EXPECT_EQ(rebirth->CurrentPhase(), RebirthController::Phase::WarlockEntering);
   EXPECT_EQ(hero->currentCharacterState, CharacterState::Idle);
   EXPECT_EQ(dungeon->DungeonLevel(), 4);
   EXPECT_FLOAT_EQ(status->CurrentLife, 30);

@@ -281,14 +281,29 @@ TEST_F(GameManagerFixture, SealStonePopupRoutesEachModeToItsCaller) {
 TEST_F(GameManagerFixture, RebirthQuestionGoesOnOnlyWithTheCentreButton) {
   auto& rebirth = Object("Rebirth").AddComponent<RebirthController>();
   game->rebirthController = &rebirth;
-  game->RebirthSelectPopupOpen();
+  rebirth.RebirthPopupOpenCall();
   ASSERT_TRUE(PopupOpen());
   for (const int other : {SystemPopupController::LEFT_BUTTON, SystemPopupController::RIGHT_BUTTON}) {
     popup->PopupBtnClick(other);
-    EXPECT_FALSE(rebirth.warlockSpellStarted);
+    EXPECT_EQ(rebirth.CurrentPhase(), RebirthController::Phase::AwaitingAnswer);
   }
   popup->PopupBtnClick(SystemPopupController::CENTER_BUTTON);
-  EXPECT_TRUE(rebirth.warlockSpellStarted);
+  EXPECT_EQ(rebirth.CurrentPhase(), RebirthController::Phase::Spell);
+}
+
+// The back key's quit question replaces the rebirth's; answering it must not leave the run
+// waiting on an empty field.
+TEST_F(GameManagerFixture, TheRebirthQuestionComesBackAfterAnotherPopupTookItsPlace) {
+  auto& rebirth = Object("Rebirth").AddComponent<RebirthController>();
+  game->rebirthController = &rebirth;
+  rebirth.RebirthPopupOpenCall();
+  game->SystemPopupOpen(PopupType::None, PopupIcon::Question, "syspop_title_quit", "syspop_message_quit",
+                        "syspop_select_quit_yes", std::nullopt, "syspop_select_quit_no",
+                        [this](int btnIdx) { game->QuitSysPopupReturnFunc(btnIdx); });
+  popup->PopupBtnClick(SystemPopupController::RIGHT_BUTTON);
+  EXPECT_EQ(rebirth.CurrentPhase(), RebirthController::Phase::AwaitingAnswer);
+  popup->PopupBtnClick(SystemPopupController::CENTER_BUTTON);
+  EXPECT_EQ(rebirth.CurrentPhase(), RebirthController::Phase::Spell);
 }
 
 TEST_F(GameManagerFixture, FadeOutInDarkensOnGameTimeAndClearsFromTwoAndAHalfRealSeconds) {
