@@ -85,6 +85,7 @@ nlohmann::json RareItemCounts() {
 
 void BattleTally::AddTo(nlohmann::json& report) const {
   report["dungeonLevel"] = DungeonManager::instance != nullptr ? DungeonManager::instance->DungeonLevel() : 0;
+  report["rebirths"] = GameManager::instance != nullptr ? GameManager::instance->gameData.RebirthCount : 0;
   report["levelsCleared"] = levelsCleared;
   report["wavesSpawned"] = wavesSpawned;
   report["enemiesSpawned"] = enemiesSpawned;
