@@ -68,6 +68,8 @@ std::string CommandLineUsage() {
          "                       start (for pictures)\n"
          "  --list clips|texts   print every sound clip name or every text key, one a line, and exit\n"
          "  --start-level N      start a fresh game on dungeon level N\n"
+         "  --clear-level        the first wave falls at once as the level's last, so the level is\n"
+         "                       cleared (on the last level: the rebirth), for pictures and checks\n"
          "  --screen NAME        open a screen at the start: skills, upgrade (upgrade-stats),\n"
          "                       upgrade-equipment, combine or rare\n"
          "  --data-dir DIR       where saves, settings and logs go (default: the per-user data folder)\n"
@@ -147,6 +149,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
         return fail("--start-level needs a dungeon level from 1");
       }
       o.startLevel = static_cast<int32_t>(level);
+    } else if (a == "--clear-level") {
+      o.clearLevel = true;
     } else if (a == "--data-dir") {
       if (!value(v) || v.empty()) return fail("--data-dir needs a directory");
       o.dataDir = v;

@@ -31,6 +31,9 @@ struct CommandLineOptions {
   std::string list;
   /// A fresh game that starts on this dungeon level instead of the first.
   std::optional<int32_t> startLevel;
+  /// The first wave of the level the game starts on falls at once and counts as the level's last,
+  /// so that level is cleared (the last level's clear is the rebirth); for pictures and checks.
+  bool clearLevel = false;
   /// A screen to open at the start, for pictures: skills, upgrade, upgrade-stats,
   /// upgrade-equipment, combine or rare.
   std::string openScreen;

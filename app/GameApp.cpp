@@ -287,6 +287,7 @@ int RunGame(const std::vector<std::string>& args) {
   // A script plays the popups itself, as a player in the window would.
   scene.headless = !backend->PacesToRealTime() && !script;
   scene.startLevel = options.startLevel;
+  scene.clearLevel = options.clearLevel;
   scene.openScreen = options.openScreen;
   scene.onDeath = options.onDeath;
   auto* window = dynamic_cast<engine::SdlBackend*>(backend.get());

@@ -1,5 +1,7 @@
 #include "app/MainScene.hpp"
 
+#include <vector>
+
 #include "app/AdsPopupLayout.hpp"
 #include "app/BattleArea.hpp"
 #include "app/BattleTally.hpp"
@@ -16,6 +18,9 @@
 #include "app/SkillScreenLayout.hpp"
 #include "app/UpgradeTabsLayout.hpp"
 #include "combat/PlayerCharacter.hpp"
+#include "enemies/Enemy.hpp"
+#include "enemies/EnemyManager.hpp"
+#include "gameflow/DungeonManager.hpp"
 #include "gameflow/GameManager.hpp"
 #include "items/InventoryManager.hpp"
 #include "items/RareItemTabController.hpp"
@@ -65,6 +70,34 @@ class StartLevel : public engine::Component {
       game->isGameDataLoaded = true;
     }
   }
+};
+
+/// Fells the first wave of the game as soon as its enemies have taken their numbers, with the
+/// wave counted as the level's last, so the level's clear follows through the game's own flow.
+class ClearLevel : public engine::Component {
+ public:
+  void Update() override {
+    if (done || EnemyManager::instance == nullptr || DungeonManager::instance == nullptr) return;
+    std::vector<Enemy*> enemies;
+    for (engine::GameObject* spot : EnemyManager::instance->enemySpawnSpot) {
+      for (const auto& child : spot->Children()) {
+        Enemy* enemy = child->IsDestroyed() ? nullptr : child->GetComponent<Enemy>();
+        if (enemy == nullptr) continue;
+        if (!enemy->isAlive) return;  // not started yet
+        enemies.push_back(enemy);
+      }
+    }
+    if (enemies.empty()) return;
+    done = true;
+    DungeonManager::instance->currentWaveIdx = DungeonManager::instance->currentLevelTotalWaveCount;
+    // Twice what the life and defence need, whatever the colours: no hit beyond the enemy.
+    for (Enemy* enemy : enemies) {
+      enemy->EnemyTakeDamage(enemy->enemyColorType, 2 * enemy->maxHealth * (enemy->defence + 100) / 100 + 1);
+    }
+  }
+
+ private:
+  bool done = false;
 };
 
 /// Shows another main screen than the first, and an upgrade tab, once the panels have started.
@@ -260,6 +293,7 @@ void AddBattle(engine::Scene& scene, const MainSceneContent& content, MainScreen
   if (content.startLevel) {
     scene.CreateObject("StartLevel").AddComponent<StartLevel>().level = *content.startLevel;
   }
+  if (content.clearLevel) scene.CreateObject("ClearLevel").AddComponent<ClearLevel>();
   if (content.tally != nullptr) {
     content.tally->Follow(*battle.dungeon, *battle.enemies, *battle.hero);
     content.tally->Follow(gameManager);

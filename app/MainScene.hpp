@@ -53,6 +53,8 @@ struct MainSceneContent {
   bool headless = false;
   /// A fresh game on this level instead of the first.
   std::optional<int32_t> startLevel;
+  /// The level's first wave falls at once as its last (see the command line's --clear-level).
+  bool clearLevel = false;
   /// A screen to open at the start (see the command line's --screen).
   std::string openScreen;
   /// How a run without a window answers the ad offered at the hero's death.

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -292,6 +293,19 @@ std::vector<std::string> TreeScripts() {
   return names;
 }
 
+// A script's "# run with: OPTIONS" line adds those options to its run.
+std::vector<std::string> RunWithOptions(const std::string& script) {
+  std::vector<std::string> options;
+  std::ifstream in(script);
+  const std::string mark = "# run with:";
+  for (std::string line; std::getline(in, line);) {
+    if (!line.starts_with(mark)) continue;
+    std::istringstream words(line.substr(mark.size()));
+    for (std::string word; words >> word;) options.push_back(word);
+  }
+  return options;
+}
+
 }  // namespace
 
 // The scripts the suite plays end to end, one test each.
@@ -301,9 +315,10 @@ TEST_P(ScriptInTree, PlaysToTheEndWithEveryExpectationMet) {
   const std::string script = (kTreeScripts / (GetParam() + ".play")).string();
   const std::string data = TempPath("tree_" + GetParam());
   fs::remove_all(data);
-  EXPECT_EQ(RunGame({"--headless", "--seed", "1", "--script", script, "--data-dir", data, "--shot-dir",
-                     ::testing::TempDir()}),
-            0);
+  std::vector<std::string> args{"--headless", "--seed", "1", "--script", script, "--data-dir", data, "--shot-dir",
+                                ::testing::TempDir()};
+  for (std::string& option : RunWithOptions(script)) args.push_back(std::move(option));
+  EXPECT_EQ(RunGame(args), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tree, ScriptInTree, ::testing::ValuesIn(TreeScripts()),

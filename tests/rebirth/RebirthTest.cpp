@@ -155,7 +155,9 @@ struct RebirthFixture : ::testing::Test {
     ASSERT_TRUE(RunUntil([this] { return !Enemies().empty(); }, 10)) << "the last level's first wave never came";
     Dungeon().currentWaveIdx = Dungeon().currentLevelTotalWaveCount;
     engine.RunFor(0.2);  // they take their numbers when they start
-    for (Enemy* enemy : Enemies()) enemy->EnemyTakeDamage(enemy->enemyColorType, 1e30f);
+    for (Enemy* enemy : Enemies()) {
+      enemy->EnemyTakeDamage(enemy->enemyColorType, 2 * enemy->maxHealth * (enemy->defence + 100) / 100 + 1);
+    }
   }
   static bool Shown(RebirthWarlock& figure) { return figure.GetSpriteRenderer()->enabled(); }
   static bool Shown(RebirthPortal& figure) { return figure.GetSpriteRenderer()->enabled(); }
