@@ -166,6 +166,10 @@ constexpr float kPortalX = BattleField::kHeroX + 1.1f;
 constexpr float kWarlockX = BattleField::kFirstSpotX + 0.85f;
 // Behind the hero, who steps into it.
 constexpr int kPortalOrder = -5;
+// From the warlock's feet to the orb of his staff as he casts, and the turn that points the spell
+// from there down to the middle of the portal.
+constexpr engine::Vector2 kBeamStart{-0.52f, 1.29f};
+constexpr float kBeamAngle = 34.7f;
 
 template <typename Figure>
 Figure& RebirthFigure(engine::Scene& scene, GameObject& parent, const char* name, const char* sprite,
@@ -192,6 +196,16 @@ RebirthController& BuildRebirth(engine::Scene& scene) {
   spot.transform.localPosition = {kWarlockX, BattleField::kGroundY, 0};
   controller.rebirthWarlock = &RebirthFigure<RebirthWarlock>(scene, spot, "RebirthWarlock", "rebirth_warlock_idle_0",
                                                              "RebirthWarlock", 0, controller);
+  // The spell runs from the orb of the raised staff to the portal's heart; the warlock's spell
+  // clip shows it.
+  GameObject& beam = scene.CreateObject("SpellBeam", &controller.rebirthWarlock->gameObject());
+  beam.transform.localPosition = {kBeamStart.x, kBeamStart.y, 0};
+  beam.transform.localRotation = kBeamAngle;
+  auto& beamPicture = beam.AddComponent<SpriteRenderer>();
+  beamPicture.sprite = Sprite(scene, "rebirth_spell_beam");
+  beamPicture.sortingLayerName = "Character";
+  beamPicture.sortingOrder = 1;
+  beamPicture.color.a = 0;
   GameObject& portalSpot = scene.CreateObject("PortalSpot", &root);
   portalSpot.transform.localPosition = {kPortalX, BattleField::kGroundY, 0};
   controller.rebirthPortal = &RebirthFigure<RebirthPortal>(scene, portalSpot, "RebirthPortal", "hero_portal_spin_0",
