@@ -197,7 +197,11 @@ bool DungeonManager::ClearCurrentLevel() {
   levelCleared.Invoke();
   if (dungeonLevel + 1 > static_cast<int32_t>(dungeonLevelDataArr.size())) {
     if (PlayerCharacter* player = GetPlayer()) player->SetCharacterState(CharacterState::Idle);
-    GameManager::instance->rebirthController->RebirthAnimationStart();
+    if (GameManager::instance != nullptr && GameManager::instance->rebirthController != nullptr) {
+      GameManager::instance->rebirthController->RebirthAnimationStart();
+    } else {
+      engine::Log::Error("The last level is beaten but the scene has no rebirth to stage.");
+    }
     return false;
   }
   PlayerStatusManager::instance->LevelClearAddLife();

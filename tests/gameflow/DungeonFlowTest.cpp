@@ -401,6 +401,14 @@ TEST_F(DungeonFixture, ClearingALevelRefillsHalfTheLifeAndBuildsTheNext) {
   EXPECT_EQ(dungeon->currentWaveIdx, 1);
 }
 
+TEST_F(DungeonFixture, ClearingTheLastLevelWithoutARebirthInTheSceneStaysOnIt) {
+  Start();
+  BuildLevel(4);
+  game->rebirthController = nullptr;
+  EXPECT_FALSE(dungeon->ClearCurrentLevel());
+  EXPECT_EQ(dungeon->DungeonLevel(), 4);
+}
+
 TEST_F(DungeonFixture, ClearingTheLastLevelStartsTheRebirthInstead) {
   Start();
   BuildLevel(4);
