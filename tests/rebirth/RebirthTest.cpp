@@ -284,6 +284,25 @@ TEST_F(RebirthFixture, ASecondClearWhileTheWarlockComesStartsNothingNew) {
   EXPECT_EQ(Rebirth().CurrentPhase(), Phase::Idle);
 }
 
+// The back key's quit question takes the place of the rebirth's; "no" brings the rebirth's back.
+TEST_F(RebirthFixture, TheQuitQuestionDoesNotLoseTheRebirthsQuestion) {
+  BeatTheFinalWave();
+  ASSERT_TRUE(RunUntil([] { return Rebirth().IsAwaitingAnswer(); }, 6));
+  engine.RunFor(0.5);
+  engine.input.PushBackKey();
+  engine.Step();
+  const std::string quitTitle = LocalizationManager::instance->GetLocalizedValue("syspop_title_quit");
+  ASSERT_EQ(PopupController().titleLT->textElement->text, quitTitle);
+  Tap(PopupController().rightButton->gameObject());
+  engine.RunFor(0.5);
+  ASSERT_TRUE(Popup().isVisible());
+  EXPECT_EQ(PopupController().titleLT->textElement->text,
+            LocalizationManager::instance->GetLocalizedValue("syspop_title_rebirth"));
+  Tap(CentreButton());
+  ASSERT_TRUE(RunUntil([] { return Dungeon().DungeonLevel() == 1; }, 6));
+  EXPECT_EQ(Game().gameData.RebirthCount, 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Sound, RebirthSoundFixture,
                          ::testing::Values(RebirthCase{"MasterOn", false}, RebirthCase{"MasterMuted", true}),
                          [](const ::testing::TestParamInfo<RebirthCase>& info) { return std::string(info.param.name); });
