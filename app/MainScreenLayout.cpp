@@ -170,8 +170,9 @@ void BuildTopBar(const Builder& b, GameObject& root, MainScreenLayout& layout) {
   layout.levelCaption = &b.LocalizedLabel(b.Box("LevelCaption", level, {52, 6, 40, 36}), "topbar_level", 15, kMuted,
                                           engine::TextAnchor::MiddleLeft);
   // Pivoted on its centre, so the number's punch on a new level grows in place; blank until the
-  // level flow sets it, so a game started elsewhere never shows level 1 first.
-  layout.levelText = &b.Label(b.Centered("LevelText", level, {0, 1}, {110, -24}, {44, 36}), "", 24, kGold);
+  // level flow sets it, so a game started elsewhere never shows level 1 first. Wide enough for
+  // the last level's three digits on one line.
+  layout.levelText = &b.Label(b.Centered("LevelText", level, {0, 1}, {112, -24}, {56, 36}), "", 24, kGold);
   layout.levelText->bold = true;
 
   GameObject& seal = b.Box("SealStone", bar, {220, 10, 176, 44});
