@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/BattleArea.hpp"
+#include "app/ColorCueMarks.hpp"
 #include "app/MainScreenLayout.hpp"
 #include "app/WidgetKit.hpp"
 #include "platform/Engine.hpp"
@@ -41,6 +42,8 @@ const Color kShort = Color{0.92f, 0.42f, 0.36f, 1};  // a price the orbs do not 
 
 constexpr const char* kOrbSprites[] = {"item_red_orb", "item_green_orb", "item_blue_orb"};
 constexpr const char* kFamilyIcons[] = {"ui_icon_family_str", "ui_icon_family_dex", "ui_icon_family_int"};
+// The colour of a family's weapon and armor, which the colour-blind aid also shows as a shape.
+constexpr ColorType kFamilyColors[] = {ColorType::Red, ColorType::Green, ColorType::Blue};
 constexpr ItemIndex kOrbs[] = {ItemIndex::RedOrb, ItemIndex::GreenOrb, ItemIndex::BlueOrb};
 
 /// A rectangle by its top-left corner inside its parent (y down), as the pages are drawn.
@@ -168,7 +171,8 @@ StatRowTexts StatRow(engine::Scene& scene, GameObject& page, int family, GameObj
                        kRowHeight);
   rowObject = &row;
   Framed(row, Sprite(scene, "ui_message_plate"), 12).raycastTarget = false;
-  Picture(scene, At(scene, row, "Icon", 10, 14, 48, 48), kFamilyIcons[family]);
+  engine::Image& familyIcon = Picture(scene, At(scene, row, "Icon", 10, 14, 48, 48), kFamilyIcons[family]);
+  AddColorCueMark(familyIcon.gameObject(), familyIcon, {18, -18}, 18, kFamilyColors[family]);
   StatRowTexts texts;
   Caption(At(scene, row, "Name", 68, 8, 130, 24), kStatKeys[family], 16, kMuted);
   texts.value = &Number(At(scene, row, "Value", 68, 32, 130, 36), "10", 28, kGold);
@@ -306,6 +310,7 @@ ItemRowParts ItemRow(engine::Scene& scene, GameObject& page, int index, Equipmen
   GameObject& well = At(scene, row, "IconWell", 4, 2, 34, 34);
   Framed(well, Sprite(scene, "ui_slot_well"), 8).raycastTarget = false;
   parts.icon = &Picture(scene, At(scene, well, "Icon", 3, 3, 28, 28), kItemIcons[index]);
+  AddColorCueMark(well, *parts.icon, {12, -12}, 14, kFamilyColors[family]);
   Caption(At(scene, row, "Name", 46, 1, 124, 18), kItemNames[index], 13, kMuted);
   Number(At(scene, row, "LV", 46, 19, 26, 18), "LV", 14, kGold);
   parts.level = &Number(At(scene, row, "Level", 72, 19, 40, 18), "1", 16, kGold);
@@ -383,6 +388,7 @@ SwapButtonParts SwapButton(engine::Scene& scene, GameObject& bar, int index, con
   auto& button = object.AddComponent<engine::Button>();
   button.onClick.Subscribe([&swap, index] { swap.ButtonClick(index); });
   parts.icon = &Picture(scene, At(scene, object, "Icon", 6, 3, kSide - 12, kSide - 16), icon);
+  AddColorCueMark(object, *parts.icon, {kSide / 2 - 9, kSide / 2 - 9}, 13, kFamilyColors[index % 3]);
   parts.level = &Number(At(scene, object, "Level", 0, kSide - 17, kSide, 15), "LV 1", 11, kCream,
                         engine::TextAnchor::MiddleCenter);
   return parts;
