@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/MainScreenLayout.hpp"
+#include "app/ColorCueMarks.hpp"
 #include "app/WidgetKit.hpp"
 #include "items/InventoryManager.hpp"
 #include "items/InventorySlot.hpp"
@@ -69,6 +70,7 @@ Cell ItemCell(engine::Scene& scene, GameObject& parent, int index, Vector2 offse
   cell.icon->sprite = Sprite(scene, kItemSprites[index]);
   cell.icon->preserveAspect = true;
   cell.icon->raycastTarget = false;
+  AddColorCueMark(icon, *cell.icon, {iconSide / 2 - 4, iconSide / 2 - 4}, 14);
   GameObject& count = Box(scene, *cell.object, "Count", {0.5f, 0}, {0, 14}, {size.x - 8, 24});
   cell.count = &count.AddComponent<engine::Text>();
   cell.count->text = "0";

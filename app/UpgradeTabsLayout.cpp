@@ -140,7 +140,8 @@ engine::Text& PriceButton(engine::Scene& scene, GameObject& object, int family, 
   engine::Image& frame = Framed(object, Sprite(scene, "ui_button"), kButtonBorder);
   button = &object.AddComponent<engine::Button>();
   const Vector2 size = engine::RectTransform::Of(object).sizeDelta;
-  Picture(scene, At(scene, object, "Orb", 8, (size.y - 26) / 2, 26, 26), kOrbSprites[family]);
+  GameObject& orb = At(scene, object, "Orb", 8, (size.y - 26) / 2, 26, 26);
+  AddColorCueMark(orb, Picture(scene, orb, kOrbSprites[family]), {9, -8}, 11);
   engine::Text& price = Number(At(scene, object, "Price", 36, 0, size.x - 44, size.y), "0", 18, kCream,
                                engine::TextAnchor::MiddleCenter);
   auto& look = object.AddComponent<PurchaseLook>();

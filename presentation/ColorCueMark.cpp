@@ -21,9 +21,13 @@ bool AidOn() {
 
 std::shared_ptr<const engine::Sprite> ColorCueMark::ShapeFor(const std::string& spriteName) const {
   const std::string_view name = spriteName;
-  if (name.ends_with("_red")) return redShape;
-  if (name.ends_with("_green")) return greenShape;
-  if (name.ends_with("_blue")) return blueShape;
+  const auto says = [name](std::string_view colour) {
+    const std::string word = "_" + std::string(colour);
+    return name.ends_with(word) || name.find(word + "_") != std::string_view::npos;
+  };
+  if (says("red")) return redShape;
+  if (says("green")) return greenShape;
+  if (says("blue")) return blueShape;
   return nullptr;
 }
 
@@ -47,7 +51,7 @@ void ColorCueMark::Update() {
   if (AidOn()) {
     if (colorOf) {
       shape = ShapeFor(colorOf());
-    } else if (const engine::Image* shown = cue.Get(); shown != nullptr && shown->sprite) {
+    } else if (const engine::Image* shown = cue.Get(); shown != nullptr && shown->sprite && shown->color.a > 0) {
       shape = ShapeFor(shown->sprite->name);
     }
   }

@@ -15,14 +15,15 @@ class TextMesh;
 
 /// With the settings window's colour-blind aid on, stamps a shape on a red, green or blue cue:
 /// a triangle for red, a circle for green, a square for blue. The cue's colour is read from the
-/// name of the picture it shows ("lifebar_fill_red", "level_icon_green"), or given by `colorOf`
+/// name of the picture it shows ("lifebar_fill_red", "item_green_orb"), or given by `colorOf`
 /// where no picture names it (a damage number, a weapon's family).
 class ColorCueMark : public engine::Component {
  public:
   engine::WeakRef<engine::Image> cue;
   /// The cue's colour when set; the picture's name is then not read.
   std::function<ColorType()> colorOf;
-  /// The stamp, drawn over the cue and hidden while the aid is off or the cue has no such colour.
+  /// The stamp, drawn over the cue and hidden while the aid is off, the cue is hidden or has no
+  /// such colour.
   engine::WeakRef<engine::Image> mark;
   /// The stamp of a cue drawn in the world, beside the text `worldText`, whose opacity and
   /// drawing order it follows.
