@@ -16,6 +16,9 @@
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/services/PlatformQuery.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/storage/KeyValueFile.hpp"
 #include "platform/tween/TweenManager.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -142,6 +145,16 @@ void AddTruck(engine::Scene& scene, GameObject& canvas) {
       });
 }
 
+/// The tagline in the language the prompt will use: the saved one, else the device's.
+const char* Tagline(engine::Engine& engine) {
+  engine::PlatformQuery& platform = engine.Services().Platform();
+  const engine::KeyValueFile settings(platform.PersistentDataPath(), LoadingSceneUIController::SETTING_FILE);
+  int32_t language = 0;
+  const bool korean = settings.TryRead("LANGUAGE", language) ? language == 1
+                                                              : platform.Language() == engine::SystemLanguage::Korean;
+  return korean ? "~  봉인된 백 개의 층  ~" : "~  a hundred sealed levels  ~";
+}
+
 void AddTitleArt(engine::Scene& scene) {
   GameObject& root = scene.CreateObject("TitleCanvas");
   root.AddComponent<engine::Canvas>();
@@ -164,8 +177,7 @@ void AddTitleArt(engine::Scene& scene) {
   Picture(scene, Box(scene, root, "Emblem", {0.5f, 1}, {0, -330}, {220, 220}), "title_emblem");
   engine::Text& name = Plain(Box(scene, root, "GameName", {0.5f, 1}, {0, -500}, {500, 90}), "SEALKEEP", 72, kGold, true);
   name.raycastTarget = false;
-  Plain(Box(scene, root, "Tagline", {0.5f, 1}, {0, -560}, {500, 36}), "~  a hundred sealed levels  ~", 20, kMuted,
-        false);
+  Plain(Box(scene, root, "Tagline", {0.5f, 1}, {0, -560}, {500, 36}), Tagline(scene.GetEngine()), 20, kMuted, false);
   AddTruck(scene, root);
 }
 

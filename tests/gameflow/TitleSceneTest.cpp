@@ -117,6 +117,10 @@ struct TitleLanguageTest : TitleFixture, ::testing::WithParamInterface<LanguageC
 TEST_P(TitleLanguageTest, FirstStartWritesThePromptAndTheLanguage) {
   locale = GetParam().locale;
   Boot();
+  // The tagline speaks the prompt's language from the first frame.
+  const engine::GameObject* tagline = engine.scenes.ActiveScene()->Find("TitleCanvas/Tagline");
+  ASSERT_NE(tagline, nullptr);
+  EXPECT_EQ(tagline->GetComponent<engine::Text>()->text.find("봉인") != std::string::npos, GetParam().stored == 1);
   EXPECT_EQ(screen().StartPrompt(), GetParam().prompt);
   EXPECT_EQ(Settings().Read("LANGUAGE", int32_t{-1}), GetParam().stored);
 }
