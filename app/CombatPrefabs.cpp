@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "app/ColorCueMarks.hpp"
 #include "combat/DamagePopup.hpp"
 #include "combat/MeleeCollider.hpp"
 #include "combat/ParabolaProjectile.hpp"
@@ -57,6 +58,7 @@ void BuildDamagePopup(engine::GameObject& root) {
   text.fontSize = DamagePopup::NORMAL_FONT_SIZE;
   text.sortingLayerName = kEffectLayer;
   root.AddComponent<DamagePopup>();
+  AddDamagePopupCueMark(root);
 }
 
 void BuildArrowProjectile(engine::GameObject& root) {

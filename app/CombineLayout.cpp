@@ -4,6 +4,7 @@
 
 #include "app/DropItemPrefab.hpp"
 #include "app/MainScreenLayout.hpp"
+#include "app/ColorCueMarks.hpp"
 #include "app/WidgetKit.hpp"
 #include "items/InventoryManager.hpp"
 #include "items/InventorySlot.hpp"
@@ -67,7 +68,9 @@ MixerSlot& BuildMixerSlot(engine::Scene& scene, GameObject& mixUI, int index) {
   auto& slot = object.AddComponent<MixerSlot>();
   slot.slotIndex = index;
   slot.isSpecialSlot = special;
-  slot.iconImage = &BlankIcon(Box(scene, object, "Icon", {0.5f, 0.5f}, {0, 6}, {44, 44}));
+  GameObject& icon = Box(scene, object, "Icon", {0.5f, 0.5f}, {0, 6}, {44, 44});
+  slot.iconImage = &BlankIcon(icon);
+  AddColorCueMark(icon, *slot.iconImage, {18, 18}, 14);
   GameObject& count = Box(scene, object, "Count", {0.5f, 0}, {0, 12}, {kSlotSide - 6, 20});
   slot.stacksText = &PlainText(count, "", 16, kGold, true);
   return slot;

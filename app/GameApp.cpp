@@ -296,9 +296,11 @@ int RunGame(const std::vector<std::string>& args) {
     if (!open.empty()) OpenAtStart(settings, open);
   };
   // Runs without a player (no window, or a script) start in the dungeon, so their timings stay
-  // those of the battle alone; with --title they pass the title and press start by themselves.
+  // those of the battle alone; with --title they pass the title and press start by themselves,
+  // unless the script presses it.
   const bool unattended = !backend->PacesToRealTime() || script.has_value();
-  const TitleSceneContent title{.pressStart = unattended};
+  const bool scriptStarts = script.has_value() && script->Presses(kStartButtonPath);
+  const TitleSceneContent title{.pressStart = unattended && !scriptStarts};
   engine.scenes.Register(kTitleSceneName, [&title](engine::Scene& built) { BuildTitleScene(built, title); });
   scene.skillsAuto = options.skillsAuto;
   engine.scenes.Register(kMainSceneName, [&scene](engine::Scene& built) { BuildMainScene(built, scene); });

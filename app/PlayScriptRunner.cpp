@@ -18,16 +18,18 @@ namespace {
 
 using engine::PointerEvent;
 
-/// The object at a path from a root of the running scene, hidden or not.
+/// The object at a path from a root of the running scene, or of the objects that outlive scene
+/// loads (the loading screen), hidden or not.
 engine::GameObject* FindByPath(engine::Engine& engine, const std::string& path) {
-  engine::Scene* scene = engine.scenes.ActiveScene();
-  if (scene == nullptr) return nullptr;
   const size_t slash = path.find('/');
   const std::string rootName = path.substr(0, slash);
-  for (const auto& root : scene->Roots()) {
-    if (root->IsDestroyed() || root->name != rootName) continue;
-    if (slash == std::string::npos) return root.get();
-    if (engine::GameObject* found = root->Find(std::string_view(path).substr(slash + 1))) return found;
+  for (engine::Scene* scene : {engine.scenes.ActiveScene(), &engine.scenes.PersistentScene()}) {
+    if (scene == nullptr) continue;
+    for (const auto& root : scene->Roots()) {
+      if (root->IsDestroyed() || root->name != rootName) continue;
+      if (slash == std::string::npos) return root.get();
+      if (engine::GameObject* found = root->Find(std::string_view(path).substr(slash + 1))) return found;
+    }
   }
   return nullptr;
 }

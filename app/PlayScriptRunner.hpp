@@ -2,6 +2,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -34,6 +35,13 @@ class PlayScriptRunner {
   /// The line of the first step not yet run (the window was closed first), or nothing.
   std::optional<int> PendingLine() const {
     return next_ < script_.steps.size() ? std::optional<int>(script_.steps[next_].line) : std::nullopt;
+  }
+  /// Whether a tap or a hold of the script lands on the object at `target`.
+  bool Presses(std::string_view target) const {
+    for (const PlayStep& step : script_.steps) {
+      if ((step.kind == PlayStep::Kind::Tap || step.kind == PlayStep::Kind::Hold) && step.target == target) return true;
+    }
+    return false;
   }
   /// The frame after which nothing is left to do.
   long long EndFrame() const { return endFrame_; }

@@ -31,6 +31,7 @@ constexpr float kHeight = 356;
 constexpr float kHeaderHeight = 30;
 constexpr float kRowHeight = 74;
 constexpr float kRowGap = 6;
+constexpr float kMultiplierRowRoom = 64;
 const Color kDimParchment{0.91f, 0.89f, 0.82f, 0.8f};
 
 engine::Text& PlainText(GameObject& object, float size, Color color, bool bold) {
@@ -101,7 +102,8 @@ RareItemsLayout AddRareItemsScreen(engine::Scene& scene, const MainScreenLayout&
         false, false)
       .textElement->wrap = false;
 
-  const float viewHeight = kHeight - kHeaderHeight;
+  // The list ends above the x1/x10/x100 row at the screen's foot, so no row hides under it.
+  const float viewHeight = kHeight - kHeaderHeight - kMultiplierRowRoom;
   GameObject& view = Box(scene, page, "ListView", {0.5f, 1}, {0, -(kHeaderHeight + viewHeight / 2)}, {kWidth, viewHeight});
   view.AddComponent<engine::Image>().color = Color{0, 0, 0, 0};
   view.AddComponent<engine::RectMask>();

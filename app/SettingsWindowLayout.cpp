@@ -3,8 +3,10 @@
 #include <string>
 
 #include "app/WidgetKit.hpp"
+#include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Scene.hpp"
+#include "platform/animation/AnimationSystem.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasGroup.hpp"
@@ -210,14 +212,15 @@ void BuildCredits(engine::Scene& scene, GameObject& root, SettingsWindowControll
     const char* name;
     float x;
     const char* sprite;
+    const char* controller;
     engine::WeakRef<engine::RectTransform> SettingsWindowController::*glow;
     engine::WeakRef<engine::RectTransform> SettingsWindowController::*note;
     engine::WeakRef<engine::Image> SettingsWindowController::*figure;
     engine::WeakRef<engine::Animator> SettingsWindowController::*animator;
   } sides[] = {
-      {"Character", -100, "hero_plate_body", &SettingsWindowController::bgImgA, &SettingsWindowController::noteImgL,
+      {"Character", -100, "hero_plate_body", "Credits_Character", &SettingsWindowController::bgImgA, &SettingsWindowController::noteImgL,
        &SettingsWindowController::characterSprite, &SettingsWindowController::characterAnimator},
-      {"Enemy", 100, "enemy_slime_body", &SettingsWindowController::bgImgB, &SettingsWindowController::noteImgR,
+      {"Enemy", 100, "enemy_slime_body", "Credits_Enemy", &SettingsWindowController::bgImgB, &SettingsWindowController::noteImgR,
        &SettingsWindowController::enemySprite, &SettingsWindowController::enemyAnimator},
   };
   for (const auto& side : sides) {
@@ -231,7 +234,9 @@ void BuildCredits(engine::Scene& scene, GameObject& root, SettingsWindowControll
     figureImage.color.a = 0;
     if (side.x > 0) figure.transform.localScale = {-1, 1, 1};
     controller.*side.figure = &figureImage;
-    controller.*side.animator = &figure.AddComponent<engine::Animator>();
+    // The figures' loops are authored clips; without them the figures only bob and glow.
+    controller.*side.animator =
+        &figure.AddComponent<engine::Animator>(scene.GetEngine().Animation().library.FindController(side.controller));
     (controller.*side.animator)->enabled(false);
     GameObject& noteHolder = Box(scene, stage, name + "NoteHolder", {0.5f, 1}, {side.x > 0 ? 40.0f : -40.0f, 0},
                                  {32, 32});

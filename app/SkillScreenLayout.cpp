@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "app/ColorCueMarks.hpp"
 #include "app/MainScreenLayout.hpp"
 #include "app/WidgetKit.hpp"
 #include "platform/Engine.hpp"
@@ -145,7 +146,8 @@ SkillSlot& BuildEntry(engine::Scene& scene, GameObject& page, SkillInfo& info, f
     if (compact) entry.skillDamageText = nullptr;
     return entry;
   }
-  Picture(scene, Rect(scene, button, "Orb", 8, (buttonHeight - 24) / 2, 24, 24), OrbSprite(info.skillType));
+  GameObject& orb = Rect(scene, button, "Orb", 8, (buttonHeight - 24) / 2, 24, 24);
+  AddColorCueMark(orb, Picture(scene, orb, OrbSprite(info.skillType)), {8, -8}, 11);
   entry.skillUpgradeCostText =
       &Plain(Rect(scene, button, "Cost", 34, 0, buttonWidth - 40, buttonHeight), "0", 17, kParchment, true,
              engine::TextAnchor::MiddleCenter);

@@ -7,6 +7,8 @@ class Scene;
 
 /// Name of the scene the game opens on.
 inline constexpr const char* kTitleSceneName = "0 - Title Scene";
+/// The start button's path, as a play script taps it.
+inline constexpr const char* kStartButtonPath = "LoadingUICanvas/StartButton";
 
 /// What the title scene is built with.
 struct TitleSceneContent {

@@ -1,11 +1,15 @@
 #include "app/UpgradeTabsLayout.hpp"
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "app/BattleArea.hpp"
+#include "app/ColorCueMarks.hpp"
 #include "app/MainScreenLayout.hpp"
 #include "app/WidgetKit.hpp"
+#include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Scene.hpp"
 #include "platform/ui/Button.hpp"
@@ -38,6 +42,8 @@ const Color kShort = Color{0.92f, 0.42f, 0.36f, 1};  // a price the orbs do not 
 
 constexpr const char* kOrbSprites[] = {"item_red_orb", "item_green_orb", "item_blue_orb"};
 constexpr const char* kFamilyIcons[] = {"ui_icon_family_str", "ui_icon_family_dex", "ui_icon_family_int"};
+// The colour of a family's weapon and armor, which the colour-blind aid also shows as a shape.
+constexpr ColorType kFamilyColors[] = {ColorType::Red, ColorType::Green, ColorType::Blue};
 constexpr ItemIndex kOrbs[] = {ItemIndex::RedOrb, ItemIndex::GreenOrb, ItemIndex::BlueOrb};
 
 /// A rectangle by its top-left corner inside its parent (y down), as the pages are drawn.
@@ -88,13 +94,54 @@ class PurchaseLook : public engine::Component {
   }
 };
 
+/// Marks the worn weapon or armor on its row: the equip button turns dark with a gold rim and
+/// reads "Equipped", so the tab tells what the hero wears, as the quick-equip bar does.
+class WornLook : public engine::Component {
+ public:
+  int family = 0;
+  bool weapon = true;
+  engine::Image* frame = nullptr;
+  LocalizedText* caption = nullptr;
+  std::shared_ptr<const engine::Sprite> normalSprite;
+  std::shared_ptr<const engine::Sprite> wornSprite;
+
+  void Update() override {
+    const bool worn = IsWorn();
+    if (shown_.has_value() && *shown_ == worn) return;
+    shown_ = worn;
+    if (frame != nullptr) frame->sprite = worn ? wornSprite : normalSprite;
+    if (caption != nullptr) {
+      caption->ChangeTextKey(worn ? "gear_equipped" : "gear_equip");
+      if (engine::Text* text = caption->textElement.Get()) {
+        text->color = worn ? kGold : kParchment;
+        text->fontSize = worn ? 13 : 15;
+      }
+    }
+  }
+
+ private:
+  bool IsWorn() const {
+    if (weapon) {
+      const engine::GameObject* holder = GetEngine().FindWithTag("WeaponSlot");
+      const WeaponSlot* slot = holder != nullptr ? holder->GetComponent<WeaponSlot>() : nullptr;
+      return slot != nullptr && slot->equippedWeaponType == static_cast<WeaponType>(family);
+    }
+    const engine::GameObject* holder = GetEngine().FindWithTag("ArmorSlot");
+    const ArmorSlot* slot = holder != nullptr ? holder->GetComponent<ArmorSlot>() : nullptr;
+    return slot != nullptr && slot->equippedArmorType == static_cast<ArmorType>(family);
+  }
+
+  std::optional<bool> shown_;
+};
+
 /// A framed button with an orb and its price, centred in `object`.
 engine::Text& PriceButton(engine::Scene& scene, GameObject& object, int family, engine::Button*& button,
                           std::function<bool()> canBuy) {
   engine::Image& frame = Framed(object, Sprite(scene, "ui_button"), kButtonBorder);
   button = &object.AddComponent<engine::Button>();
   const Vector2 size = engine::RectTransform::Of(object).sizeDelta;
-  Picture(scene, At(scene, object, "Orb", 8, (size.y - 26) / 2, 26, 26), kOrbSprites[family]);
+  GameObject& orb = At(scene, object, "Orb", 8, (size.y - 26) / 2, 26, 26);
+  AddColorCueMark(orb, Picture(scene, orb, kOrbSprites[family]), {9, -8}, 11);
   engine::Text& price = Number(At(scene, object, "Price", 36, 0, size.x - 44, size.y), "0", 18, kCream,
                                engine::TextAnchor::MiddleCenter);
   auto& look = object.AddComponent<PurchaseLook>();
@@ -125,7 +172,8 @@ StatRowTexts StatRow(engine::Scene& scene, GameObject& page, int family, GameObj
                        kRowHeight);
   rowObject = &row;
   Framed(row, Sprite(scene, "ui_message_plate"), 12).raycastTarget = false;
-  Picture(scene, At(scene, row, "Icon", 10, 14, 48, 48), kFamilyIcons[family]);
+  engine::Image& familyIcon = Picture(scene, At(scene, row, "Icon", 10, 14, 48, 48), kFamilyIcons[family]);
+  AddColorCueMark(familyIcon.gameObject(), familyIcon, {18, -18}, 18, kFamilyColors[family]);
   StatRowTexts texts;
   Caption(At(scene, row, "Name", 68, 8, 130, 24), kStatKeys[family], 16, kMuted);
   texts.value = &Number(At(scene, row, "Value", 68, 32, 130, 36), "10", 28, kGold);
@@ -236,7 +284,9 @@ constexpr const char* kItemNames[] = {"weapon_sword", "armor_plate", "weapon_bow
                                       "armor_cloth"};
 constexpr const char* kItemIcons[] = {"gear_sword_icon_1", "gear_plate_icon_1", "gear_bow_icon_1",
                                       "gear_leather_icon_1", "gear_staff_icon_1", "gear_cloth_icon_1"};
-constexpr float kItemRowHeight = 48;
+// Six rows and the multiplier row at the page's foot share the page, so the rows stay slim.
+constexpr float kItemRowHeight = 38;
+constexpr float kItemRowGap = 2;
 
 struct ItemRowParts {
   GameObject* row = nullptr;
@@ -254,30 +304,39 @@ ItemRowParts ItemRow(engine::Scene& scene, GameObject& page, int index, Equipmen
   const int family = index / 2;
   const bool weapon = index % 2 == 0;
   ItemRowParts parts;
-  GameObject& row = At(scene, page, std::string("Item") + std::to_string(index), 0, index * (kItemRowHeight + 3),
+  GameObject& row = At(scene, page, std::string("Item") + std::to_string(index), 0, index * (kItemRowHeight + kItemRowGap),
                        kPageWidth, kItemRowHeight);
   parts.row = &row;
   Framed(row, Sprite(scene, "ui_message_plate"), 12).raycastTarget = false;
-  GameObject& well = At(scene, row, "IconWell", 4, 2, 44, 44);
+  GameObject& well = At(scene, row, "IconWell", 4, 2, 34, 34);
   Framed(well, Sprite(scene, "ui_slot_well"), 8).raycastTarget = false;
-  parts.icon = &Picture(scene, At(scene, well, "Icon", 3, 3, 38, 38), kItemIcons[index]);
-  Caption(At(scene, row, "Name", 54, 3, 116, 20), kItemNames[index], 13, kMuted);
-  Number(At(scene, row, "LV", 54, 23, 26, 22), "LV", 14, kGold);
-  parts.level = &Number(At(scene, row, "Level", 80, 23, 40, 22), "1", 17, kGold);
-  Caption(At(scene, row, "PowerLabel", 170, 3, 52, 20), weapon ? "stat_damage" : "gear_defense", 12, kMuted);
-  parts.power = &Number(At(scene, row, "Power", 224, 3, 32, 20), "0", 15, kCream);
+  parts.icon = &Picture(scene, At(scene, well, "Icon", 3, 3, 28, 28), kItemIcons[index]);
+  AddColorCueMark(well, *parts.icon, {12, -12}, 14, kFamilyColors[family]);
+  Caption(At(scene, row, "Name", 46, 1, 124, 18), kItemNames[index], 13, kMuted);
+  Number(At(scene, row, "LV", 46, 19, 26, 18), "LV", 14, kGold);
+  parts.level = &Number(At(scene, row, "Level", 72, 19, 40, 18), "1", 16, kGold);
+  Caption(At(scene, row, "PowerLabel", 170, 1, 52, 18), weapon ? "stat_damage" : "gear_defense", 12, kMuted);
+  parts.power = &Number(At(scene, row, "Power", 224, 1, 32, 18), "0", 15, kCream);
   if (!weapon) {
-    Caption(At(scene, row, "BonusLabel", 258, 3, 42, 20), "gear_bonus", 12, kMuted);
-    parts.bonus = &Number(At(scene, row, "Bonus", 300, 3, 26, 20), "0", 15, kCream);
+    Caption(At(scene, row, "BonusLabel", 258, 1, 42, 18), "gear_bonus", 12, kMuted);
+    parts.bonus = &Number(At(scene, row, "Bonus", 300, 1, 26, 18), "0", 15, kCream);
   }
-  Caption(At(scene, row, "ExpLabel", 170, 25, 34, 20), "gear_exp", 12, kMuted);
-  parts.exp = &Number(At(scene, row, "Exp", 206, 25, 118, 20), "0/0", 14, kCream);
+  Caption(At(scene, row, "ExpLabel", 170, 19, 34, 18), "gear_exp", 12, kMuted);
+  parts.exp = &Number(At(scene, row, "Exp", 206, 19, 118, 18), "0/0", 14, kCream);
 
-  GameObject& equip = At(scene, row, "EquipButton", 328, 6, 66, 36);
-  Framed(equip, Sprite(scene, "ui_button"), kButtonBorder);
+  GameObject& equip = At(scene, row, "EquipButton", 326, 4, 70, 30);
+  engine::Image& equipFrame = Framed(equip, Sprite(scene, "ui_button"), kButtonBorder);
   parts.equip = &equip.AddComponent<engine::Button>();
-  Caption(FullScreen(scene, equip, "Text"), "gear_equip", 15, kParchment, engine::TextAnchor::MiddleCenter).bold = true;
-  GameObject& upgrade = At(scene, row, "UpgradeButton", 400, 6, 94, 36);
+  GameObject& equipText = FullScreen(scene, equip, "Text");
+  Caption(equipText, "gear_equip", 15, kParchment, engine::TextAnchor::MiddleCenter).bold = true;
+  auto& worn = equip.AddComponent<WornLook>();
+  worn.family = family;
+  worn.weapon = weapon;
+  worn.frame = &equipFrame;
+  worn.caption = equipText.GetComponent<LocalizedText>();
+  worn.normalSprite = equipFrame.sprite;
+  worn.wornSprite = Sprite(scene, "ui_tab_frame_selected");
+  GameObject& upgrade = At(scene, row, "UpgradeButton", 400, 4, 94, 30);
   parts.price = &PriceButton(scene, upgrade, family, parts.upgrade, [&tab, weapon, family] {
     return weapon ? tab.CanUpgradeWeapon(static_cast<WeaponType>(family))
                   : tab.CanUpgradeArmor(static_cast<ArmorType>(family));
@@ -330,6 +389,7 @@ SwapButtonParts SwapButton(engine::Scene& scene, GameObject& bar, int index, con
   auto& button = object.AddComponent<engine::Button>();
   button.onClick.Subscribe([&swap, index] { swap.ButtonClick(index); });
   parts.icon = &Picture(scene, At(scene, object, "Icon", 6, 3, kSide - 12, kSide - 16), icon);
+  AddColorCueMark(object, *parts.icon, {kSide / 2 - 9, kSide / 2 - 9}, 13, kFamilyColors[index % 3]);
   parts.level = &Number(At(scene, object, "Level", 0, kSide - 17, kSide, 15), "LV 1", 11, kCream,
                         engine::TextAnchor::MiddleCenter);
   return parts;

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "platform/render/SpriteRenderer.hpp"
+#include "platform/render/TextMesh.hpp"
 #include "platform/ui/Image.hpp"
 #include "presentation/LocalizationManager.hpp"
 #include "presentation/SettingsWindowController.hpp"
@@ -19,18 +21,48 @@ bool AidOn() {
 
 std::shared_ptr<const engine::Sprite> ColorCueMark::ShapeFor(const std::string& spriteName) const {
   const std::string_view name = spriteName;
-  if (name.ends_with("_red")) return redShape;
-  if (name.ends_with("_green")) return greenShape;
-  if (name.ends_with("_blue")) return blueShape;
+  const auto says = [name](std::string_view colour) {
+    const std::string word = "_" + std::string(colour);
+    return name.ends_with(word) || name.find(word + "_") != std::string_view::npos;
+  };
+  if (says("red")) return redShape;
+  if (says("green")) return greenShape;
+  if (says("blue")) return blueShape;
+  return nullptr;
+}
+
+std::shared_ptr<const engine::Sprite> ColorCueMark::ShapeFor(ColorType colorType) const {
+  switch (colorType) {
+    case ColorType::Red:
+      return redShape;
+    case ColorType::Green:
+      return greenShape;
+    case ColorType::Blue:
+      return blueShape;
+    case ColorType::White:
+    case ColorType::Black:
+      break;
+  }
   return nullptr;
 }
 
 void ColorCueMark::Update() {
-  engine::Image* stamp = mark.Get();
-  if (stamp == nullptr) return;
-  const engine::Image* shown = cue.Get();
   std::shared_ptr<const engine::Sprite> shape;
-  if (AidOn() && shown != nullptr && shown->sprite) shape = ShapeFor(shown->sprite->name);
-  stamp->sprite = shape;
-  stamp->color.a = shape ? 1.0f : 0.0f;
+  if (AidOn()) {
+    if (colorOf) {
+      shape = ShapeFor(colorOf());
+    } else if (const engine::Image* shown = cue.Get(); shown != nullptr && shown->sprite && shown->color.a > 0) {
+      shape = ShapeFor(shown->sprite->name);
+    }
+  }
+  if (engine::Image* stamp = mark.Get()) {
+    stamp->sprite = shape;
+    stamp->color.a = shape ? 1.0f : 0.0f;
+  }
+  if (engine::SpriteRenderer* stamp = worldMark.Get()) {
+    const engine::TextMesh* text = worldText.Get();
+    stamp->sprite = shape;
+    stamp->color.a = shape && text != nullptr ? text->color.a : 0.0f;
+    if (text != nullptr) stamp->sortingOrder = text->sortingOrder;
+  }
 }

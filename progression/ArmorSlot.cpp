@@ -7,8 +7,8 @@
 #include "platform/ui/Image.hpp"
 #include "presentation/SoundManager.hpp"
 #include "progression/EquipmentTabController.hpp"
+#include "progression/GearRules.hpp"
 #include "progression/OrbPayment.hpp"
-#include "progression/PlayerStatusManager.hpp"
 #include "progression/WeaponSwapController.hpp"
 
 namespace {
@@ -43,28 +43,6 @@ const char* TabPrefix(ArmorType armorType) {
     case ArmorType::Leather: return "DexArmor";
     case ArmorType::Cloth: return "IntArmor";
     default: return "StrArmor";
-  }
-}
-
-PlayerCharacter* Hero() {
-  return PlayerStatusManager::instance != nullptr ? PlayerStatusManager::instance->playerCharacter : nullptr;
-}
-
-bool HeroBusyMoving(const PlayerCharacter& hero) {
-  switch (hero.currentCharacterState) {
-    case CharacterState::Run:
-    case CharacterState::Die:
-    case CharacterState::Revive:
-    case CharacterState::IntoThePortal: return true;
-    default: return false;
-  }
-}
-
-void RecomputeAttributes() {
-  if (PlayerStatusManager* status = PlayerStatusManager::instance) {
-    status->StrengthChange();
-    status->DexterityChange();
-    status->IntelligenceChange();
   }
 }
 
@@ -133,7 +111,7 @@ void ArmorSlot::LoadComplete() {
 
 void ArmorSlot::EquipArmor(ArmorType armorType) {
   if (armorType == equippedArmorType && armorSlotInitComplete) return;
-  PlayerCharacter* hero = Hero();
+  PlayerCharacter* hero = GearHero();
   if (hero != nullptr && HeroBusyMoving(*hero)) return;
 
   equippedArmorType = armorType;
@@ -148,11 +126,7 @@ bool ArmorSlot::UpgradeArmor(ArmorType armorType, int cost) {
   Track track;
   if (!TrackOf(armorType, track) || *track.level >= ARMOR_MAX_LEVEL) return false;
   if (!PayOrbs(OrbOf(armorType), cost)) return false;
-  if (*track.exp + 1 <= *track.nextExp) {
-    *track.exp += 1;
-  } else {
-    ArmorLevelUp(armorType);
-  }
+  if (ExperiencePointLevelsUp(*track.exp, *track.nextExp)) ArmorLevelUp(armorType);
   return true;
 }
 

@@ -6,8 +6,8 @@
 #include "platform/ui/Image.hpp"
 #include "presentation/SoundManager.hpp"
 #include "progression/EquipmentTabController.hpp"
+#include "progression/GearRules.hpp"
 #include "progression/OrbPayment.hpp"
-#include "progression/PlayerStatusManager.hpp"
 #include "progression/WeaponSwapController.hpp"
 
 namespace {
@@ -42,28 +42,6 @@ const char* TabPrefix(WeaponType weaponType) {
     case WeaponType::Bow: return "DexWeapon";
     case WeaponType::Staff: return "IntWeapon";
     default: return "StrWeapon";
-  }
-}
-
-PlayerCharacter* Hero() {
-  return PlayerStatusManager::instance != nullptr ? PlayerStatusManager::instance->playerCharacter : nullptr;
-}
-
-bool HeroBusyMoving(const PlayerCharacter& hero) {
-  switch (hero.currentCharacterState) {
-    case CharacterState::Run:
-    case CharacterState::Die:
-    case CharacterState::Revive:
-    case CharacterState::IntoThePortal: return true;
-    default: return false;
-  }
-}
-
-void RecomputeAttributes() {
-  if (PlayerStatusManager* status = PlayerStatusManager::instance) {
-    status->StrengthChange();
-    status->DexterityChange();
-    status->IntelligenceChange();
   }
 }
 
@@ -130,7 +108,7 @@ void WeaponSlot::LoadComplete() {
 
 void WeaponSlot::EquipWeapon(WeaponType weaponType) {
   if (weaponType == equippedWeaponType && weaponSlotInitComplete) return;
-  PlayerCharacter* hero = Hero();
+  PlayerCharacter* hero = GearHero();
   if (hero != nullptr && HeroBusyMoving(*hero)) return;
   if (hero != nullptr && weaponSlotInitComplete && (hero->skillId != SkillId::None || hero->nowSkillUsing)) return;
 
@@ -145,11 +123,7 @@ bool WeaponSlot::UpgradeWeapon(WeaponType weaponType, int cost) {
   Track track;
   if (!TrackOf(weaponType, track) || *track.level >= WEAPON_MAX_LEVEL) return false;
   if (!PayOrbs(OrbOf(weaponType), cost)) return false;
-  if (*track.exp + 1 <= *track.nextExp) {
-    *track.exp += 1;
-  } else {
-    WeaponLevelUp(weaponType);
-  }
+  if (ExperiencePointLevelsUp(*track.exp, *track.nextExp)) WeaponLevelUp(weaponType);
   return true;
 }
 
@@ -163,7 +137,7 @@ void WeaponSlot::WeaponLevelUp(WeaponType weaponType) {
   equippedWeaponDamage = CurrentDamage(equippedWeaponType);
   RecomputeAttributes();
   if (weaponSwapController != nullptr) weaponSwapController->ChangeWeaponLvTextAndIconImg();
-  if (PlayerCharacter* hero = Hero()) hero->WeaponLevelUp(weaponType);
+  if (PlayerCharacter* hero = GearHero()) hero->WeaponLevelUp(weaponType);
 }
 
 const Weapon* WeaponSlot::CurrentData(WeaponType weaponType) const {

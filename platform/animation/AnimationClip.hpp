@@ -47,7 +47,8 @@ struct SpriteKey {
   std::string sprite;
 };
 
-/// The sprites shown by the SpriteRenderer of the object at `path`.
+/// The sprites shown by the SpriteRenderer of the object at `path`, or by its Image when it has
+/// no renderer (a figure in a menu).
 struct SpriteTrack {
   std::string path;
   std::vector<SpriteKey> keys;

@@ -9,6 +9,7 @@
 #include "platform/animation/AnimationSystem.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/ui/Image.hpp"
 
 namespace engine {
 
@@ -33,6 +34,7 @@ const char* TypeName(AnimatorParameterType type) {
 
 struct Animator::SpriteBinding {
   WeakRef<SpriteRenderer> renderer;
+  WeakRef<Image> image;  ///< an interface picture, on an object without a renderer
   const SpriteTrack* track;
   std::vector<std::shared_ptr<const Sprite>> sprites;  ///< per key; null for a missing sprite
 };
@@ -363,11 +365,15 @@ void Animator::ApplyPose() {
   const double length = clip_->length;
   const auto local = static_cast<float>(Loops() ? std::fmod(time_, length) : std::min(time_, length));
   for (const SpriteBinding& s : binding.sprites) {
-    SpriteRenderer* renderer = s.renderer.Get();
     const int key = s.track->KeyAt(local);
-    if (renderer == nullptr || key < 0) continue;
+    if (key < 0) continue;
     const auto& sprite = s.sprites[static_cast<size_t>(key)];
-    if (sprite != nullptr && renderer->sprite != sprite) renderer->sprite = sprite;
+    if (sprite == nullptr) continue;
+    if (SpriteRenderer* renderer = s.renderer.Get()) {
+      if (renderer->sprite != sprite) renderer->sprite = sprite;
+    } else if (Image* image = s.image.Get()) {
+      if (image->sprite != sprite) image->sprite = sprite;
+    }
   }
   for (const CurveBinding& c : binding.curves) {
     GameObject* target = c.target.Get();
@@ -410,11 +416,12 @@ Animator::ClipBinding Animator::Bind(const std::shared_ptr<const AnimationClip>&
     GameObject* object = target(track.path);
     if (object == nullptr) continue;
     auto* renderer = object->GetComponent<SpriteRenderer>();
-    if (renderer == nullptr) {
-      Log::Error(where + ": sprite track " + Quoted(track.path) + " needs a SpriteRenderer on its object");
+    auto* image = renderer == nullptr ? object->GetComponent<Image>() : nullptr;
+    if (renderer == nullptr && image == nullptr) {
+      Log::Error(where + ": sprite track " + Quoted(track.path) + " needs a SpriteRenderer or an Image on its object");
       continue;
     }
-    SpriteBinding s{renderer, &track, {}};
+    SpriteBinding s{renderer, image, &track, {}};
     for (size_t i = 0; i < track.keys.size(); ++i) {
       s.sprites.push_back(render.FindSprite(track.keys[i].sprite));
       if (s.sprites.back() == nullptr) {

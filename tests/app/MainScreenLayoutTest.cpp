@@ -33,6 +33,8 @@
 #include "presentation/LocalizedText.hpp"
 #include "presentation/NestedScrollManager.hpp"
 #include "presentation/UIPanelController.hpp"
+#include "progression/ArmorSlot.hpp"
+#include "progression/WeaponSlot.hpp"
 #include "skills/SkillSettingSlotController.hpp"
 
 namespace fs = std::filesystem;
@@ -344,3 +346,36 @@ INSTANTIATE_TEST_SUITE_P(BothLanguages, MainSceneLanguageTest, ::testing::Values
                          [](const auto& info) { return info.param == Language::Korean ? "Korean" : "English"; });
 
 }  // namespace
+
+// The equip button of the worn weapon and of the worn armor reads "Equipped"; wearing another
+// item moves the mark to it.
+TEST_F(MainSceneFixture, EquipButtonsMarkTheWornWeaponAndArmor) {
+  LoadMainScene();
+  engine::Scene& scene = *engine.scenes.ActiveScene();
+  engine::GameObject& weaponHolder = scene.CreateObject("Weapons");
+  weaponHolder.tag = "WeaponSlot";
+  WeaponSlot& weapons = weaponHolder.AddComponent<WeaponSlot>();
+  engine::GameObject& armorHolder = scene.CreateObject("Armors");
+  armorHolder.tag = "ArmorSlot";
+  ArmorSlot& armors = armorHolder.AddComponent<ArmorSlot>();
+  TapAndStep(MainTab(UIPanelController::UPGRADE_PANEL));
+  TapAndStep(Part<engine::Button>("Screens/UpgradeScreen/EquipmentTabButton"));
+  const auto wornRows = [this] {
+    std::vector<int> rows;
+    for (int row = 0; row < 6; ++row) {
+      const std::string& caption =
+          Part<engine::Text>("Screens/UpgradeScreen/EquipmentPage/Item" + std::to_string(row) + "/EquipButton/Text").text;
+      if (caption == "Equipped") rows.push_back(row);
+      else EXPECT_EQ(caption, "Equip") << "row " << row;
+    }
+    return rows;
+  };
+  EXPECT_EQ(wornRows(), (std::vector<int>{0, 1}));  // sword and plate on a first start
+  weapons.equippedWeaponType = WeaponType::Bow;
+  armors.equippedArmorType = ArmorType::Cloth;
+  engine.Step();
+  EXPECT_EQ(wornRows(), (std::vector<int>{2, 5}));
+  weapons.equippedWeaponType = WeaponType::Staff;
+  engine.Step();
+  EXPECT_EQ(wornRows(), (std::vector<int>{4, 5}));
+}

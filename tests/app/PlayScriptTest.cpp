@@ -330,6 +330,18 @@ INSTANTIATE_TEST_SUITE_P(Tree, ScriptInTree, ::testing::ValuesIn(TreeScripts()),
                            return name;
                          });
 
+// With --title a script waits on the title until it presses start itself; one that never presses
+// it is let through as soon as the button can be pressed, the prompt written.
+TEST(PlayScriptRun, TitleWaitsForAScriptThatPressesStartAndIsPassedForOneThatDoesNot) {
+  const std::string pressing = WriteScript("title_press.play",
+                                           "at 8 expect dungeonLevel == 0\n"
+                                           "at 8 tap LoadingUICanvas/StartButton\n"
+                                           "at 10 expect dungeonLevel == 1\n");
+  EXPECT_EQ(RunGame({"--headless", "--title", "--seed", "1", "--script", pressing, "--data-dir", TempPath("title_a")}), 0);
+  const std::string passing = WriteScript("title_pass.play", "at 8 expect dungeonLevel == 1\n");
+  EXPECT_EQ(RunGame({"--headless", "--title", "--seed", "1", "--script", passing, "--data-dir", TempPath("title_b")}), 0);
+}
+
 TEST(PlayScriptRun, AMalformedScriptIsRefusedWithTwoAndAFailedExpectationEndsWithOne) {
   const std::string data = TempPath("status");
   ::testing::internal::CaptureStderr();

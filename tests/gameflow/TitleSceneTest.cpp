@@ -88,6 +88,23 @@ TEST_F(TitleFixture, BarFillsThenSignInEnablesStartWhichOpensTheMainScene) {
   EXPECT_FALSE(screen().gameObject().activeSelf());
 }
 
+// While the bar fills its percentage stands over it; once the prompt is written the percentage
+// goes and a plate comes up under the prompt.
+TEST_F(TitleFixture, PercentFollowsTheBarThenGivesWayToThePromptPlate) {
+  Boot();
+  const engine::Text& percent = *screen().gameObject().Find("Percent")->GetComponent<engine::Text>();
+  const engine::Image& plate = *screen().gameObject().Find("StartButton/PromptPlate")->GetComponent<engine::Image>();
+  engine.RunFor(2.0);
+  const int filled = static_cast<int>(screen().progressBar->fillAmount * 100);
+  EXPECT_EQ(percent.text, std::to_string(filled) + "%");
+  EXPECT_EQ(percent.color.a, 1.0f);
+  EXPECT_EQ(plate.color.a, 0.0f);
+  engine.RunFor(3.0);
+  EXPECT_EQ(percent.text, "100%");
+  EXPECT_EQ(percent.color.a, 0.0f);
+  EXPECT_GE(plate.color.a, 0.6f);
+}
+
 struct LanguageCase {
   const char* name;
   const char* locale;
@@ -100,6 +117,10 @@ struct TitleLanguageTest : TitleFixture, ::testing::WithParamInterface<LanguageC
 TEST_P(TitleLanguageTest, FirstStartWritesThePromptAndTheLanguage) {
   locale = GetParam().locale;
   Boot();
+  // The tagline speaks the prompt's language from the first frame.
+  const engine::GameObject* tagline = engine.scenes.ActiveScene()->Find("TitleCanvas/Tagline");
+  ASSERT_NE(tagline, nullptr);
+  EXPECT_EQ(tagline->GetComponent<engine::Text>()->text.find("봉인") != std::string::npos, GetParam().stored == 1);
   EXPECT_EQ(screen().StartPrompt(), GetParam().prompt);
   EXPECT_EQ(Settings().Read("LANGUAGE", int32_t{-1}), GetParam().stored);
 }

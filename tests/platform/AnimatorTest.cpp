@@ -12,6 +12,7 @@
 #include "platform/animation/AnimationSystem.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/SpriteRenderer.hpp"
+#include "platform/ui/Image.hpp"
 
 using namespace engine;
 
@@ -405,6 +406,25 @@ TEST_F(AnimatorFixture, SpritesAndCurvesArePosedAtTheClipTime) {
     EXPECT_FLOAT_EQ(a.object->transform.localScale.x, e.scaleX);
     EXPECT_FLOAT_EQ(body->color.a, e.alpha);
   }
+}
+
+// A figure in a menu is an interface picture; a sprite track drives it as it drives a renderer.
+TEST_F(AnimatorFixture, SpriteTrackDrivesAnInterfacePictureWithoutARenderer) {
+  Load(R"({ "clips": [{ "name": "Wave", "length": 1, "loop": true,
+    "sprites": [{ "path": "", "keys": [[0, "wave_0"], [0.5, "wave_1"]] }] }],
+    "controllers": [{ "name": "Wave", "states": [{ "name": "Wave", "clip": "Wave" }] }] })");
+  AddSprites({"wave_0", "wave_1"});
+  LogCapture log;
+  GameObject& figure = scene->CreateObject("figure");
+  auto& picture = figure.AddComponent<Image>();
+  figure.AddComponent<Animator>(library.FindController("Wave"));
+  for (const char* expected : {"wave_0", "wave_1", "wave_0"}) {
+    engine.Animation().Update(0.25f);
+    ASSERT_TRUE(picture.sprite);
+    EXPECT_EQ(picture.sprite->name, expected);
+    engine.Animation().Update(0.25f);
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error), 0);
 }
 
 TEST_F(AnimatorFixture, MissingSpriteOrChildIsALoggedErrorAndTheRestStillPlays) {

@@ -46,7 +46,18 @@ TEST(ColorCueMark, StampsTheShapeOfTheCuesColourOnlyWhileTheAidIsOn) {
   cue.sprite = Named("level_icon_red");
   engine.Step();
   EXPECT_EQ(stamp.sprite, mark.redShape);
+  cue.sprite = Named("item_blue_orb");
+  engine.Step();
+  EXPECT_EQ(stamp.sprite, mark.blueShape);
   cue.sprite = Named("level_icon_white");
+  engine.Step();
+  EXPECT_EQ(stamp.color.a, 0.0f);
+  cue.sprite = Named("item_red_orb");
+  cue.color.a = 0;  // an empty slot keeps its last picture, hidden
+  engine.Step();
+  EXPECT_EQ(stamp.color.a, 0.0f);
+  cue.color.a = 1;
+  cue.sprite = Named("item_redstone");  // a colour word only as a whole word counts
   engine.Step();
   EXPECT_EQ(stamp.color.a, 0.0f);
   LocalizationManager::instance = nullptr;

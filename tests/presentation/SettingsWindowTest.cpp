@@ -2,12 +2,16 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "app/MainScene.hpp"
 #include "app/SettingsWindowLayout.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
+#include "platform/animation/AnimationSystem.hpp"
+#include "platform/animation/Animator.hpp"
+#include "platform/render/RenderSystem.hpp"
 #include "platform/render/ShapeArt.hpp"
 #include "platform/services/DesktopPlatformQuery.hpp"
 #include "platform/services/Services.hpp"
@@ -133,6 +137,43 @@ TEST_F(SettingsWindowFixture, ClosingTheCreditsMidTweenPutsTheShowBack) {
   EXPECT_EQ(controller().bgImgB->gameObject().transform.localScale.y, 1.0f);
   EXPECT_EQ(controller().licenseCanvasGroup->alpha, 0.0f);
   EXPECT_EQ(controller().characterSprite->color.a, 0.0f);
+}
+
+// The same window with the credits figures' authored loops and stand-ins for their pictures.
+struct CreditFiguresFixture : SettingsWindowFixture {
+  void SetUp() override {
+    ASSERT_TRUE(engine.Animation().library.LoadDirectory(fs::path(SEALKEEP_SOURCE_ASSETS) / "animation" / "ui"));
+    for (const std::string& name : engine.Animation().library.MissingSprites(engine.Render())) {
+      engine.Render().AddSprite(engine::Sprite{name, nullptr, {}, {}, 100});
+    }
+    SettingsWindowFixture::SetUp();
+  }
+  std::string Shown(const engine::WeakRef<engine::Image>& figure) const {
+    return figure->sprite ? figure->sprite->name : "";
+  }
+};
+
+TEST_F(CreditFiguresFixture, FiguresLoopWhileTheCreditsAreOpenAndStartOverAfterAClose) {
+  window.creditsButton->onClick.Invoke();
+  std::set<std::string> heroFrames, enemyFrames;
+  for (int frame = 0; frame < 60; ++frame) {
+    engine.Step();
+    heroFrames.insert(Shown(controller().characterSprite));
+    enemyFrames.insert(Shown(controller().enemySprite));
+  }
+  EXPECT_EQ(heroFrames.size(), 4u);
+  EXPECT_GE(enemyFrames.size(), 3u);
+  const std::string firstHeroFrame = *heroFrames.begin();  // "..._0" sorts first
+
+  engine.RunFor(0.4);  // mid-loop, away from the first frame
+  ASSERT_NE(Shown(controller().characterSprite), firstHeroFrame);
+  window.creditsCover->onClick.Invoke();
+  EXPECT_FALSE(controller().characterAnimator->enabled());
+  EXPECT_FALSE(controller().enemyAnimator->enabled());
+  engine.RunFor(0.6);
+  window.creditsButton->onClick.Invoke();
+  engine.Step();
+  EXPECT_EQ(Shown(controller().characterSprite), firstHeroFrame);
 }
 
 TEST_F(SettingsWindowFixture, ColourBlindAidIsKeptInTheSettingsFile) {
