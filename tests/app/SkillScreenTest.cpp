@@ -6,7 +6,9 @@
 #include <string>
 
 #include "app/ContentLoader.hpp"
+#include "combat/BuffSkillIcon.hpp"
 #include "app/MainScene.hpp"
+#include "app/MainScreenLayout.hpp"
 #include "combat/PlayerCharacter.hpp"
 #include "gameflow/GameManager.hpp"
 #include "items/InventoryManager.hpp"
@@ -183,6 +185,50 @@ TEST_F(SkillScreenFixture, APlayerLevelsASkillUnlocksASlotAndEquipsASkill) {
   Press(Slot(4).gameObject(), 61);
   Settle();
   Picture("skill_choice_support");
+}
+
+// A buff tapped in battle joins the panel over the battle with its own picture; the cover grows
+// with the slot's cooldown, stands still through a pause, and the icon goes when the buff ends.
+TEST_F(SkillScreenFixture, ABuffShowsOnThePanelWithACoverThatFollowsItsCooldown) {
+  Press(Slot(4).gameObject(), 61);
+  Settle();
+  Tap(Find("SupportSkillSettingPopup/Window/Choice800"));
+  Settle();
+  SkillSettingSlot& slot = Slot(4);
+  ASSERT_NE(slot.skillInfo, nullptr);
+  const SkillInfo& speedUp = *slot.skillInfo;
+  PlayerCharacter* hero = engine.FindGameObjectsWithTag("Player").front()->GetComponent<PlayerCharacter>();
+  while (hero->currentCharacterState != CharacterState::Attack) engine.Step();
+  GameObject& panel = Find("BattleArea/BuffSkillPanel");
+  const auto icons = [&] {
+    std::vector<BuffSkillIcon*> shown;
+    for (BuffSkillIcon* icon : panel.GetComponentsInChildren<BuffSkillIcon>()) {
+      if (!icon->gameObject().IsDestroyed()) shown.push_back(icon);
+    }
+    return shown;
+  };
+  Tap(slot.gameObject());
+  Settle(40);
+  ASSERT_EQ(icons().size(), 1u);
+  BuffSkillIcon& icon = *icons().front();
+  EXPECT_EQ(icon.iconImage->sprite, speedUp.sprite);
+  const engine::Rect shown = engine::RectTransform::Of(icon.gameObject()).CanvasRect();
+  EXPECT_GT(shown.y, MainScreenLayout::kTopBarHeight);
+  EXPECT_LT(shown.y + shown.height, MainScreenLayout::kBattleBottom);
+  Picture("buff_panel");
+  for (const float seconds : {0.0f, speedUp.maxCooldown / 2}) {
+    engine.RunFor(seconds);
+    EXPECT_GT(speedUp.CoodownRate(), 0);
+    EXPECT_FLOAT_EQ(icon.coverImage->fillAmount, speedUp.CoodownRate()) << seconds << " s on";
+  }
+  const float paused = icon.coverImage->fillAmount;
+  GameManager::instance->PauseGame();
+  Settle(120);
+  EXPECT_FLOAT_EQ(icon.coverImage->fillAmount, paused) << "frozen by the pause";
+  GameManager::instance->ResumeGame();
+  engine.RunFor(speedUp.maxCooldown / 2 + 0.1);
+  EXPECT_TRUE(icons().empty());
+  EXPECT_FALSE(slot.skillInUseFlag);
 }
 
 }  // namespace
