@@ -1,5 +1,7 @@
 #include "app/InventoryLayout.hpp"
 
+#include <algorithm>
+
 #include <memory>
 #include <string>
 
@@ -31,7 +33,9 @@ using namespace widget_kit;
 
 
 constexpr int kCount = InventoryLayout::kStackCount;
-constexpr Vector2 kStackCell{68, 84};
+constexpr Vector2 kStackCell{68, 70};
+// The stacks stand above the x1/x10/x100 row along the combination screen's foot.
+constexpr float kStackAreaBottom = 57;
 constexpr int kStackColumns = 7;
 constexpr Vector2 kBagSize{480, 560};
 constexpr Vector2 kBagCell{100, 100};
@@ -63,7 +67,7 @@ Cell ItemCell(engine::Scene& scene, GameObject& parent, int index, Vector2 offse
   Cell cell;
   cell.object = &Box(scene, parent, "Item" + std::to_string(index), {0.5f, 1}, offset, size);
   cell.frame = &Framed(*cell.object, Sprite(scene, "ui_slot_frame"), kButtonBorder);
-  const float iconSide = size.x * 0.62f;
+  const float iconSide = std::min(size.x * 0.62f, size.y - 30);  // leaves the count its line
   GameObject& icon = Box(scene, *cell.object, "Icon", {0.5f, 1}, {0, -(iconSide / 2 + 6)}, {iconSide, iconSide});
   cell.icon = &icon.AddComponent<engine::Image>();
   cell.icon->sprite = Sprite(scene, kItemSprites[index]);
@@ -176,8 +180,9 @@ InventoryLayout AddInventory(engine::Scene& scene, const MainScreenLayout& scree
                              const ItemTableLoader::Table* items) {
   InventoryLayout layout;
   GameObject& combination = screen.screens[UIPanelController::COMBINATION_PANEL]->gameObject();
-  GameObject& stackArea = Box(scene, combination, "Inventory", {0.5f, 0}, {0, 96}, {kStackCell.x * kStackColumns,
-                                                                                 kStackCell.y * 2 + 16});
+  constexpr float kStackAreaHeight = kStackCell.y * 2 + 16;
+  GameObject& stackArea = Box(scene, combination, "Inventory", {0.5f, 0}, {0, kStackAreaBottom + kStackAreaHeight / 2},
+                              {kStackCell.x * kStackColumns, kStackAreaHeight});
   layout.inventoryUI = &Container(scene, stackArea, "InventoryUI", "InventoryUI");
   layout.mixUI = &Container(scene, combination, "MixUI", "MixUI");
   layout.rareItemUI = &Container(
