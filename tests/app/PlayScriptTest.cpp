@@ -279,6 +279,15 @@ TEST_F(PlayScriptInput, AnUnknownOrHiddenNameStopsTheRun) {
   EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(PlayScriptInput, ATapIfShownPassesOverAMissingOrHiddenNameAndStillTapsAShownOne) {
+  EXPECT_EQ(Play("at 0.5 tap Canvas/Nothing if shown\nat 1 tap Canvas/Hidden if shown\nat 1.5 tap Canvas/Button if shown\n"),
+            0);
+  EXPECT_EQ(clicks, 1);
+  std::string error;
+  EXPECT_FALSE(PlayScript::Parse("at 1 tap 100 100 if shown\n", error)) << "a point is never hidden";
+  EXPECT_FALSE(PlayScript::Parse("at 1 tap Canvas/Button if\n", error));
+}
+
 namespace {
 
 const fs::path kTreeScripts = fs::path(SEALKEEP_SOURCE_ASSETS) / ".." / "tests" / "scripts";
