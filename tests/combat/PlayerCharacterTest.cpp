@@ -478,4 +478,16 @@ TEST_F(HeroFixture, ArrowRainFallsWithTheSkillDamageTimesTheDexMultiplierOfItsMo
   Run(0.4);
   expected.resize(31, 180);
   EXPECT_EQ(arrows(), expected);
+
+  // A pause holds the falling arrows back but not the skill's end, which runs on real time.
+  engine.random.ScriptFloats({0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f,
+                              0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f});
+  hero->Skill812ArrowRain();
+  game->PauseGame();
+  Run(3);
+  EXPECT_FALSE(hero->nowSkillUsing) << "ended during the pause";
+  EXPECT_EQ(arrows().size(), 32u) << "only the volley arrow while paused";
+  game->ResumeGame();
+  Run(0.6);
+  EXPECT_EQ(arrows().size(), 62u);
 }
