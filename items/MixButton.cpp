@@ -239,9 +239,10 @@ void MixButton::ShowSkillUnlock(int skillId) {
   if (engine::Image* icon = skillUnlockPopupIcon.Get()) icon->sprite = SkillIcon(skillId);
   if (engine::PopupView* view = popup.Get()) view->Show();
   if (SkillUnlockPopupController* texts = skillUnlockPopupController.Get()) {
-    if (LocalizedText* title = texts->titleTextLT) title->ChangeTextByKey("skill_unlock");
-    if (LocalizedText* name = texts->skillNameTextLT) name->ChangeTextByKey(itemNameData[skillId]);
-    if (LocalizedText* ok = texts->okTextLT) ok->ChangeTextByKey("ok");
+    // The keys themselves change, so the popup's first start and a change of language keep them.
+    if (LocalizedText* title = texts->titleTextLT) title->ChangeTextKey("skill_unlock");
+    if (LocalizedText* name = texts->skillNameTextLT) name->ChangeTextKey(itemNameData[skillId]);
+    if (LocalizedText* ok = texts->okTextLT) ok->ChangeTextKey("ok");
   }
 }
 

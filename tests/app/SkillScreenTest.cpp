@@ -64,6 +64,7 @@ struct SkillScreenFixture : ::testing::Test {
       built.armors = &content->Armors();
       built.items = &content->Items();
       built.skills = &content->Skills();
+      built.mixRecipes = &content->MixRecipes();
       built.headless = true;
       BuildMainScene(scene, built);
     });
@@ -229,6 +230,25 @@ TEST_F(SkillScreenFixture, ABuffShowsOnThePanelWithACoverThatFollowsItsCooldown)
   engine.RunFor(speedUp.maxCooldown / 2 + 0.1);
   EXPECT_TRUE(icons().empty());
   EXPECT_FALSE(slot.skillInUseFlag);
+}
+
+// Three rubies with a skill stone unlock ChargeAttack: the popup shows its picture and its name
+// from its first showing on.
+TEST_F(SkillScreenFixture, AMixThatUnlocksASkillShowsItsPictureAndName) {
+  Tap(Find("TabBar/TabButton2"));
+  Stack(ItemIndex::Ruby).AddStacks(3);
+  Stack(ItemIndex::SkillStone).AddStacks(1);
+  for (const char* item : {"Item0", "Item0", "Item0", "Item5"}) {
+    Tap(Find(std::string("Screens/CombinationScreen/Inventory/InventoryUI/") + item));
+  }
+  engine.random.ScriptFloats({1.0f});  // the recipe's last outcome: the skill
+  Tap(Find("Screens/CombinationScreen/MixUI/MixButton"));
+  Settle(60);
+  ASSERT_TRUE(Find("SkillUnlockPopup").activeSelf());
+  Picture("skill_unlock");
+  const SkillSlot& entry = *Find("Screens/SkillScreen/PageView/Content/StrPage/SkillSlot803").GetComponent<SkillSlot>();
+  EXPECT_EQ(Find("SkillUnlockPopup/Window/Icon").GetComponent<engine::Image>()->sprite, entry.skillInfo->sprite);
+  EXPECT_EQ(Find("SkillUnlockPopup/Window/SkillName").GetComponent<engine::Text>()->text, "Charge Attack");
 }
 
 }  // namespace
