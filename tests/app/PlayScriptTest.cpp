@@ -344,6 +344,17 @@ TEST(PlayScriptRun, AMalformedScriptIsRefusedWithTwoAndAFailedExpectationEndsWit
   EXPECT_EQ(err.find("failing.play:1"), std::string::npos) << err;
 }
 
+// Beside a script, --skills auto fills and taps the skills but leaves the popups to the script:
+// the daily gift is still open for the script's own tap.
+TEST(PlayScriptRun, SkillsAutoBesideAScriptUsesSkillsAndLeavesThePopupsToIt) {
+  const std::string script = WriteScript("skills.play",
+                                         "at 3 tap MainCanvas/SystemPopup/Window/CenterButton\n"
+                                         "at 30 expect skillSlots.0 == 801\nat 30 expect skillUses.801 >= 1\n");
+  EXPECT_EQ(RunGame({"--headless", "--seed", "1", "--skills", "auto", "--script", script, "--data-dir",
+                     TempPath("skills_auto")}),
+            0);
+}
+
 namespace {
 
 std::vector<uint8_t> Pixels(const std::string& path) {
