@@ -157,7 +157,7 @@ struct EffectPart {
   Vector2 position;
 };
 constexpr EffectPart kSkillEffectParts[] = {
-    {"Slash", {1.0f, 0.7f}},  {"Cloud", {2.5f, 2.2f}}, {"Frost", {2.5f, 0.12f}}, {"Poison", {2.5f, -0.1f}},
+    {"Slash", {1.0f, 0.7f}},  {"Cloud", {2.5f, 1.7f}}, {"Frost", {2.5f, 0.12f}}, {"Poison", {2.5f, -0.1f}},
     {"Meteor", {0.2f, 3.7f}}, {"Blast", {2.45f, 0.3f}}, {"Shard0", {0, 0}},       {"Shard1", {0, 0}},
     {"Shard2", {0, 0}},       {"Shard3", {0, 0}},       {"Shard4", {0, 0}},       {"Shard5", {0, 0}},
     {"Shard6", {0, 0}},       {"Shard7", {0, 0}},
