@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -32,8 +33,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Every path handed out goes when the test program ends: a run's data folder keeps its painted
+// and synthesized caches, tens of megabytes each, and a suite run would otherwise leave them all.
+class TempPaths : public ::testing::Environment {
+ public:
+  static std::vector<std::string>& Handed() {
+    static std::vector<std::string> paths;
+    return paths;
+  }
+  void TearDown() override {
+    for (const std::string& path : Handed()) {
+      std::error_code ignored;
+      fs::remove_all(path, ignored);
+    }
+  }
+};
+[[maybe_unused]] ::testing::Environment* const kTempPaths = ::testing::AddGlobalTestEnvironment(new TempPaths);
+
 std::string TempPath(const std::string& name) {
-  return ::testing::TempDir() + "playscript_" + std::to_string(::getpid()) + "_" + name;
+  std::string path = ::testing::TempDir() + "playscript_" + std::to_string(::getpid()) + "_" + name;
+  TempPaths::Handed().push_back(path);
+  return path;
 }
 
 std::string WriteScript(const std::string& name, const std::string& text) {
