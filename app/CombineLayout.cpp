@@ -1,5 +1,7 @@
 #include "app/CombineLayout.hpp"
 
+#include <algorithm>
+#include <array>
 #include <string>
 
 #include "app/DropItemPrefab.hpp"
@@ -37,8 +39,21 @@ constexpr float kFirstSlotX = -212;
 constexpr float kSpecialSlotX = 52;
 constexpr float kButtonColumnX = 180;
 constexpr float kResultRowY = -122;
-constexpr float kHintRowY = -154;
 const Color kDimParchment{0.91f, 0.89f, 0.82f, 0.75f};
+
+/// Shows the hint while the results plate holds no totals.
+class HintBesideTotals : public engine::Component {
+ public:
+  engine::Text* hint = nullptr;
+  std::array<engine::Text*, MixButton::RESULT_LINES> totals{};
+
+  void Update() override {
+    if (hint == nullptr) return;
+    const bool shown =
+        std::all_of(totals.begin(), totals.end(), [](const engine::Text* t) { return t == nullptr || t->text.empty(); });
+    hint->color.a = shown ? kDimParchment.a : 0;
+  }
+};
 
 engine::Text& PlainText(GameObject& object, const std::string& text, float size, Color color, bool bold) {
   auto& element = object.AddComponent<engine::Text>();
@@ -116,6 +131,13 @@ void BuildResults(engine::Scene& scene, GameObject& mixUI, MixButton& mix, Combi
     *texts[i] = &text;
     layout.resultTexts[static_cast<size_t>(i)] = text.textElement.Get();
   }
+  // The hint shares the plate, so the stacks have room below it; it steps aside for the totals.
+  LocalizedText& hint = Label(Box(scene, plate, "Hint", {0.5f, 0.5f}, {0, 0}, {480, 22}), "combination_hint", 13,
+                              kDimParchment, false, false);
+  hint.textElement->wrap = false;
+  auto& aside = plate.AddComponent<HintBesideTotals>();
+  aside.hint = hint.textElement.Get();
+  aside.totals = layout.resultTexts;
 }
 
 void BuildSkillUnlockPopup(engine::Scene& scene, GameObject& canvas, MixButton& mix, CombineLayout& layout) {
@@ -196,9 +218,6 @@ CombineLayout AddCombineScreen(engine::Scene& scene, const MainScreenLayout& scr
   if (inventory.manager != nullptr) inventory.manager->mixButton = &mixWidget;
 
   BuildResults(scene, mixUI, mix, layout);
-  Label(Box(scene, mixUI, "Hint", {0.5f, 1}, {0, kHintRowY}, {496, 22}), "combination_hint", 13, kDimParchment, false,
-        false)
-      .textElement->wrap = false;
   BuildSkillUnlockPopup(scene, screen.canvas->gameObject(), mix, layout);
   MakeStacksPressable(inventory, layout);
 

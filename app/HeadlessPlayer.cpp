@@ -48,8 +48,10 @@ void HeadlessPlayer::Start() {
 void HeadlessPlayer::Update() {
   const GameManager* game = GameManager::instance;
   if (game == nullptr) return;
-  AnswerSystemPopup(*game);
-  AnswerAdsPopup(*game);
+  if (answersPopups) {
+    AnswerSystemPopup(*game);
+    AnswerAdsPopup(*game);
+  }
   if (skillsAuto) UseSkills();
 }
 

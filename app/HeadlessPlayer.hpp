@@ -16,6 +16,8 @@ class HeadlessPlayer : public engine::Component {
   DeathAnswer onDeath = DeathAnswer::Decline;
   /// Fills every unlocked empty slot through its choice popup, then taps the first usable skill.
   bool skillsAuto = false;
+  /// False beside a play script, which answers the popups itself.
+  bool answersPopups = true;
 
   /// The local video then ends every show with the outcome asked for.
   void Start() override;

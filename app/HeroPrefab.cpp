@@ -36,8 +36,11 @@ constexpr Vector2 kHandJoint{0, -0.2421875f};
 // enemy; bolts fly nearly level, a little downwards, through the whole line.
 constexpr Vector2 kParabolaTarget{4.0f, 1.6f};
 constexpr Vector2 kStraightTarget{4.0f, 0.25f};
-// The arrow rain: a volley high above the spots, falling onto their ground.
-constexpr Vector2 kTopTarget{2.5f, 3.4f};
+// The arrow rain: a volley high above the spots, falling onto their ground. The rain leaves the
+// target along its facing and spreads 1.5 units to the right of it, so the target stands above
+// the nearest spot and faces steeply down: the arrows land across the three spots.
+constexpr Vector2 kTopTarget{1.45f, 3.4f};
+constexpr float kTopTargetFacing = -75.0f;
 constexpr Vector2 kBottomTarget{2.5f, 0.0f};
 constexpr float kArrowSpeed = 5.0f;
 constexpr float kBoltSpeed = 4.0f;
@@ -154,7 +157,7 @@ struct EffectPart {
   Vector2 position;
 };
 constexpr EffectPart kSkillEffectParts[] = {
-    {"Slash", {1.0f, 0.7f}},  {"Cloud", {2.5f, 2.2f}}, {"Frost", {2.5f, 0.12f}}, {"Poison", {2.5f, -0.1f}},
+    {"Slash", {1.0f, 0.7f}},  {"Cloud", {2.5f, 1.7f}}, {"Frost", {2.5f, 0.12f}}, {"Poison", {2.5f, -0.1f}},
     {"Meteor", {0.2f, 3.7f}}, {"Blast", {2.45f, 0.3f}}, {"Shard0", {0, 0}},       {"Shard1", {0, 0}},
     {"Shard2", {0, 0}},       {"Shard3", {0, 0}},       {"Shard4", {0, 0}},       {"Shard5", {0, 0}},
     {"Shard6", {0, 0}},       {"Shard7", {0, 0}},
@@ -239,6 +242,7 @@ HeroParts BuildHero(engine::Scene& scene, const WeaponTables& weapons, const Arm
   hero.parabolaTargetTransform = &Part(scene, "ParabolaTarget", root, kParabolaTarget);
   hero.straightTargetTransform = &Part(scene, "StraightTarget", root, kStraightTarget);
   hero.topTargetTransform = &Part(scene, "TopTarget", root, kTopTarget);
+  hero.topTargetTransform->transform.localRotation = kTopTargetFacing;
   hero.bottomTargetTransform = &Part(scene, "BottomTarget", root, kBottomTarget);
   hero.meleeCollider = &scene.Instantiate(BuildMeleeCollider, "MeleeCollider", &root);
   BuildSkillEffects(scene, root, hero);

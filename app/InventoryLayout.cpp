@@ -1,6 +1,7 @@
 #include "app/InventoryLayout.hpp"
 
 #include <algorithm>
+
 #include <memory>
 #include <string>
 
@@ -33,8 +34,9 @@ using namespace widget_kit;
 
 
 constexpr int kCount = InventoryLayout::kStackCount;
-// Two rows under the mixer that leave the screen's foot to the x1/x10/x100 row.
-constexpr Vector2 kStackCell{68, 64};
+constexpr Vector2 kStackCell{68, 70};
+// The stacks stand above the x1/x10/x100 row along the combination screen's foot.
+constexpr float kStackAreaBottom = 57;
 constexpr int kStackColumns = 7;
 constexpr Vector2 kBagSize{480, 560};
 constexpr Vector2 kBagCell{100, 100};
@@ -66,16 +68,14 @@ Cell ItemCell(engine::Scene& scene, GameObject& parent, int index, Vector2 offse
   Cell cell;
   cell.object = &Box(scene, parent, "Item" + std::to_string(index), {0.5f, 1}, offset, size);
   cell.frame = &Framed(*cell.object, Sprite(scene, "ui_slot_frame"), kButtonBorder);
-  // A short cell keeps room under its icon for the count.
-  const bool shortCell = size.y < 70;
-  const float iconSide = shortCell ? std::min(size.x * 0.62f, size.y - 24) : size.x * 0.62f;
+  const float iconSide = std::min(size.x * 0.62f, size.y - 30);  // leaves the count its line
   GameObject& icon = Box(scene, *cell.object, "Icon", {0.5f, 1}, {0, -(iconSide / 2 + 6)}, {iconSide, iconSide});
   cell.icon = &icon.AddComponent<engine::Image>();
   cell.icon->sprite = Sprite(scene, kItemSprites[index]);
   cell.icon->preserveAspect = true;
   cell.icon->raycastTarget = false;
   AddColorCueMark(icon, *cell.icon, {iconSide / 2 - 4, iconSide / 2 - 4}, 14);
-  GameObject& count = Box(scene, *cell.object, "Count", {0.5f, 0}, {0, shortCell ? 11.0f : 14.0f}, {size.x - 8, 24});
+  GameObject& count = Box(scene, *cell.object, "Count", {0.5f, 0}, {0, 14}, {size.x - 8, 24});
   cell.count = &count.AddComponent<engine::Text>();
   cell.count->text = "0";
   cell.count->fontSize = 18;
@@ -182,9 +182,8 @@ InventoryLayout AddInventory(engine::Scene& scene, const MainScreenLayout& scree
                              const ItemTableLoader::Table* items) {
   InventoryLayout layout;
   GameObject& combination = screen.screens[UIPanelController::COMBINATION_PANEL]->gameObject();
-  constexpr float kStackAreaHeight = kStackCell.y * 2 + 4;
-  constexpr float kStackAreaFoot = 62;  // above the x1/x10/x100 row
-  GameObject& stackArea = Box(scene, combination, "Inventory", {0.5f, 0}, {0, kStackAreaFoot + kStackAreaHeight / 2},
+  constexpr float kStackAreaHeight = kStackCell.y * 2 + 16;
+  GameObject& stackArea = Box(scene, combination, "Inventory", {0.5f, 0}, {0, kStackAreaBottom + kStackAreaHeight / 2},
                               {kStackCell.x * kStackColumns, kStackAreaHeight});
   layout.inventoryUI = &Container(scene, stackArea, "InventoryUI", "InventoryUI");
   layout.mixUI = &Container(scene, combination, "MixUI", "MixUI");

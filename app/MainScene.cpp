@@ -5,6 +5,7 @@
 #include "app/AdsPopupLayout.hpp"
 #include "app/BattleArea.hpp"
 #include "app/BattleTally.hpp"
+#include "app/BuffPanelLayout.hpp"
 #include "app/GearTally.hpp"
 #include "app/CombineLayout.hpp"
 #include "app/HeadlessPlayer.hpp"
@@ -289,6 +290,7 @@ void AddBattle(engine::Scene& scene, const MainSceneContent& content, MainScreen
   gameManager.rebirthController = battle.rebirth;
   gameManager.healthBarCanvasGroup = battle.heroBars;
   battle.hero->skillSettingSlotController = skills.controller;
+  AddBuffPanel(scene, *layout.battleArea);
   ConnectUpgradeTabs(upgradeTabs, battle);
   if (content.startLevel) {
     scene.CreateObject("StartLevel").AddComponent<StartLevel>().level = *content.startLevel;
@@ -350,9 +352,11 @@ void BuildMainScene(engine::Scene& scene, const MainSceneContent& content) {
   RareItemTabController* rareTab = AddItemScreens(scene, content, layout, inventory);
   AddMultipliers(scene, layout, upgradeTabs, skills, rareTab);
   AddBattle(scene, content, layout, gameManager, skills, upgradeTabs);
-  if (content.headless) {
+  // Beside a play script the stand-in only uses the skills, and only when asked to.
+  if (content.headless || content.skillsAuto) {
     auto& player = scene.CreateObject("HeadlessPlayer").AddComponent<HeadlessPlayer>();
     player.onDeath = content.onDeath;
     player.skillsAuto = content.skillsAuto;
+    player.answersPopups = content.headless;
   }
 }

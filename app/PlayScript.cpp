@@ -99,7 +99,7 @@ bool IsKeyName(const std::string& name) {
 }
 
 // The usage of each step, given in the message of a malformed line.
-constexpr const char* kTapUsage = "tap needs X Y (canvas 540x960) or an object path";
+constexpr const char* kTapUsage = "tap needs X Y (canvas 540x960) or an object path (then, optionally, if shown)";
 constexpr const char* kHoldUsage = "hold needs X Y SECONDS or PATH SECONDS";
 constexpr const char* kDragUsage = "drag needs X1 Y1 X2 Y2 SECONDS";
 constexpr const char* kShotUsage = "shot needs a file name ending in .png";
@@ -110,7 +110,13 @@ bool ParseAction(const std::string& action, LineReader& in, PlayStep& step) {
   if (action == "tap") {
     step.kind = PlayStep::Kind::Tap;
     in.error = kTapUsage;
-    return ReadTarget(in, step);
+    if (!ReadTarget(in, step)) return false;
+    if (!step.target.empty() && in.words.size() == in.next + 2 && in.words[in.next] == "if" &&
+        in.words[in.next + 1] == "shown") {
+      step.ifShown = true;
+      in.next += 2;
+    }
+    return true;
   }
   if (action == "hold") {
     step.kind = PlayStep::Kind::Hold;

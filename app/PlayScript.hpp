@@ -16,6 +16,9 @@ struct PlayStep {
   /// Canvas points (540 × 960, top-left origin); `target` is used instead of `from` when set.
   float fromX = 0, fromY = 0, toX = 0, toY = 0;
   std::string target;
+  /// A tap on a path written with "if shown": skipped, not failed, while its object is missing or
+  /// hidden (a popup that may or may not be open, in a long run).
+  bool ifShown = false;
   /// Frames a hold or a drag keeps the pointer down.
   long long frames = 0;
   /// The key's name, the picture's file, or the report path of an expectation.

@@ -113,6 +113,7 @@ bool PlayScriptRunner::SchedulePointer(const PlayStep& step, engine::Engine& eng
   engine::Vector2 from{step.fromX, step.fromY};
   if (!step.target.empty()) {
     const engine::GameObject* object = FindByPath(engine, step.target);
+    if (step.ifShown && (object == nullptr || Hidden(*object))) return true;
     if (object == nullptr) return Fail(step, "no object at " + step.target);
     if (Hidden(*object)) return Fail(step, step.target + " is hidden");
     const engine::Rect rect = engine::RectTransform::SpaceOf(*object).CanvasRect();

@@ -791,7 +791,8 @@ engine::Routine PlayerCharacter::BuffSkillDelayedCooldown(SkillSettingSlot& skil
 
 void PlayerCharacter::Skill8XXBuff(const SkillInfo& skillInfo) {
   Play("power_up_" + std::to_string(GetEngine().random.Range(1, 3)), SoundType::SFX);
-  if (bodyEffectAnimator != nullptr) bodyEffectAnimator->SetTrigger("8XX");
+  // Each buff glows in its own colour, so the player sees which one took hold.
+  if (bodyEffectAnimator != nullptr) bodyEffectAnimator->SetTrigger(std::to_string(skillInfo.SkillKey()));
   const float time = skillInfo.maxCooldown;
   switch (skillId) {
     case SkillId::SpeedUp: StartCoroutine(SpeedUpBuff(time, SPEED_UP_FACTOR)); break;

@@ -22,6 +22,8 @@
 #include "presentation/LocalizedText.hpp"
 #include "presentation/SoundManager.hpp"
 #include "progression/PlayerStatusManager.hpp"
+#include "skills/SkillInfo.hpp"
+#include "skills/SkillSlot.hpp"
 #include "skills/SkillUnlockPopupController.hpp"
 
 namespace {
@@ -237,14 +239,20 @@ void MixButton::ShowSkillUnlock(int skillId) {
   if (engine::Image* icon = skillUnlockPopupIcon.Get()) icon->sprite = SkillIcon(skillId);
   if (engine::PopupView* view = popup.Get()) view->Show();
   if (SkillUnlockPopupController* texts = skillUnlockPopupController.Get()) {
-    if (LocalizedText* title = texts->titleTextLT) title->ChangeTextByKey("skill_unlock");
-    if (LocalizedText* name = texts->skillNameTextLT) name->ChangeTextByKey(itemNameData[skillId]);
-    if (LocalizedText* ok = texts->okTextLT) ok->ChangeTextByKey("ok");
+    // The keys themselves change, so the popup's first start and a change of language keep them.
+    if (LocalizedText* title = texts->titleTextLT) title->ChangeTextKey("skill_unlock");
+    if (LocalizedText* name = texts->skillNameTextLT) name->ChangeTextKey(itemNameData[skillId]);
+    if (LocalizedText* ok = texts->okTextLT) ok->ChangeTextKey("ok");
   }
 }
 
-// The skills list's entry for the skill carries its picture; until then the unlock icon stands in.
-std::shared_ptr<const engine::Sprite> MixButton::SkillIcon(int /*skillId*/) const {
+// The skills list's entry carries the skill's picture; without one the unlock item's icon stands in.
+std::shared_ptr<const engine::Sprite> MixButton::SkillIcon(int skillId) const {
+  for (const engine::GameObject* object : GetEngine().FindGameObjectsWithTag("SkillSlot")) {
+    const SkillSlot* entry = object->GetComponent<SkillSlot>();
+    if (entry == nullptr || entry->SkillKey() != skillId || entry->skillInfo == nullptr) continue;
+    if (entry->skillInfo->sprite) return entry->skillInfo->sprite;
+  }
   return static_cast<size_t>(SKILL_ITEM_INDEX) < itemIconArr.size() ? itemIconArr[SKILL_ITEM_INDEX] : nullptr;
 }
 

@@ -158,7 +158,8 @@ TEST_F(HeroPrefabFixture, EverySkillEffectShowsItsPicturesAndHidesThemAfterwards
   };
   for (const Case c : {Case{"801", false, 0.2f}, Case{"803", true, 0.1f}, Case{"808", false, 0.3f},
                        Case{"816", true, 0.6f}, Case{"832", true, 0.6f}, Case{"848", true, 1.0f},
-                       Case{"8XX", false, 0.3f}}) {
+                       Case{"8XX", false, 0.3f}, Case{"800", false, 0.3f}, Case{"805", false, 0.3f},
+                       Case{"817", false, 0.3f}, Case{"820", false, 0.3f}, Case{"821", false, 0.3f}}) {
     engine::LogCapture log;
     hero.bodyEffectAnimator->SetTrigger(c.trigger);
     if (c.strike) hero.skillEffectAnimator->SetTrigger(c.trigger);

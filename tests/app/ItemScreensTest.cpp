@@ -7,8 +7,10 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/BattleTally.hpp"
+#include "app/InventoryLayout.hpp"
 #include "app/ItemTableLoader.hpp"
 #include "app/MainScene.hpp"
 #include "app/MixTableLoader.hpp"
@@ -24,6 +26,7 @@
 #include "platform/services/DesktopPlatformQuery.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
 
 namespace {
@@ -138,6 +141,36 @@ TEST_F(ItemScreensFixture, PressingTheStacksFillsTheMixerAndTheMixButtonPaysOut)
   EXPECT_EQ(report["skillsUnlockedByMix"], 0);
   engine.RunFor(4.5);
   EXPECT_TRUE(Part<engine::Text>("Screens/CombinationScreen/MixUI/Results/ResultText0").text.empty());
+}
+
+// Every piece of the combination screen has its own room: nothing a player reads or presses lies
+// under another piece, and all of it sits inside the screen.
+TEST_F(ItemScreensFixture, TheCombinationScreensPiecesDoNotCoverEachOther) {
+  const std::string screen = "Screens/CombinationScreen/";
+  std::vector<std::string> pieces = {"MixUI/MixButton", "MixUI/ClearButton", "MixUI/Results",
+                                     "CombinationMultiplier/Multiplierx1", "CombinationMultiplier/Multiplierx10",
+                                     "CombinationMultiplier/Multiplierx100"};
+  for (int i = 0; i < MixerSlot::SLOT_COUNT; ++i) pieces.push_back("MixUI/MixerSlot" + std::to_string(i));
+  for (int i = 0; i < InventoryLayout::kStackCount; ++i) pieces.push_back("Inventory/InventoryUI/Item" + std::to_string(i));
+  const engine::Rect area = engine::RectTransform::Of(*canvas->Find(screen.substr(0, screen.size() - 1))).CanvasRect();
+  std::vector<engine::Rect> rects;
+  for (const std::string& piece : pieces) {
+    GameObject* object = canvas->Find(screen + piece);
+    ASSERT_NE(object, nullptr) << piece;
+    const engine::Rect r = engine::RectTransform::Of(*object).CanvasRect();
+    EXPECT_TRUE(r.x >= area.x && r.y >= area.y && r.x + r.width <= area.x + area.width &&
+                r.y + r.height <= area.y + area.height)
+        << piece << " leaves the screen";
+    rects.push_back(r);
+  }
+  for (size_t a = 0; a < rects.size(); ++a) {
+    for (size_t b = a + 1; b < rects.size(); ++b) {
+      const engine::Rect& p = rects[a];
+      const engine::Rect& q = rects[b];
+      const bool apart = p.x + p.width <= q.x || q.x + q.width <= p.x || p.y + p.height <= q.y || q.y + q.height <= p.y;
+      EXPECT_TRUE(apart) << pieces[a] << " and " << pieces[b] << " overlap";
+    }
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -33,8 +34,27 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Every path handed out goes when the test program ends: a run's data folder keeps its painted
+// and synthesized caches, tens of megabytes each, and a suite run would otherwise leave them all.
+class TempPaths : public ::testing::Environment {
+ public:
+  static std::vector<std::string>& Handed() {
+    static std::vector<std::string> paths;
+    return paths;
+  }
+  void TearDown() override {
+    for (const std::string& path : Handed()) {
+      std::error_code ignored;
+      fs::remove_all(path, ignored);
+    }
+  }
+};
+[[maybe_unused]] ::testing::Environment* const kTempPaths = ::testing::AddGlobalTestEnvironment(new TempPaths);
+
 std::string TempPath(const std::string& name) {
-  return ::testing::TempDir() + "playscript_" + std::to_string(::getpid()) + "_" + name;
+  std::string path = ::testing::TempDir() + "playscript_" + std::to_string(::getpid()) + "_" + name;
+  TempPaths::Handed().push_back(path);
+  return path;
 }
 
 std::string WriteScript(const std::string& name, const std::string& text) {
@@ -280,6 +300,15 @@ TEST_F(PlayScriptInput, AnUnknownOrHiddenNameStopsTheRun) {
   EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(PlayScriptInput, ATapIfShownPassesOverAMissingOrHiddenNameAndStillTapsAShownOne) {
+  EXPECT_EQ(Play("at 0.5 tap Canvas/Nothing if shown\nat 1 tap Canvas/Hidden if shown\nat 1.5 tap Canvas/Button if shown\n"),
+            0);
+  EXPECT_EQ(clicks, 1);
+  std::string error;
+  EXPECT_FALSE(PlayScript::Parse("at 1 tap 100 100 if shown\n", error)) << "a point is never hidden";
+  EXPECT_FALSE(PlayScript::Parse("at 1 tap Canvas/Button if\n", error));
+}
+
 namespace {
 
 const fs::path kTreeScripts = fs::path(SEALKEEP_SOURCE_ASSETS) / ".." / "tests" / "scripts";
@@ -360,6 +389,17 @@ TEST(PlayScriptRun, AMalformedScriptIsRefusedWithTwoAndAFailedExpectationEndsWit
   const std::string err = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(err.find("failing.play:2: expected frames > 61, got 60"), std::string::npos) << err;
   EXPECT_EQ(err.find("failing.play:1"), std::string::npos) << err;
+}
+
+// Beside a script, --skills auto fills and taps the skills but leaves the popups to the script:
+// the daily gift is still open for the script's own tap.
+TEST(PlayScriptRun, SkillsAutoBesideAScriptUsesSkillsAndLeavesThePopupsToIt) {
+  const std::string script = WriteScript("skills.play",
+                                         "at 3 tap MainCanvas/SystemPopup/Window/CenterButton\n"
+                                         "at 30 expect skillSlots.0 == 801\nat 30 expect skillUses.801 >= 1\n");
+  EXPECT_EQ(RunGame({"--headless", "--seed", "1", "--skills", "auto", "--script", script, "--data-dir",
+                     TempPath("skills_auto")}),
+            0);
 }
 
 namespace {

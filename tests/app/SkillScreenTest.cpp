@@ -6,7 +6,9 @@
 #include <string>
 
 #include "app/ContentLoader.hpp"
+#include "combat/BuffSkillIcon.hpp"
 #include "app/MainScene.hpp"
+#include "app/MainScreenLayout.hpp"
 #include "combat/PlayerCharacter.hpp"
 #include "gameflow/GameManager.hpp"
 #include "items/InventoryManager.hpp"
@@ -62,6 +64,7 @@ struct SkillScreenFixture : ::testing::Test {
       built.armors = &content->Armors();
       built.items = &content->Items();
       built.skills = &content->Skills();
+      built.mixRecipes = &content->MixRecipes();
       built.headless = true;
       BuildMainScene(scene, built);
     });
@@ -183,6 +186,69 @@ TEST_F(SkillScreenFixture, APlayerLevelsASkillUnlocksASlotAndEquipsASkill) {
   Press(Slot(4).gameObject(), 61);
   Settle();
   Picture("skill_choice_support");
+}
+
+// A buff tapped in battle joins the panel over the battle with its own picture; the cover grows
+// with the slot's cooldown, stands still through a pause, and the icon goes when the buff ends.
+TEST_F(SkillScreenFixture, ABuffShowsOnThePanelWithACoverThatFollowsItsCooldown) {
+  Press(Slot(4).gameObject(), 61);
+  Settle();
+  Tap(Find("SupportSkillSettingPopup/Window/Choice800"));
+  Settle();
+  SkillSettingSlot& slot = Slot(4);
+  ASSERT_NE(slot.skillInfo, nullptr);
+  const SkillInfo& speedUp = *slot.skillInfo;
+  PlayerCharacter* hero = engine.FindGameObjectsWithTag("Player").front()->GetComponent<PlayerCharacter>();
+  while (hero->currentCharacterState != CharacterState::Attack) engine.Step();
+  GameObject& panel = Find("BattleArea/BuffSkillPanel");
+  const auto icons = [&] {
+    std::vector<BuffSkillIcon*> shown;
+    for (BuffSkillIcon* icon : panel.GetComponentsInChildren<BuffSkillIcon>()) {
+      if (!icon->gameObject().IsDestroyed()) shown.push_back(icon);
+    }
+    return shown;
+  };
+  Tap(slot.gameObject());
+  Settle(40);
+  ASSERT_EQ(icons().size(), 1u);
+  BuffSkillIcon& icon = *icons().front();
+  EXPECT_EQ(icon.iconImage->sprite, speedUp.sprite);
+  const engine::Rect shown = engine::RectTransform::Of(icon.gameObject()).CanvasRect();
+  EXPECT_GT(shown.y, MainScreenLayout::kTopBarHeight);
+  EXPECT_LT(shown.y + shown.height, MainScreenLayout::kBattleBottom);
+  Picture("buff_panel");
+  for (const float seconds : {0.0f, speedUp.maxCooldown / 2}) {
+    engine.RunFor(seconds);
+    EXPECT_GT(speedUp.CoodownRate(), 0);
+    EXPECT_FLOAT_EQ(icon.coverImage->fillAmount, speedUp.CoodownRate()) << seconds << " s on";
+  }
+  const float paused = icon.coverImage->fillAmount;
+  GameManager::instance->PauseGame();
+  Settle(120);
+  EXPECT_FLOAT_EQ(icon.coverImage->fillAmount, paused) << "frozen by the pause";
+  GameManager::instance->ResumeGame();
+  engine.RunFor(speedUp.maxCooldown / 2 + 0.1);
+  EXPECT_TRUE(icons().empty());
+  EXPECT_FALSE(slot.skillInUseFlag);
+}
+
+// Three rubies with a skill stone unlock ChargeAttack: the popup shows its picture and its name
+// from its first showing on.
+TEST_F(SkillScreenFixture, AMixThatUnlocksASkillShowsItsPictureAndName) {
+  Tap(Find("TabBar/TabButton2"));
+  Stack(ItemIndex::Ruby).AddStacks(3);
+  Stack(ItemIndex::SkillStone).AddStacks(1);
+  for (const char* item : {"Item0", "Item0", "Item0", "Item5"}) {
+    Tap(Find(std::string("Screens/CombinationScreen/Inventory/InventoryUI/") + item));
+  }
+  engine.random.ScriptFloats({1.0f});  // the recipe's last outcome: the skill
+  Tap(Find("Screens/CombinationScreen/MixUI/MixButton"));
+  Settle(60);
+  ASSERT_TRUE(Find("SkillUnlockPopup").activeSelf());
+  Picture("skill_unlock");
+  const SkillSlot& entry = *Find("Screens/SkillScreen/PageView/Content/StrPage/SkillSlot803").GetComponent<SkillSlot>();
+  EXPECT_EQ(Find("SkillUnlockPopup/Window/Icon").GetComponent<engine::Image>()->sprite, entry.skillInfo->sprite);
+  EXPECT_EQ(Find("SkillUnlockPopup/Window/SkillName").GetComponent<engine::Text>()->text, "Charge Attack");
 }
 
 }  // namespace

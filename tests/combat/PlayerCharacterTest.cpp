@@ -27,6 +27,8 @@
 #include "progression/ArmorSlot.hpp"
 #include "progression/PlayerStatusManager.hpp"
 #include "progression/WeaponSlot.hpp"
+#include "skills/SkillInfo.hpp"
+#include "skills/SkillSlot.hpp"
 
 namespace fs = std::filesystem;
 
@@ -423,4 +425,69 @@ TEST_F(HeroFixture, CriticalUpAtTheCapStaysAtTheCap) {
   ASSERT_EQ(status->CurrentCriticalChance, 100);
   hero->StartCoroutine(hero->CriticalUpBuff(1, 1.5f));
   EXPECT_EQ(status->CurrentCriticalChance, 100);
+}
+
+// The volley arrow carries plain dexterity damage; the thirty that fall carry the skill damage read
+// a third of a second later times the Dex synergy as it stands when each arrow is made, and the
+// late ones still come after the skill has ended.
+TEST_F(HeroFixture, ArrowRainFallsWithTheSkillDamageTimesTheDexMultiplierOfItsMoment) {
+  SkillInfo rain;
+  rain.skillKey = ToInt(SkillId::ArrowRain);
+  rain.skillType = SkillType::Dex;
+  rain.skillBaseDamage = 40;
+  rain.skillDamagePerLevel = 10;
+  SkillSlot* entry = nullptr;
+  {
+    engine::Engine::BuildScope build(engine);
+    engine::GameObject& list = scene->CreateObject("SkillSlot812");
+    list.tag = "SkillSlot";
+    entry = &list.AddComponent<SkillSlot>();
+    entry->skillKey = rain.skillKey;
+    entry->skillInfo = &rain;
+    entry->skillLevel = 1;
+    hero->projectile1Transform = &scene->CreateObject("Launch", &hero->gameObject());
+    engine::GameObject& top = scene->CreateObject("Top");
+    top.transform.localPosition = {1, 5, 0};
+    hero->topTargetTransform = &top;
+  }
+  engine.Step();
+  Equip(WeaponType::Bow);
+  status->DexDmg = 7;
+  hero->DexSkillDamageMultiplier = 2;
+  // Half the arrows fall at once, the other half a second later.
+  engine.random.ScriptFloats({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                              1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1});
+  const auto arrows = [&] {
+    std::vector<float> damages;
+    for (engine::GameObject* shot : engine.FindGameObjectsWithTag("Projectile")) {
+      // The hero's own loop shoots too once the skill has ended.
+      if (shot->name == "SkillArrow") damages.push_back(shot->GetComponent<ParabolaProjectile>()->damage);
+    }
+    return damages;
+  };
+  hero->Skill812ArrowRain();
+  EXPECT_EQ(arrows(), std::vector<float>{7}) << "the volley arrow";
+  entry->skillLevel = 2;  // bought before the rain: 40 + 2 x 10
+  Run(0.4);
+  hero->DexSkillDamageMultiplier = 3;
+  Run(0.65);
+  EXPECT_EQ(hero->skillId, SkillId::None) << "ended a second after the volley";
+  std::vector<float> expected(16, 120);
+  expected.front() = 7;
+  EXPECT_EQ(arrows(), expected);
+  Run(0.4);
+  expected.resize(31, 180);
+  EXPECT_EQ(arrows(), expected);
+
+  // A pause holds the falling arrows back but not the skill's end, which runs on real time.
+  engine.random.ScriptFloats({0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f,
+                              0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f, 0.5f});
+  hero->Skill812ArrowRain();
+  game->PauseGame();
+  Run(3);
+  EXPECT_FALSE(hero->nowSkillUsing) << "ended during the pause";
+  EXPECT_EQ(arrows().size(), 32u) << "only the volley arrow while paused";
+  game->ResumeGame();
+  Run(0.6);
+  EXPECT_EQ(arrows().size(), 62u);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -21,6 +22,9 @@
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Slider.hpp"
 #include "progression/PlayerStatusManager.hpp"
+#include "progression/WeaponSlot.hpp"
+#include "skills/SkillInfo.hpp"
+#include "skills/SkillSlot.hpp"
 
 namespace {
 
@@ -489,6 +493,56 @@ TEST_F(EnemyFixture, LifeBarShowsLifeCutDownToTheHundredth) {
   enemy->EnemyTakeDamage(ColorType::Red, 10);
   EXPECT_FLOAT_EQ(enemy->currentHealth, 0) << "hits on the dead are ignored";
   EXPECT_EQ(manager->currentEnemyCnt, 0);
+}
+
+}  // namespace
+
+namespace {
+
+// A blizzard cast on three enemies, one of which falls to another blow while the storm gathers:
+// the storm hits the two left standing once each and leaves the dying one alone.
+TEST_F(EnemyFixture, BlizzardHitsEveryLiveEnemyOnceAndSparesOneThatDiedBeforeIt) {
+  SkillInfo blizzard;
+  blizzard.skillKey = ToInt(SkillId::Blizzard);
+  blizzard.skillType = SkillType::Int;
+  blizzard.skillBaseDamage = 50;
+  Weapon staff;
+  staff.weaponType = WeaponType::Staff;
+  {
+    engine::Engine::BuildScope build(engine);
+    engine::Scene& scene = *engine.scenes.ActiveScene();
+    engine::GameObject& list = scene.CreateObject("SkillSlot816");
+    list.tag = "SkillSlot";
+    auto& entry = list.AddComponent<SkillSlot>();
+    entry.skillKey = blizzard.skillKey;
+    entry.skillInfo = &blizzard;
+    entry.skillLevel = 1;
+    hero->weapon = &scene.CreateObject("WeaponSlot").AddComponent<WeaponSlot>(
+        std::vector<Weapon>{}, std::vector<Weapon>{}, std::vector<Weapon>{staff});
+  }
+  hero->IntSkillDamageMultiplier = 2;
+  status->CurrentCriticalChance = 0;
+  StartLevel(1, {3});
+  Spawn();
+  const std::vector<Enemy*> enemies = OnSpots();
+  ASSERT_EQ(std::count(enemies.begin(), enemies.end(), nullptr), 0);
+  for (Enemy* enemy : enemies) enemy->maxHealth = enemy->currentHealth = 1000;
+  hero->weapon->equippedWeaponColorType = enemies[0]->enemyColorType;
+  RPSResult result = RPSResult::Draw;
+  const float hit = std::nearbyint(
+      Enemy::ColorFactor(enemies[0]->enemyColorType, enemies[0]->enemyColorType, result) * 50 * 2);
+
+  hero->Skill816Blizzard();
+  engine.RunFor(0.5);
+  for (Enemy* enemy : enemies) EXPECT_EQ(enemy->currentHealth, 1000) << "nothing before the storm breaks";
+  enemies[1]->EnemyTakeDamage(enemies[1]->enemyColorType, 1e6f);
+  const float fallen = enemies[1]->currentHealth;
+  ASSERT_FALSE(enemies[1]->isAlive);
+  engine.RunFor(0.3);
+  EXPECT_EQ(enemies[0]->currentHealth, 1000 - hit);
+  EXPECT_EQ(enemies[2]->currentHealth, 1000 - hit);
+  EXPECT_EQ(enemies[1]->currentHealth, fallen);
+  EXPECT_EQ(manager->currentEnemyCnt, 2) << "the fallen one is counted out once";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,11 @@
 #include "platform/GameObject.hpp"
 #include "platform/Log.hpp"
 #include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/PopupView.hpp"
 #include "progression/PlayerStatusManager.hpp"
+#include "skills/SkillInfo.hpp"
+#include "skills/SkillSlot.hpp"
 
 namespace {
 
@@ -267,6 +271,23 @@ TEST_F(MixerFixture, ASkillOutcomeUnlocksOnceAndPaysManaStonesWhenKnown) {
       {"known skill", true, 1, 6, false},
       {"two skill outcomes in one mix", false, 3, 6 + 3, true},
   };
+  // The skills list's entry for ChargeAttack, whose picture the unlock popup shows.
+  SkillInfo chargeAttack;
+  chargeAttack.skillKey = ToInt(SkillId::ChargeAttack);
+  auto picture = std::make_shared<engine::Sprite>();
+  picture->name = "skill_803";
+  chargeAttack.sprite = picture;
+  engine::Image* popupIcon = nullptr;
+  {
+    engine::Engine::BuildScope build(engine);
+    engine::GameObject& list = Object("SkillSlot803");
+    list.tag = "SkillSlot";
+    auto& entry = list.AddComponent<SkillSlot>();
+    entry.skillKey = chargeAttack.skillKey;
+    entry.skillInfo = &chargeAttack;
+    popupIcon = &Object("Icon", &popup->gameObject()).AddComponent<engine::Image>();
+    mix->skillUnlockPopupIcon = popupIcon;
+  }
   for (const auto& c : cases) {
     status->SetPlayerSkill(c.known ? engine::IntDictionary{{ToInt(SkillId::ChargeAttack), 1}} : engine::IntDictionary{});
     popup->Hide(false);
@@ -290,6 +311,8 @@ TEST_F(MixerFixture, ASkillOutcomeUnlocksOnceAndPaysManaStonesWhenKnown) {
     EXPECT_EQ(Stack(I::ManaStone).totalStacks, c.manaStones) << c.what;
     EXPECT_EQ(unlockedSkills, c.unlocked ? 1 : 0) << c.what;
     EXPECT_EQ(popup->isVisible(), c.unlocked) << c.what;
+    EXPECT_EQ(popupIcon->sprite, c.unlocked ? picture : nullptr) << c.what;
+    popupIcon->sprite = nullptr;
     EXPECT_TRUE(status->playerSkill->Contains(ToInt(SkillId::ChargeAttack))) << c.what;
     EXPECT_EQ(Stack(I::Ruby).totalStacks, 0) << c.what;
     EXPECT_EQ(Stack(I::SkillStone).totalStacks, 0) << c.what;

@@ -1,0 +1,181 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "app/BattleTally.hpp"
+#include "app/ContentLoader.hpp"
+#include "app/MainScene.hpp"
+#include "combat/PlayerCharacter.hpp"
+#include "gameflow/GameManager.hpp"
+#include "items/InventoryManager.hpp"
+#include "items/InventorySlot.hpp"
+#include "platform/Engine.hpp"
+#include "platform/backends/headless/HeadlessBackend.hpp"
+#include "platform/render/RenderSystem.hpp"
+#include "platform/services/DesktopPlatformQuery.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/UiSystem.hpp"
+#include "presentation/LocalizationManager.hpp"
+#include "presentation/SoundManager.hpp"
+#include "progression/PlayerStatusManager.hpp"
+#include "skills/SkillInfo.hpp"
+#include "skills/SkillSettingSlot.hpp"
+#include "skills/SkillSettingSlotController.hpp"
+#include "skills/SkillSlot.hpp"
+
+namespace fs = std::filesystem;
+using engine::GameObject;
+
+namespace {
+
+struct SkillCase {
+  const char* name;
+  SkillId id;
+  int weaponButton;  ///< the swap bar's button of the weapon the skill needs: 3 sword, 4 bow, 5 staff
+  float pictureAfter;  ///< seconds from the tap to the middle of the effect
+};
+void PrintTo(const SkillCase& c, std::ostream* os) { *os << c.name; }
+
+// Every skill tapped in the real battle with the weapon it needs. With SEALKEEP_PICTURES set to a
+// folder, each leaves a picture of its effect in mid-flight there (scripts/skill-pictures).
+class SkillEffects : public ::testing::TestWithParam<SkillCase> {
+ protected:
+  engine::Engine engine;
+  std::unique_ptr<ContentLoader> content;
+  BattleTally tally;
+  fs::path data = fs::temp_directory_path() / ("sealkeep_effects_" + std::string(GetParam().name));
+  GameObject* canvas = nullptr;
+  PlayerCharacter* hero = nullptr;
+
+  void SetUp() override {
+    fs::remove_all(data);
+    fs::create_directories(data);
+    auto query = std::make_unique<engine::DesktopPlatformQuery>([](const char*) -> const char* { return nullptr; });
+    query->PersistentDataPath(data);
+    query->AssetsPath(SEALKEEP_SOURCE_ASSETS);
+    engine.Services().Platform(std::move(query));
+    content = std::make_unique<ContentLoader>(SEALKEEP_SOURCE_ASSETS, fs::temp_directory_path() / "sealkeep_effects_cache");
+    std::string error;
+    ASSERT_TRUE(content->LoadAll(engine, error)) << error;
+    engine.scenes.Register(kMainSceneName, [this](engine::Scene& scene) {
+      MainSceneContent built;
+      built.sounds = {content->SoundNames(), content->SongNames()};
+      built.levels = &content->Levels();
+      built.weapons = &content->Weapons();
+      built.armors = &content->Armors();
+      built.items = &content->Items();
+      built.skills = &content->Skills();
+      built.tally = &tally;
+      built.headless = true;
+      BuildMainScene(scene, built);
+    });
+    engine.scenes.LoadScene(kMainSceneName);
+    engine.RunFor(3.5);  // the daily gift opens and is taken
+    canvas = engine.scenes.ActiveScene()->Find("MainCanvas");
+    ASSERT_NE(canvas, nullptr);
+    hero = engine.FindGameObjectsWithTag("Player").front()->GetComponent<PlayerCharacter>();
+  }
+  void TearDown() override {
+    fs::remove_all(data);
+    GameManager::instance = nullptr;
+    LocalizationManager::instance = nullptr;
+    SoundManager::instance = nullptr;
+  }
+
+  GameObject& Find(std::string_view path) const {
+    GameObject* object = canvas->Find(path);
+    if (object == nullptr) throw std::runtime_error("no such part: " + std::string(path));
+    return *object;
+  }
+  void Tap(GameObject& object) {
+    const engine::Rect r = engine::RectTransform::Of(object).CanvasRect();
+    const engine::Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
+    engine.Ui().SendPointer(engine::PointerEvent::Type::Down, centre);
+    engine.Step();
+    engine.Ui().SendPointer(engine::PointerEvent::Type::Up, centre);
+    engine.Step();
+  }
+  SkillSlot& Entry(int32_t key) const {
+    for (SkillSlot* entry : canvas->GetComponentsInChildren<SkillSlot>(true)) {
+      if (entry->skillKey == key) return *entry;
+    }
+    throw std::runtime_error("no entry");
+  }
+  void Picture(const std::string& name) {
+    const char* folder = std::getenv("SEALKEEP_PICTURES");
+    if (folder == nullptr) return;
+    engine::HeadlessBackend backend;
+    ASSERT_TRUE(backend.Initialize({}));
+    ASSERT_TRUE(backend.SaveScreenshot(engine.Render().BuildDrawList(engine), 540, 960,
+                                       (fs::path(folder) / (name + ".png")).string()));
+  }
+};
+
+// The skill's own hit reaches an enemy standing in the battle area, and the tap spends the cost
+// once and ends by itself. The skill is raised far above the hero's plain hits so that its damage
+// stands out in the tally.
+TEST_P(SkillEffects, TheSkillReachesTheEnemiesAndEndsByItself) {
+  const SkillCase& c = GetParam();
+  const int32_t key = ToInt(c.id);
+  const bool support = IsSupportSkill(key);
+  PlayerStatusManager& status = *PlayerStatusManager::instance;
+  status.UnloackPlayerSkill(key);
+  SkillSlot& entry = Entry(key);
+  if (!support) entry.skillLevel = 100;
+  for (InventorySlot* stack : InventoryManager::instance->inventoryUI->GetComponentsInChildren<InventorySlot>(true)) {
+    if (stack->SlotIdx() == ToInt(ItemIndex::ManaStone)) stack->AddStacks(5);
+  }
+  Tap(Find("BattleArea/WeaponSwapBar/SwapButton" + std::to_string(c.weaponButton)));
+  const int slotIdx = support ? 4 : 0;
+  hero->skillSettingSlotController->OpenSkillSettingPopup(slotIdx);
+  hero->skillSettingSlotController->CloseSkillSettingPopup(key);
+  engine.RunFor(0.5);
+  SkillSettingSlot& slot = *Find("SkillBar/SkillSettingSlot" + std::to_string(slotIdx)).GetComponent<SkillSettingSlot>();
+  ASSERT_EQ(slot.skillInfo, entry.skillInfo);
+
+  // In the thick of a wave, so that the effect has something to hit.
+  for (int i = 0; i < 60 * 30; ++i) {
+    if (hero->currentCharacterState == CharacterState::Attack && !engine.FindGameObjectsWithTag("Enemy").empty()) break;
+    engine.Step();
+  }
+  ASSERT_EQ(hero->currentCharacterState, CharacterState::Attack);
+  status.CurrentMana = status.maxMana;
+  const double dealt = tally.damageDealt;
+  const int64_t spent = tally.manaSpent;
+  Tap(slot.gameObject());
+  engine.RunFor(c.pictureAfter);
+  Picture(std::string("skill-") + c.name);
+  engine.RunFor(2.6 - c.pictureAfter);
+
+  EXPECT_EQ(tally.skillUses[key], 1);
+  EXPECT_TRUE(tally.skillRefusals.empty());
+  EXPECT_EQ(tally.manaSpent - spent, static_cast<int64_t>(std::nearbyint(entry.skillInfo->manaCost)));
+  EXPECT_EQ(hero->skillId, SkillId::None);
+  if (!support) {
+    EXPECT_GE(tally.damageDealt - dealt, 0.5 * entry.skillInfo->SkillDamage(entry.skillLevel))
+        << "the skill's hit missed the enemies";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EverySkill, SkillEffects,
+    ::testing::Values(SkillCase{"Thrust", SkillId::Thrust, 3, 0.3f}, SkillCase{"SwordBeam", SkillId::SwordBeam, 3, 0.5f},
+                      SkillCase{"ChargeAttack", SkillId::ChargeAttack, 3, 0.82f},
+                      SkillCase{"DoubleShot", SkillId::DoubleShot, 4, 0.55f},
+                      SkillCase{"ChargeShot", SkillId::ChargeShot, 4, 1.0f},
+                      SkillCase{"ArrowRain", SkillId::ArrowRain, 4, 1.6f},
+                      SkillCase{"Blizzard", SkillId::Blizzard, 5, 1.2f},
+                      SkillCase{"PoisonCloud", SkillId::PoisonCloud, 5, 1.2f},
+                      SkillCase{"MeteorStrike", SkillId::MeteorStrike, 5, 1.9f},
+                      SkillCase{"SpeedUp", SkillId::SpeedUp, 3, 0.6f}, SkillCase{"DefenceUp", SkillId::DefenceUp, 3, 0.6f},
+                      SkillCase{"Recharge", SkillId::Recharge, 3, 0.6f},
+                      SkillCase{"CriticalUp", SkillId::CriticalUp, 4, 0.6f},
+                      SkillCase{"DamageUp", SkillId::DamageUp, 5, 0.6f}),
+    [](const ::testing::TestParamInfo<SkillCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
