@@ -1,6 +1,7 @@
 #include "app/GameApp.hpp"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -23,6 +24,7 @@
 #include "app/TitleScene.hpp"
 #include "app/WindowSettings.hpp"
 #include "app/SkillReport.hpp"
+#include "persistence/SaveLoadManager.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
 #include "platform/audio/AudioSystem.hpp"
@@ -216,6 +218,24 @@ class SoundRecording {
   engine::AudioSystem* audio_ = nullptr;
 };
 
+// Set by SIGINT and SIGTERM: the run stops at the next frame and quits as a closed window does,
+// saving first.
+volatile std::sig_atomic_t quitSignal = 0;
+
+void OnQuitSignal(int) { quitSignal = 1; }
+
+void CatchQuitSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnQuitSignal;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGINT, &action, nullptr);
+  ::sigaction(SIGTERM, &action, nullptr);
+}
+
+void AddSaveFigures(nlohmann::json& figures) {
+  figures["saves"] = SaveLoadManager::instance != nullptr ? SaveLoadManager::instance->Writes() : 0;
+}
+
 std::string BuildReport(const engine::Engine& engine, const BattleTally& tally, const GearTally& gearTally,
                         Clock::time_point wallStart) {
   const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
@@ -224,6 +244,7 @@ std::string BuildReport(const engine::Engine& engine, const BattleTally& tally, 
   report.AddContributor([&gearTally](nlohmann::json& figures) { gearTally.AddTo(figures); });
   report.AddContributor(AddScreenFigures);
   report.AddContributor(AddSkillFigures);
+  report.AddContributor(AddSaveFigures);
   return report.Build(engine, wall);
 }
 
@@ -315,6 +336,12 @@ int RunGame(const std::vector<std::string>& args) {
       return script->RunDue(engine, *backend, [&] { return nlohmann::json::parse(BuildReport(engine, tally, gearTally, wallStart)); });
     };
   }
+  CatchQuitSignals();
+  beforeFrame = [&engine, inner = std::move(beforeFrame)] {
+    if (quitSignal == 0) return inner();
+    engine.RequestQuit();
+    return false;
+  };
   if (backend->PacesToRealTime()) {
     RunPaced(engine, *backend, frames, beforeFrame);
   } else {
