@@ -9,10 +9,12 @@ using State = engine::KeyValueFile::LoadState;
 
 bool Damaged(State state) { return state == State::SetAside || state == State::Unreadable; }
 
-// A backup is only worth keeping while the file it copies is one the game could read.
+// A backup is only worth keeping while the file it copies is one the game could read. The write
+// that follows in the same folder syncs the folder for both.
 bool KeepBackup(const std::filesystem::path& directory) {
   std::string why;
-  if (engine::SafeFile::CopyAtomically(directory / ProgressFile::FILE_NAME, directory / ProgressFile::BACKUP_NAME, why)) {
+  if (engine::SafeFile::CopyAtomically(directory / ProgressFile::FILE_NAME, directory / ProgressFile::BACKUP_NAME, why,
+                                       false)) {
     return true;
   }
   engine::Log::Warning(std::string("ProgressFile: could not keep the backup ") + ProgressFile::BACKUP_NAME + " (" + why +

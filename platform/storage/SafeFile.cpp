@@ -176,7 +176,8 @@ bool SafeFile::WriteAtomically(const std::filesystem::path& path, std::string_vi
   return true;
 }
 
-bool SafeFile::CopyAtomically(const std::filesystem::path& from, const std::filesystem::path& to, std::string& why) {
+bool SafeFile::CopyAtomically(const std::filesystem::path& from, const std::filesystem::path& to, std::string& why,
+                              bool syncFolder) {
   struct stat source {};
   if (::stat(from.c_str(), &source) != 0 || !S_ISREG(source.st_mode)) {
     why = "no regular file at " + from.string();
@@ -190,7 +191,7 @@ bool SafeFile::CopyAtomically(const std::filesystem::path& from, const std::file
     ::unlink(temp.c_str());
     if (::link(from.c_str(), temp.c_str()) == 0) {
       if (::rename(temp.c_str(), to.c_str()) == 0) {
-        SyncDirectory(to.parent_path().empty() ? std::filesystem::path(".") : to.parent_path());
+        if (syncFolder) SyncDirectory(to.parent_path().empty() ? std::filesystem::path(".") : to.parent_path());
         return true;
       }
       ::unlink(temp.c_str());
