@@ -74,9 +74,11 @@ TEST(ProgressFileKill, AKilledSaveLeavesAWholeStateEveryTime) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::mt19937 random(17);
-  std::uniform_int_distribution<int> pause(0, 4000);
+  // Up to a few saves long: some kills land before a write ends, some between writes.
+  std::uniform_int_distribution<int> pause(0, 10000);
   int32_t last = 0;
   int restored = 0;
+  int advanced = 0;
   const int kills = KillCount();
   for (int kill = 0; kill < kills; ++kill) {
     const pid_t child = ::fork();
@@ -97,9 +99,10 @@ TEST(ProgressFileKill, AKilledSaveLeavesAWholeStateEveryTime) {
     if (progress.HowOpened() == ProgressFile::Opened::Fresh) continue;  // killed before its first save
     ASSERT_GE(n, 0) << "kill " << kill << ": " << why;
     ASSERT_GE(n, last > 0 ? last - 1 : 0) << "kill " << kill << ": progress went back";
+    advanced += n > last ? 1 : 0;
     last = n;
   }
-  EXPECT_GT(last, kills) << "the children hardly saved; the kills proved little";
+  EXPECT_GT(advanced, kills / 5) << "the children hardly saved; the kills proved little";
   EXPECT_EQ(restored, 0) << "a damaged file was found after a kill";
   fs::remove_all(dir);
 }
