@@ -350,7 +350,9 @@ void SaveLoadManager::InventoryItemLoad() {
   const engine::KeyValueFile& file = SaveFile().Cache();
   if (inventory->inventoryUI != nullptr) {
     const auto slots = inventory->inventoryUI->GetComponentsInChildren<InventorySlot>(true);
-    for (const auto& [key, amount] : file.Read("InventoryItem", engine::IntDictionary{})) {
+    for (const auto& entry : file.Read("InventoryItem", engine::IntDictionary{})) {
+      const int32_t key = entry.first;
+      const int32_t amount = entry.second;
       const auto found = std::find_if(slots.begin(), slots.end(), [key](const InventorySlot* s) { return s->slotIndex == key; });
       if (found == slots.end()) {
         engine::Log::Warning("SaveLoadManager: \"InventoryItem\" names the unknown stack " + std::to_string(key) + "; left out");
@@ -363,7 +365,9 @@ void SaveLoadManager::InventoryItemLoad() {
   }
   if (inventory->rareItemUI != nullptr) {
     const auto slots = inventory->rareItemUI->GetComponentsInChildren<RareItemSlot>(true);
-    for (const auto& [key, amount] : file.Read("RareItem", engine::IntDictionary{})) {
+    for (const auto& entry : file.Read("RareItem", engine::IntDictionary{})) {
+      const int32_t key = entry.first;
+      const int32_t amount = entry.second;
       const auto found = std::find_if(slots.begin(), slots.end(), [key](const RareItemSlot* s) { return s->rareItemSlotIdx == key; });
       if (found == slots.end()) {
         engine::Log::Warning("SaveLoadManager: \"RareItem\" names the unknown rare item " + std::to_string(key) + "; left out");
