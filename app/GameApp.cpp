@@ -24,6 +24,7 @@
 #include "app/TitleScene.hpp"
 #include "app/WindowSettings.hpp"
 #include "app/SkillReport.hpp"
+#include "persistence/ProgressFile.hpp"
 #include "persistence/SaveLoadManager.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
@@ -248,6 +249,37 @@ std::string BuildReport(const engine::Engine& engine, const BattleTally& tally, 
   return report.Build(engine, wall);
 }
 
+/// `--export-save` and `--import-save`: the progress file moves as the text the cloud copy carries.
+int TransferSave(const CommandLineOptions& options, const std::string& dataDir) {
+  if (!options.exportSavePath.empty()) {
+    engine::LogCapture quiet;
+    const ProgressFile progress(dataDir);
+    if (progress.HowOpened() == ProgressFile::Opened::Fresh || progress.HowOpened() == ProgressFile::Opened::DamagedFresh) {
+      return Fail("there is no saved progress to export in " + dataDir);
+    }
+    std::string why;
+    if (!engine::SafeFile::WriteAtomically(options.exportSavePath, progress.Cache().Text(), why)) {
+      return Fail("cannot write " + options.exportSavePath + ": " + why);
+    }
+    std::printf("Exported the progress of %s to %s\n", dataDir.c_str(), options.exportSavePath.c_str());
+    return 0;
+  }
+  std::string text, why;
+  switch (engine::SafeFile::ReadAll(options.importSavePath, text, why, engine::KeyValueFile::MAX_FILE_BYTES)) {
+    case engine::SafeFile::ReadResult::Ok: break;
+    case engine::SafeFile::ReadResult::TooLarge: return ScriptError(options.importSavePath + " is too large to be a save");
+    default: return ScriptError("cannot read " + options.importSavePath + ": " + why);
+  }
+  if (const std::string bad = ProgressFile::Check(text); !bad.empty()) {
+    return ScriptError(options.importSavePath + " is not a save the game can load: " + bad + "; nothing was changed");
+  }
+  engine::LogCapture quiet;
+  if (!ProgressFile::Install(dataDir, text, why)) return Fail("cannot install " + options.importSavePath + ": " + why);
+  std::printf("Installed %s as the progress of %s; the previous save is kept as %s\n", options.importSavePath.c_str(),
+              dataDir.c_str(), ProgressFile::BACKUP_NAME);
+  return 0;
+}
+
 }  // namespace
 
 int RunGame(const std::vector<std::string>& args) {
@@ -273,6 +305,7 @@ int RunGame(const std::vector<std::string>& args) {
   const std::string dataDir = ChooseDataDirectory(options);
   if (!PrepareDataDirectory(dataDir, error)) return Fail(error);
   PruneStaleTemporaries(dataDir);
+  if (!options.exportSavePath.empty() || !options.importSavePath.empty()) return TransferSave(options, dataDir);
 
   const auto wallStart = Clock::now();
   engine::Engine engine;
