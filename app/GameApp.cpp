@@ -24,6 +24,7 @@
 #include "app/TitleScene.hpp"
 #include "app/WindowSettings.hpp"
 #include "app/SkillReport.hpp"
+#include "persistence/GPGSManager.hpp"
 #include "persistence/ProgressFile.hpp"
 #include "persistence/SaveLoadManager.hpp"
 #include "platform/Engine.hpp"
@@ -36,9 +37,12 @@
 #include "platform/backends/sdl/SdlBackend.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/services/DesktopPlatformQuery.hpp"
+#include "platform/services/FolderCloudSavedGames.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/storage/SafeFile.hpp"
+#include "platform/storage/KeyValueFile.hpp"
 #include "presentation/LocalizationData.hpp"
+#include "presentation/SettingsWindowController.hpp"
 #include "presentation/LocalizationManager.hpp"
 
 namespace {
@@ -72,6 +76,23 @@ void ConfigurePlatform(engine::Engine& engine, const std::string& dataDir) {
   auto platform = std::make_unique<engine::DesktopPlatformQuery>();
   platform->PersistentDataPath(dataDir);
   engine.Services().Platform(std::move(platform));
+}
+
+/// The cloud copy lives in the folder of --cloud-dir, remembered in the settings file ("none"
+/// forgets it); without one, sign-in fails and the progress stays local.
+void ConfigureCloud(engine::Engine& engine, const CommandLineOptions& options, const std::string& dataDir) {
+  engine::KeyValueFile settings(dataDir, SettingsWindowController::SETTING_FILE);
+  if (!options.cloudDir.empty()) {
+    if (options.cloudDir == "none") {
+      settings.Delete(GPGSManager::CLOUD_FOLDER_KEY);
+    } else {
+      settings.Write(GPGSManager::CLOUD_FOLDER_KEY, fs::absolute(options.cloudDir).string());
+    }
+    settings.Save();
+  }
+  const std::string folder = settings.Read(GPGSManager::CLOUD_FOLDER_KEY, "");
+  if (folder.empty()) return;
+  engine.Services().Cloud(std::make_unique<engine::FolderCloudSavedGames>(engine::FolderCloudSavedGames::Settings{folder, "", ""}));
 }
 
 /// The window when there is a display; otherwise headless, which only a screenshot run may fall
@@ -311,6 +332,7 @@ int RunGame(const std::vector<std::string>& args) {
   engine::Engine engine;
   if (options.seed) engine.random.InitState(*options.seed);
   ConfigurePlatform(engine, dataDir);
+  ConfigureCloud(engine, options, dataDir);
 
   ContentLoader content(engine.Services().Platform().AssetsPath(), fs::path(dataDir) / "cache");
   if (!content.LoadAll(engine, error)) return Fail("bad content: " + error);

@@ -16,6 +16,8 @@ class GPGSManager : public engine::Component {
   static constexpr const char* SAVE_RESULT_TAG = "GPGSSaveResultText";
   static constexpr const char* SAVE_SUCCESS = "Save Success";
   static constexpr const char* SAVE_FAIL = "Save Fail";
+  /// The settings key of the folder that holds the cloud copy on the desktop.
+  static constexpr const char* CLOUD_FOLDER_KEY = "CloudFolder";
 
   static GPGSManager* instance;
   bool GPGSLogin = false;
