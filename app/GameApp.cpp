@@ -270,6 +270,23 @@ std::string BuildReport(const engine::Engine& engine, const BattleTally& tally, 
   return report.Build(engine, wall);
 }
 
+/// A run that skips the title signs in to the cloud folder as the loading screen would, before the
+/// dungeon's load asks whether it is signed in. Without a folder it answers at once and nothing
+/// steps, so the run stays the same frame for frame.
+void SignInBeforeTheDungeon(engine::Engine& engine) {
+  auto* folder = dynamic_cast<engine::FolderCloudSavedGames*>(&engine.Services().Cloud());
+  if (folder == nullptr || folder->Folder().empty()) return;
+  engine.scenes.Register("SignIn", [](engine::Scene& scene) { scene.CreateObject("GPGSManager").AddComponent<GPGSManager>(); });
+  engine.scenes.LoadScene("SignIn");
+  engine.Step();
+  bool answered = false;
+  GPGSManager::instance->LogIn([&answered](bool success) {
+    answered = true;
+    if (GPGSManager::instance != nullptr) GPGSManager::instance->GPGSLogin = success;
+  });
+  for (int frame = 0; frame < 10 && !answered; ++frame) engine.Step();
+}
+
 /// `--export-save` and `--import-save`: the progress file moves as the text the cloud copy carries.
 int TransferSave(const CommandLineOptions& options, const std::string& dataDir) {
   if (!options.exportSavePath.empty()) {
@@ -377,6 +394,7 @@ int RunGame(const std::vector<std::string>& args) {
   engine.scenes.Register(kTitleSceneName, [&title](engine::Scene& built) { BuildTitleScene(built, title); });
   scene.skillsAuto = options.skillsAuto;
   engine.scenes.Register(kMainSceneName, [&scene](engine::Scene& built) { BuildMainScene(built, scene); });
+  if (unattended && !options.title) SignInBeforeTheDungeon(engine);
   engine.scenes.LoadScene(unattended && !options.title ? kMainSceneName : kTitleSceneName);
 
   SoundRecording recording;
