@@ -270,8 +270,11 @@ void BuildCloud(engine::Scene& scene, GameObject& block, SettingsWindowLayout& l
   result.gameObject().tag = GPGSManager::SAVE_RESULT_TAG;
   controller.gpgsSaveResultText = &result;
   GameObject& button = Box(scene, block, "CloudSaveButton", {0.5f, 0.5f}, {128, 0}, {160, 44});
-  Framed(button, Sprite(scene, "popup_button"), kButtonBorder);
+  engine::Image& frame = Framed(button, Sprite(scene, "popup_button"), kButtonBorder);
   controller.gpgsSaveButton = &button.AddComponent<engine::Button>();
+  // Plainly off while there is no cloud to save to.
+  controller.gpgsSaveButton->targetGraphic = &frame;
+  controller.gpgsSaveButton->colors.disabledColor = Color::FromBytes(120, 120, 120, 150);
   LocalizedText& caption = Label(FullScreen(scene, button, "Text"), "settings_cloud_save", 19, kParchment, true, false);
   caption.textElement->wrap = false;
   controller.gpgsSaveButton->onClick.Subscribe([target = &controller] { target->ClickSaveCloud(); });
