@@ -345,6 +345,8 @@ int RunGame(const std::vector<std::string>& args) {
   PruneStaleTemporaries(dataDir);
   if (!options.exportSavePath.empty() || !options.importSavePath.empty()) return TransferSave(options, dataDir);
 
+  // From here on a SIGINT or SIGTERM ends the run as a closed window does, saving first.
+  CatchQuitSignals();
   const auto wallStart = Clock::now();
   engine::Engine engine;
   if (options.seed) engine.random.InitState(*options.seed);
@@ -409,7 +411,6 @@ int RunGame(const std::vector<std::string>& args) {
       return script->RunDue(engine, *backend, [&] { return nlohmann::json::parse(BuildReport(engine, tally, gearTally, wallStart)); });
     };
   }
-  CatchQuitSignals();
   beforeFrame = [&engine, inner = std::move(beforeFrame)] {
     if (quitSignal == 0) return inner();
     engine.RequestQuit();

@@ -245,8 +245,8 @@ void SaveLoadManager::SaveSettings() {
 void SaveLoadManager::UIUnlockSave() {
   engine::KeyValueFile& file = SaveFile().Cache();
   const std::array<const UpgradeStatsMultiplierController*, 5> rows{
-      upgradeStatsMultiplierController, upgradeEquipmentMultiplierController, upgradeSkillsMultiplierController,
-      combinationMultiplierController, rareItemMultiplierController};
+      upgradeStatsMultiplierController.Get(), upgradeEquipmentMultiplierController.Get(),
+      upgradeSkillsMultiplierController.Get(), combinationMultiplierController.Get(), rareItemMultiplierController.Get()};
   for (const UpgradeStatsMultiplierController* row : rows) {
     if (row == nullptr) continue;
     const auto keys = row->SaveKeys();
@@ -481,8 +481,8 @@ void SaveLoadManager::EquipmentSlotLoad() {
 void SaveLoadManager::UIUnlockLoad() {
   const engine::KeyValueFile& file = SaveFile().Cache();
   const std::array<UpgradeStatsMultiplierController*, 5> rows{
-      upgradeStatsMultiplierController, upgradeEquipmentMultiplierController, upgradeSkillsMultiplierController,
-      combinationMultiplierController, rareItemMultiplierController};
+      upgradeStatsMultiplierController.Get(), upgradeEquipmentMultiplierController.Get(),
+      upgradeSkillsMultiplierController.Get(), combinationMultiplierController.Get(), rareItemMultiplierController.Get()};
   for (UpgradeStatsMultiplierController* row : rows) {
     if (row == nullptr) continue;
     const auto keys = row->SaveKeys();

@@ -25,11 +25,12 @@ class SaveLoadManager : public engine::Component {
 
   static SaveLoadManager* instance;
 
-  UpgradeStatsMultiplierController* upgradeStatsMultiplierController = nullptr;
-  UpgradeEquipmentMultiplierController* upgradeEquipmentMultiplierController = nullptr;
-  UpgradeSkillsMultiplierController* upgradeSkillsMultiplierController = nullptr;
-  CombinationMultiplierController* combinationMultiplierController = nullptr;
-  RareItemMultiplierController* rareItemMultiplierController = nullptr;
+  /// The rows whose unlocks are saved; weak, since this outlives the scene that holds them.
+  engine::WeakRef<UpgradeStatsMultiplierController> upgradeStatsMultiplierController;
+  engine::WeakRef<UpgradeEquipmentMultiplierController> upgradeEquipmentMultiplierController;
+  engine::WeakRef<UpgradeSkillsMultiplierController> upgradeSkillsMultiplierController;
+  engine::WeakRef<CombinationMultiplierController> combinationMultiplierController;
+  engine::WeakRef<RareItemMultiplierController> rareItemMultiplierController;
 
   /// Claims the instance and loads the progress at once, before the scene starts.
   void Awake() override;

@@ -34,9 +34,9 @@ std::vector<RareItemSlot*> RareSlots() {
 }
 
 std::array<UpgradeStatsMultiplierController*, 5> Rows(SaveLoadManager& saves) {
-  return {saves.upgradeStatsMultiplierController, saves.upgradeEquipmentMultiplierController,
-          saves.upgradeSkillsMultiplierController, saves.combinationMultiplierController,
-          saves.rareItemMultiplierController};
+  return {saves.upgradeStatsMultiplierController.Get(), saves.upgradeEquipmentMultiplierController.Get(),
+          saves.upgradeSkillsMultiplierController.Get(), saves.combinationMultiplierController.Get(),
+          saves.rareItemMultiplierController.Get()};
 }
 
 /// Everything the progress file carries, read from the live components.
