@@ -191,6 +191,8 @@ bool SafeFile::CopyAtomically(const std::filesystem::path& from, const std::file
     ::unlink(temp.c_str());
     if (::link(from.c_str(), temp.c_str()) == 0) {
       if (::rename(temp.c_str(), to.c_str()) == 0) {
+        // Renaming onto another link of the same file does nothing and leaves the name behind.
+        ::unlink(temp.c_str());
         if (syncFolder) SyncDirectory(to.parent_path().empty() ? std::filesystem::path(".") : to.parent_path());
         return true;
       }
