@@ -59,7 +59,15 @@ void KeyValueFile(std::string_view bytes) {
 // The progress file as the game opens it at start: a damaged file must be kept aside byte for byte
 // and never crash the start; one that opens must write back as a whole document.
 void SaveFile(std::string_view bytes) {
-  static const fs::path dir = fs::temp_directory_path() / ("sealkeep-fuzz-save-" + std::to_string(::getpid()));
+  // One folder a process, gone when it ends.
+  static const struct Scratch {
+    fs::path dir = fs::temp_directory_path() / ("sealkeep-fuzz-save-" + std::to_string(::getpid()));
+    ~Scratch() {
+      std::error_code ignored;
+      fs::remove_all(dir, ignored);
+    }
+  } scratch;
+  const fs::path& dir = scratch.dir;
   std::error_code ec;
   fs::remove_all(dir, ec);
   fs::create_directories(dir, ec);
