@@ -21,7 +21,6 @@
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
-#include "persistence/SaveLoadManager.hpp"
 #include "progression/PlayerStatusManager.hpp"
 #include "platform/animation/AnimationSystem.hpp"
 #include "platform/animation/Animator.hpp"
@@ -236,7 +235,5 @@ BattleArea BuildBattleArea(engine::Scene& scene, const LevelTableLoader::Table& 
     area.heroBars = &bars->AddComponent<engine::CanvasGroup>();
   }
   area.dungeon = &BuildDungeon(scene, levels, frame, background);
-  // Loads at its creation, after the status it fills has claimed its instance.
-  scene.CreateObject("SaveLoadManager").AddComponent<SaveLoadManager>();
   return area;
 }

@@ -79,6 +79,10 @@ std::string CommandLineUsage() {
          "                       (the run lasts until its last step, or --seconds)\n"
          "  --shot-dir DIR       where the script's pictures go (default: the current folder)\n"
          "  --record-audio FILE  write the run's mixed sound as a WAV file\n"
+         "  --export-save FILE   write the progress as UTF-8 text (the cloud copy's form) and exit\n"
+         "  --import-save FILE   check a progress text like a load, keep the current save as the\n"
+         "                       backup, install it and exit; a bad file is refused with status 2\n"
+         "  --cloud-dir DIR      keep the cloud copy of the progress in DIR (a synced folder, say)\n"
          "  --skills MODE        how a headless run uses skills: off (default) or auto (fills the empty\n"
          "                       slots, then taps the first usable skill)\n";
 }
@@ -164,6 +168,15 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--shot-dir") {
       if (!value(v) || v.empty()) return fail("--shot-dir needs a directory");
       o.shotDir = v;
+    } else if (a == "--export-save") {
+      if (!value(v) || v.empty()) return fail("--export-save needs a file name");
+      o.exportSavePath = v;
+    } else if (a == "--import-save") {
+      if (!value(v) || v.empty()) return fail("--import-save needs a file name");
+      o.importSavePath = v;
+    } else if (a == "--cloud-dir") {
+      if (!value(v) || v.empty()) return fail("--cloud-dir needs a directory");
+      o.cloudDir = v;
     } else if (a == "--record-audio") {
       if (!value(v) || !v.ends_with(".wav")) return fail("--record-audio needs a file name ending in .wav");
       o.recordAudioPath = v;

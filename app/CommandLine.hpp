@@ -46,6 +46,11 @@ struct CommandLineOptions {
   std::string shotDir;
   /// Where the run's mixed sound is written as a WAV file.
   std::string recordAudioPath;
+  /// Write the progress file's text there, or check and install the one there, then exit.
+  std::string exportSavePath;
+  std::string importSavePath;
+  /// The folder of the cloud copy; empty: the one named in the settings file, if any.
+  std::string cloudDir;
   /// A headless run equips and taps skills by itself (off by default).
   bool skillsAuto = false;
 };

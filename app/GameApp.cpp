@@ -1,6 +1,7 @@
 #include "app/GameApp.hpp"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -23,6 +24,9 @@
 #include "app/TitleScene.hpp"
 #include "app/WindowSettings.hpp"
 #include "app/SkillReport.hpp"
+#include "persistence/GPGSManager.hpp"
+#include "persistence/ProgressFile.hpp"
+#include "persistence/SaveLoadManager.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
 #include "platform/audio/AudioSystem.hpp"
@@ -33,9 +37,12 @@
 #include "platform/backends/sdl/SdlBackend.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/services/DesktopPlatformQuery.hpp"
+#include "platform/services/FolderCloudSavedGames.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/storage/SafeFile.hpp"
+#include "platform/storage/KeyValueFile.hpp"
 #include "presentation/LocalizationData.hpp"
+#include "presentation/SettingsWindowController.hpp"
 #include "presentation/LocalizationManager.hpp"
 
 namespace {
@@ -69,6 +76,23 @@ void ConfigurePlatform(engine::Engine& engine, const std::string& dataDir) {
   auto platform = std::make_unique<engine::DesktopPlatformQuery>();
   platform->PersistentDataPath(dataDir);
   engine.Services().Platform(std::move(platform));
+}
+
+/// The cloud copy lives in the folder of --cloud-dir, remembered in the settings file ("none"
+/// forgets it); without one, sign-in fails and the progress stays local.
+void ConfigureCloud(engine::Engine& engine, const CommandLineOptions& options, const std::string& dataDir) {
+  engine::KeyValueFile settings(dataDir, SettingsWindowController::SETTING_FILE);
+  if (!options.cloudDir.empty()) {
+    if (options.cloudDir == "none") {
+      settings.Delete(GPGSManager::CLOUD_FOLDER_KEY);
+    } else {
+      settings.Write(GPGSManager::CLOUD_FOLDER_KEY, fs::absolute(options.cloudDir).string());
+    }
+    settings.Save();
+  }
+  const std::string folder = settings.Read(GPGSManager::CLOUD_FOLDER_KEY, "");
+  if (folder.empty()) return;
+  engine.Services().Cloud(std::make_unique<engine::FolderCloudSavedGames>(engine::FolderCloudSavedGames::Settings{folder, "", ""}));
 }
 
 /// The window when there is a display; otherwise headless, which only a screenshot run may fall
@@ -216,6 +240,24 @@ class SoundRecording {
   engine::AudioSystem* audio_ = nullptr;
 };
 
+// Set by SIGINT and SIGTERM: the run stops at the next frame and quits as a closed window does,
+// saving first.
+volatile std::sig_atomic_t quitSignal = 0;
+
+void OnQuitSignal(int) { quitSignal = 1; }
+
+void CatchQuitSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnQuitSignal;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGINT, &action, nullptr);
+  ::sigaction(SIGTERM, &action, nullptr);
+}
+
+void AddSaveFigures(nlohmann::json& figures) {
+  figures["saves"] = SaveLoadManager::instance != nullptr ? SaveLoadManager::instance->Writes() : 0;
+}
+
 std::string BuildReport(const engine::Engine& engine, const BattleTally& tally, const GearTally& gearTally,
                         Clock::time_point wallStart) {
   const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
@@ -224,7 +266,56 @@ std::string BuildReport(const engine::Engine& engine, const BattleTally& tally, 
   report.AddContributor([&gearTally](nlohmann::json& figures) { gearTally.AddTo(figures); });
   report.AddContributor(AddScreenFigures);
   report.AddContributor(AddSkillFigures);
+  report.AddContributor(AddSaveFigures);
   return report.Build(engine, wall);
+}
+
+/// A run that skips the title signs in to the cloud folder as the loading screen would, before the
+/// dungeon's load asks whether it is signed in. Without a folder it answers at once and nothing
+/// steps, so the run stays the same frame for frame.
+void SignInBeforeTheDungeon(engine::Engine& engine) {
+  auto* folder = dynamic_cast<engine::FolderCloudSavedGames*>(&engine.Services().Cloud());
+  if (folder == nullptr || folder->Folder().empty()) return;
+  engine.scenes.Register("SignIn", [](engine::Scene& scene) { scene.CreateObject("GPGSManager").AddComponent<GPGSManager>(); });
+  engine.scenes.LoadScene("SignIn");
+  engine.Step();
+  bool answered = false;
+  GPGSManager::instance->LogIn([&answered](bool success) {
+    answered = true;
+    if (GPGSManager::instance != nullptr) GPGSManager::instance->GPGSLogin = success;
+  });
+  for (int frame = 0; frame < 10 && !answered; ++frame) engine.Step();
+}
+
+/// `--export-save` and `--import-save`: the progress file moves as the text the cloud copy carries.
+int TransferSave(const CommandLineOptions& options, const std::string& dataDir) {
+  if (!options.exportSavePath.empty()) {
+    engine::LogCapture quiet;
+    const ProgressFile progress(dataDir);
+    if (progress.HowOpened() == ProgressFile::Opened::Fresh || progress.HowOpened() == ProgressFile::Opened::DamagedFresh) {
+      return Fail("there is no saved progress to export in " + dataDir);
+    }
+    std::string why;
+    if (!engine::SafeFile::WriteAtomically(options.exportSavePath, progress.Cache().Text(), why)) {
+      return Fail("cannot write " + options.exportSavePath + ": " + why);
+    }
+    std::printf("Exported the progress of %s to %s\n", dataDir.c_str(), options.exportSavePath.c_str());
+    return 0;
+  }
+  std::string text, why;
+  switch (engine::SafeFile::ReadAll(options.importSavePath, text, why, engine::KeyValueFile::MAX_FILE_BYTES)) {
+    case engine::SafeFile::ReadResult::Ok: break;
+    case engine::SafeFile::ReadResult::TooLarge: return ScriptError(options.importSavePath + " is too large to be a save");
+    default: return ScriptError("cannot read " + options.importSavePath + ": " + why);
+  }
+  if (const std::string bad = ProgressFile::Check(text); !bad.empty()) {
+    return ScriptError(options.importSavePath + " is not a save the game can load: " + bad + "; nothing was changed");
+  }
+  engine::LogCapture quiet;
+  if (!ProgressFile::Install(dataDir, text, why)) return Fail("cannot install " + options.importSavePath + ": " + why);
+  std::printf("Installed %s as the progress of %s; the previous save is kept as %s\n", options.importSavePath.c_str(),
+              dataDir.c_str(), ProgressFile::BACKUP_NAME);
+  return 0;
 }
 
 }  // namespace
@@ -252,11 +343,15 @@ int RunGame(const std::vector<std::string>& args) {
   const std::string dataDir = ChooseDataDirectory(options);
   if (!PrepareDataDirectory(dataDir, error)) return Fail(error);
   PruneStaleTemporaries(dataDir);
+  if (!options.exportSavePath.empty() || !options.importSavePath.empty()) return TransferSave(options, dataDir);
 
+  // From here on a SIGINT or SIGTERM ends the run as a closed window does, saving first.
+  CatchQuitSignals();
   const auto wallStart = Clock::now();
   engine::Engine engine;
   if (options.seed) engine.random.InitState(*options.seed);
   ConfigurePlatform(engine, dataDir);
+  ConfigureCloud(engine, options, dataDir);
 
   ContentLoader content(engine.Services().Platform().AssetsPath(), fs::path(dataDir) / "cache");
   if (!content.LoadAll(engine, error)) return Fail("bad content: " + error);
@@ -304,6 +399,7 @@ int RunGame(const std::vector<std::string>& args) {
   engine.scenes.Register(kTitleSceneName, [&title](engine::Scene& built) { BuildTitleScene(built, title); });
   scene.skillsAuto = options.skillsAuto;
   engine.scenes.Register(kMainSceneName, [&scene](engine::Scene& built) { BuildMainScene(built, scene); });
+  if (unattended && !options.title) SignInBeforeTheDungeon(engine);
   engine.scenes.LoadScene(unattended && !options.title ? kMainSceneName : kTitleSceneName);
 
   SoundRecording recording;
@@ -318,6 +414,11 @@ int RunGame(const std::vector<std::string>& args) {
       return script->RunDue(engine, *backend, [&] { return nlohmann::json::parse(BuildReport(engine, tally, gearTally, wallStart)); });
     };
   }
+  beforeFrame = [&engine, inner = std::move(beforeFrame)] {
+    if (quitSignal == 0) return inner();
+    engine.RequestQuit();
+    return false;
+  };
   if (backend->PacesToRealTime()) {
     RunPaced(engine, *backend, frames, beforeFrame);
   } else {

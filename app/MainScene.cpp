@@ -28,6 +28,7 @@
 #include "monetization/RewardedAdsButton.hpp"
 #include "monetization/GetSealStoneController.hpp"
 #include "monetization/UpgradeStatsMultiplierController.hpp"
+#include "persistence/SaveLoadManager.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
 #include "platform/audio/AudioSystem.hpp"
@@ -51,15 +52,6 @@
 #include "skills/SkillsTabController.hpp"
 
 namespace {
-
-/// Runs the daily check on the record in its first-start state, as the progress load will once it
-/// is in the scene.
-class DailyCheckStarter : public engine::Component {
- public:
-  void Start() override {
-    if (GameManager::instance != nullptr) GameManager::instance->DateDataUpdate();
-  }
-};
 
 /// Puts a fresh game on another level before the level flow reads the record, as a load would.
 class StartLevel : public engine::Component {
@@ -169,9 +161,7 @@ SoundManager& AddSound(engine::Scene& scene, const MainSceneSounds& sounds) {
 }
 
 GameManager& AddGameManager(engine::Scene& scene) {
-  engine::GameObject& object = scene.CreateObject("GameManager");
-  object.AddComponent<DailyCheckStarter>();
-  return object.AddComponent<GameManager>();
+  return scene.CreateObject("GameManager").AddComponent<GameManager>();
 }
 
 UIPanelController& AddPanelSwitcher(const MainScreenLayout& layout) {
@@ -316,8 +306,8 @@ RareItemTabController* AddItemScreens(engine::Scene& scene, const MainSceneConte
 }
 
 /// The x1/x10/x100 rows of the five upgrade screens, each handing its choice to its screen.
-void AddMultipliers(engine::Scene& scene, const MainScreenLayout& layout, const UpgradeTabsLayout& upgradeTabs,
-                    const SkillScreenLayout& skills, RareItemTabController* rareTab) {
+MultiplierRows AddMultipliers(engine::Scene& scene, const MainScreenLayout& layout, const UpgradeTabsLayout& upgradeTabs,
+                              const SkillScreenLayout& skills, RareItemTabController* rareTab) {
   const MultiplierRows rows = AddMultiplierRows(scene, layout);
   auto into = [](MulNum* field) {
     return [field](MulNum m) {
@@ -332,6 +322,18 @@ void AddMultipliers(engine::Scene& scene, const MainScreenLayout& layout, const 
   rows.combination->deliver = [](MulNum m) {
     if (InventoryManager::instance != nullptr) InventoryManager::instance->ChangeMixQtyMultiplier(ToInt(m));
   };
+  return rows;
+}
+
+/// The save, made last: it loads when it wakes, after everything it fills has claimed its instance.
+/// The rows whose unlocks it keeps are set before that.
+void AddSaves(engine::Scene& scene, const MultiplierRows& rows) {
+  auto* saves = &scene.CreateObject("SaveLoadManager").AddComponent<SaveLoadManager>();
+  saves->upgradeStatsMultiplierController = rows.stats;
+  saves->upgradeEquipmentMultiplierController = rows.equipment;
+  saves->upgradeSkillsMultiplierController = rows.skills;
+  saves->combinationMultiplierController = rows.combination;
+  saves->rareItemMultiplierController = rows.rareItem;
 }
 
 }  // namespace
@@ -350,8 +352,9 @@ void BuildMainScene(engine::Scene& scene, const MainSceneContent& content) {
   const UpgradeTabsLayout upgradeTabs = BuildUpgradeTabs(scene, layout);
   if (content.gearTally != nullptr) content.gearTally->Follow(*upgradeTabs.statusTab, *upgradeTabs.equipmentTab);
   RareItemTabController* rareTab = AddItemScreens(scene, content, layout, inventory);
-  AddMultipliers(scene, layout, upgradeTabs, skills, rareTab);
+  const MultiplierRows rows = AddMultipliers(scene, layout, upgradeTabs, skills, rareTab);
   AddBattle(scene, content, layout, gameManager, skills, upgradeTabs);
+  AddSaves(scene, rows);
   // Beside a play script the stand-in only uses the skills, and only when asked to.
   if (content.headless || content.skillsAuto) {
     auto& player = scene.CreateObject("HeadlessPlayer").AddComponent<HeadlessPlayer>();

@@ -17,6 +17,8 @@
 #include "platform/ui/Text.hpp"
 #include "platform/ui/Toggle.hpp"
 #include "platform/ui/ToggleGroup.hpp"
+#include "persistence/GPGSManager.hpp"
+#include "persistence/GPGSSettingController.hpp"
 #include "presentation/LocalizedText.hpp"
 #include "presentation/SettingsWindowController.hpp"
 #include "presentation/SoundManager.hpp"
@@ -251,6 +253,40 @@ void BuildCredits(engine::Scene& scene, GameObject& root, SettingsWindowControll
         kGold, false, false);
 }
 
+engine::Text& PlainText(engine::Scene& scene, GameObject& parent, const char* name, Vector2 offset, Vector2 size,
+                        float fontSize, Color color) {
+  GameObject& object = Box(scene, parent, name, {0.5f, 0.5f}, offset, size);
+  auto& text = object.AddComponent<engine::Text>();
+  text.fontSize = fontSize;
+  text.color = color;
+  text.alignment = engine::TextAnchor::MiddleLeft;
+  text.wrap = false;
+  text.raycastTarget = false;
+  return text;
+}
+
+/// The cloud copy: the service's icon, who is signed in, the save button and its result.
+void BuildCloud(engine::Scene& scene, GameObject& block, SettingsWindowLayout& layout) {
+  auto& controller = block.AddComponent<GPGSSettingController>();
+  GameObject& icon = Box(scene, block, "CloudIcon", {0.5f, 0.5f}, {-186, 0}, {40, 32});
+  controller.gpgsLoginIconImg = &Picture(scene, icon, "ui_icon_cloud");
+  controller.loginResultText = &PlainText(scene, block, "LoginResultText", {-70, 10}, {180, 22}, 17, kParchment);
+  engine::Text& result = PlainText(scene, block, "SaveResultText", {-70, -12}, {180, 20}, 15, kSection);
+  result.gameObject().tag = GPGSManager::SAVE_RESULT_TAG;
+  controller.gpgsSaveResultText = &result;
+  GameObject& button = Box(scene, block, "CloudSaveButton", {0.5f, 0.5f}, {128, 0}, {160, 44});
+  engine::Image& frame = Framed(button, Sprite(scene, "popup_button"), kButtonBorder);
+  controller.gpgsSaveButton = &button.AddComponent<engine::Button>();
+  // Plainly off while there is no cloud to save to.
+  controller.gpgsSaveButton->targetGraphic = &frame;
+  controller.gpgsSaveButton->colors.disabledColor = Color::FromBytes(120, 120, 120, 150);
+  LocalizedText& caption = Label(FullScreen(scene, button, "Text"), "settings_cloud_save", 19, kParchment, true, false);
+  caption.textElement->wrap = false;
+  controller.gpgsSaveButton->onClick.Subscribe([target = &controller] { target->ClickSaveCloud(); });
+  layout.cloudSaveButton = controller.gpgsSaveButton;
+  layout.cloudController = &controller;
+}
+
 }  // namespace
 
 SettingsWindowLayout BuildSettingsWindow(engine::Scene& scene, GameObject& canvas) {
@@ -276,8 +312,8 @@ SettingsWindowLayout BuildSettingsWindow(engine::Scene& scene, GameObject& canva
   BuildSound(scene, window, controller, layout);
   BuildLanguage(scene, window, controller, layout);
   BuildDisplay(scene, window, controller, layout);
-  // The cloud-save controls come here.
   layout.cloudBlock = &Box(scene, window, "CloudBlock", {0.5f, 1}, Row(0, 696), {kWindowSize.x - 64, 44});
+  BuildCloud(scene, *layout.cloudBlock, layout);
 
   LocalizedText* caption = nullptr;
   layout.creditsButton =

@@ -8,6 +8,7 @@ class Scene;
 class Slider;
 class Toggle;
 }  // namespace engine
+class GPGSSettingController;
 class SettingsWindowController;
 
 /// The settings window behind the top bar's gear, and the parts the scene and the tests reach.
@@ -24,8 +25,10 @@ struct SettingsWindowLayout {
   engine::Toggle* colorBlindToggle = nullptr;
   /// Switches the desktop window to fullscreen and back; the app answers it.
   engine::Toggle* fullscreenToggle = nullptr;
-  /// The place of the cloud-save controls.
+  /// The cloud-save controls.
   engine::GameObject* cloudBlock = nullptr;
+  engine::Button* cloudSaveButton = nullptr;
+  GPGSSettingController* cloudController = nullptr;
   engine::Button* creditsButton = nullptr;
   engine::Button* closeButton = nullptr;
   /// The dimming cover behind the credits; a tap on it closes them.

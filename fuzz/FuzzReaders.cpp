@@ -4,11 +4,14 @@
 #include <array>
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include <cstdio>
 #include <stdexcept>
+#include <unistd.h>
 
 #include "app/GearTableLoader.hpp"
 #include "app/ItemTableLoader.hpp"
 #include "app/LevelTableLoader.hpp"
+#include "persistence/ProgressFile.hpp"
 #include "platform/Log.hpp"
 #include "platform/animation/AnimationLibrary.hpp"
 #include "platform/audio/AudioClipCache.hpp"
@@ -51,6 +54,45 @@ void KeyValueFile(std::string_view bytes) {
   const std::string text = file.Text();
   engine::KeyValueFile again(Folder(), "fuzz.qsv");
   if (!again.LoadText(text) || again.Text() != text) Broken("the key-value text does not come back the same");
+}
+
+// The progress file as the game opens it at start: a damaged file must be kept aside byte for byte
+// and never crash the start; one that opens must write back as a whole document.
+void SaveFile(std::string_view bytes) {
+  // One folder a process, gone when it ends.
+  static const struct Scratch {
+    fs::path dir = fs::temp_directory_path() / ("sealkeep-fuzz-save-" + std::to_string(::getpid()));
+    ~Scratch() {
+      std::error_code ignored;
+      fs::remove_all(dir, ignored);
+    }
+  } scratch;
+  const fs::path& dir = scratch.dir;
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  fs::create_directories(dir, ec);
+  std::string why;
+  // A plain write: the fuzzer runs this thousands of times a second.
+  std::FILE* out = std::fopen((dir / ProgressFile::FILE_NAME).c_str(), "wb");
+  if (out == nullptr) return;
+  std::fwrite(bytes.data(), 1, bytes.size(), out);
+  std::fclose(out);
+  ProgressFile progress(dir);
+  switch (progress.HowOpened()) {
+    case ProgressFile::Opened::Loaded:
+      if (!ProgressFile::Check(progress.Cache().Text()).empty()) Broken("a loaded save does not write back whole");
+      break;
+    case ProgressFile::Opened::DamagedFresh: {
+      std::string kept;
+      if (engine::SafeFile::ReadAll(dir / "SaveData.qsv.corrupt", kept, why) != engine::SafeFile::ReadResult::Ok ||
+          kept != bytes) {
+        Broken("a damaged save was not kept aside as it was");
+      }
+      break;
+    }
+    default:
+      Broken("a single save file opened as neither loaded nor damaged");
+  }
 }
 
 void TextTable(std::string_view bytes) {
@@ -137,6 +179,7 @@ void AudioCache(std::string_view bytes) {
 const std::vector<Target>& Targets() {
   static const std::vector<Target> targets = {
       {"key_value_file", KeyValueFile, "", ".qsv"},
+      {"save_file", SaveFile, "", ".qsv"},
       {"text_table", TextTable, "text", ".txt"},
       {"level_table", LevelTable, "data/levels.json", ""},
       {"enemy_table", EnemyTable, "data/enemies.json", ""},
@@ -175,6 +218,18 @@ std::string MadeKeyValueFile() {
   return file.Text();
 }
 
+// A real save of a player far into the game, signed as the game writes it and in the first
+// unsigned format, whose damage reaches the entries instead of the checksum.
+std::vector<std::string> MadeSaveFiles() {
+  std::string save, why;
+  const fs::path fixture = ASSETS / ".." / "tests" / "fixtures" / "save_format_2.qsv";
+  if (engine::SafeFile::ReadAll(fixture, save, why) != engine::SafeFile::ReadResult::Ok) {
+    throw std::runtime_error("cannot read " + fixture.string() + ": " + why);
+  }
+  const size_t entries = save.find("\"entries\":");
+  return {save, "{\"format\":\"sealkeep-kv\",\"version\":1," + save.substr(entries)};
+}
+
 std::string MadeAudioCache() {
   return engine::AudioClipCache::Bytes(0x1234, {engine::AudioClip("Click", {0.0f, 0.5f, -0.5f, 1.0f}, 44100),
                                                 engine::AudioClip("Click 2", {0.25f}, 22050)});
@@ -201,6 +256,7 @@ std::vector<std::string> OneRecordEach(const std::vector<std::string>& banks) {
 std::vector<std::string> Seeds(const Target& target) {
   const std::string_view name = target.name;
   if (name == "key_value_file") return {MadeKeyValueFile()};
+  if (name == "save_file") return MadeSaveFiles();
   if (name == "audio_cache") return {MadeAudioCache()};
   std::vector<fs::path> files;
   const fs::path where = ASSETS / target.seeds;

@@ -2,10 +2,18 @@
 
 #include <utility>
 
+#include "persistence/SaveLoadManager.hpp"
 #include "platform/Engine.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/Log.hpp"
 #include "platform/services/Services.hpp"
+#include "platform/ui/Text.hpp"
 
 GPGSManager* GPGSManager::instance = nullptr;
+
+namespace {
+using engine::CloudStatus;
+}  // namespace
 
 void GPGSManager::Awake() {
   if (instance != nullptr && instance != this) {
@@ -16,16 +24,118 @@ void GPGSManager::Awake() {
   GetEngine().DontDestroyOnLoad(gameObject());
 }
 
+void GPGSManager::Start() { GPGSLogin = false; }
+
 void GPGSManager::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-void GPGSManager::LogIn(LoginCallback callBackAction) {
-  GetEngine().Services().Cloud().Authenticate(
-      [callback = std::move(callBackAction)](bool success, const std::string&, const std::string&) {
-        if (callback) callback(success);
-      });
+engine::CloudSavedGames& GPGSManager::SavedGame() const { return GetEngine().Services().Cloud(); }
+
+void GPGSManager::LogIn() {
+  engine::WeakRef<GPGSManager> self(this);
+  SavedGame().Authenticate([self](bool success, const std::string& id, const std::string&) {
+    GPGSManager* manager = self.Get();
+    if (manager == nullptr) return;
+    manager->GPGSLogin = success;
+    if (success) manager->GPGSId = id;
+  });
 }
 
-const std::string& GPGSManager::PlayerId() const { return GetEngine().Services().Cloud().PlayerId(); }
-const std::string& GPGSManager::PlayerName() const { return GetEngine().Services().Cloud().PlayerName(); }
+void GPGSManager::LogIn(LoginCallback callBackAction) {
+  engine::WeakRef<GPGSManager> self(this);
+  SavedGame().Authenticate([self, callback = std::move(callBackAction)](bool success, const std::string& id, const std::string&) {
+    if (GPGSManager* manager = self.Get(); manager != nullptr && success) manager->GPGSId = id;
+    if (callback) callback(success);
+  });
+}
+
+void GPGSManager::LogOut() {
+  SavedGame().SignOut();
+  GPGSLogin = false;
+}
+
+const std::string& GPGSManager::PlayerId() const { return SavedGame().PlayerId(); }
+const std::string& GPGSManager::PlayerName() const { return SavedGame().PlayerName(); }
+
+void GPGSManager::LoadCloud() {
+  engine::WeakRef<GPGSManager> self(this);
+  SavedGame().Open(SAVED_GAME_NAME, engine::ConflictPolicy::LastKnownGood,
+                   [self](CloudStatus status, const engine::SavedGame& game) {
+                     if (GPGSManager* manager = self.Get()) {
+                       manager->LoadGame(status, game);
+                     } else if (SaveLoadManager::instance != nullptr) {
+                       SaveLoadManager::instance->LoadFromFile();
+                     }
+                   });
+}
+
+void GPGSManager::LoadGame(CloudStatus status, const engine::SavedGame& game) {
+  if (status != CloudStatus::Success) {
+    if (SaveLoadManager::instance != nullptr) SaveLoadManager::instance->LoadFromFile();
+    return;
+  }
+  engine::WeakRef<GPGSManager> self(this);
+  SavedGame().Read(game, [self](CloudStatus readStatus, const std::string& data) {
+    if (GPGSManager* manager = self.Get()) {
+      manager->LoadData(readStatus, data);
+    } else if (SaveLoadManager::instance != nullptr) {
+      SaveLoadManager::instance->LoadFromFile();
+    }
+  });
+}
+
+void GPGSManager::LoadData(CloudStatus status, const std::string& LoadedData) {
+  SaveLoadManager* saves = SaveLoadManager::instance;
+  if (status == CloudStatus::Success) {
+    if (saves != nullptr) saves->LoadFromCloud(LoadedData);
+    return;
+  }
+  engine::Log::Error("$$ ## GPGSManager : LoadData Fail");
+  if (saves != nullptr) saves->LoadFromFile();
+}
+
+void GPGSManager::SaveCloud() {
+  engine::WeakRef<GPGSManager> self(this);
+  SavedGame().Open(SAVED_GAME_NAME, engine::ConflictPolicy::LastKnownGood,
+                   [self](CloudStatus status, const engine::SavedGame& game) {
+                     if (GPGSManager* manager = self.Get()) manager->SaveGame(status, game);
+                   });
+}
+
+void GPGSManager::SaveGame(CloudStatus status, const engine::SavedGame& game) {
+  if (status != CloudStatus::Success || SaveLoadManager::instance == nullptr) return;
+  // The text of this moment, which already holds the save that asked for the commit.
+  std::string text = SaveLoadManager::instance->SaveFileText();
+  engine::WeakRef<GPGSManager> self(this);
+  SavedGame().Commit(game, std::move(text), [self](CloudStatus commitStatus, const engine::SavedGame& committed) {
+    if (GPGSManager* manager = self.Get()) manager->SaveData(commitStatus, committed);
+  });
+}
+
+void GPGSManager::SaveData(CloudStatus status, const engine::SavedGame&) {
+  std::string result = SAVE_SUCCESS;
+  if (status != CloudStatus::Success) {
+    engine::Log::Error("$$ ## GPGSManager : SaveData Fail");
+    result = SAVE_FAIL;
+  }
+  if (engine::GameObject* tagged = GetEngine().FindWithTag(SAVE_RESULT_TAG)) {
+    if (engine::Text* text = tagged->GetComponent<engine::Text>()) text->text = result;
+  }
+}
+
+void GPGSManager::DeleteCloud() {
+  engine::WeakRef<GPGSManager> self(this);
+  SavedGame().Open(SAVED_GAME_NAME, engine::ConflictPolicy::LongestPlaytime,
+                   [self](CloudStatus status, const engine::SavedGame& game) {
+                     if (GPGSManager* manager = self.Get()) manager->DeleteGame(status, game);
+                   });
+}
+
+void GPGSManager::DeleteGame(CloudStatus status, const engine::SavedGame& game) {
+  if (status != CloudStatus::Success) {
+    engine::Log::Error("$$ ## GPGSManager : DeleteGame Fail");
+    return;
+  }
+  SavedGame().Delete(game, {});
+}

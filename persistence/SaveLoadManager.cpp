@@ -1,13 +1,79 @@
 #include "persistence/SaveLoadManager.hpp"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
+
 #include "core/Enums.hpp"
+#include "gameflow/DungeonManager.hpp"
+#include "gameflow/GameManager.hpp"
+#include "items/InventoryManager.hpp"
+#include "items/InventorySlot.hpp"
+#include "items/RareItem.hpp"
+#include "items/RareItemSlot.hpp"
+#include "monetization/UpgradeStatsMultiplierController.hpp"
+#include "persistence/GPGSManager.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
+#include "platform/Log.hpp"
+#include "platform/services/Services.hpp"
+#include "platform/storage/SafeFile.hpp"
+#include "presentation/SettingsWindowController.hpp"
+#include "presentation/SoundManager.hpp"
 #include "progression/ArmorSlot.hpp"
 #include "progression/PlayerStatusManager.hpp"
 #include "progression/WeaponSlot.hpp"
 
 SaveLoadManager* SaveLoadManager::instance = nullptr;
+
+namespace {
+
+constexpr std::array<SkillId, 14> kSkills{SkillId::SpeedUp,   SkillId::Thrust,     SkillId::SwordBeam, SkillId::ChargeAttack,
+                                          SkillId::DoubleShot, SkillId::DefenceUp, SkillId::ChargeShot, SkillId::ArrowRain,
+                                          SkillId::Blizzard,  SkillId::Recharge,   SkillId::CriticalUp, SkillId::DamageUp,
+                                          SkillId::PoisonCloud, SkillId::MeteorStrike};
+// Four main slots and three support slots.
+constexpr int32_t kSkillSlots = 7;
+
+bool KnownSkill(int32_t id) {
+  return std::any_of(kSkills.begin(), kSkills.end(), [id](SkillId s) { return static_cast<int32_t>(s) == id; });
+}
+
+// Values that no play can produce come from a damaged or edited file: they are brought into range
+// with a line naming the key, so the game always starts and the player can tell what happened.
+void Replaced(const std::string& key, const std::string& was, const std::string& now) {
+  engine::Log::Warning("SaveLoadManager: \"" + key + "\" held " + was + ", which cannot be; " + now + " is used");
+}
+
+int32_t ClampInt(const std::string& key, int32_t value, int32_t low, int32_t high) {
+  const int32_t clamped = std::clamp(value, low, high);
+  if (clamped != value) Replaced(key, std::to_string(value), std::to_string(clamped));
+  return clamped;
+}
+
+float ClampFloat(const std::string& key, float value, float low, float high) {
+  const float clamped = std::clamp(value, low, high);
+  if (clamped != value) Replaced(key, std::to_string(value), std::to_string(clamped));
+  return clamped;
+}
+
+bool IsDate(const std::string& text) {
+  return text.size() == 8 && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+template <typename E>
+E KnownEnum(const std::string& key, E value, E low, E high, E fallback) {
+  const auto raw = static_cast<int32_t>(value);
+  if (raw >= static_cast<int32_t>(low) && raw <= static_cast<int32_t>(high)) return value;
+  Replaced(key, std::to_string(raw), std::to_string(static_cast<int32_t>(fallback)));
+  return fallback;
+}
+
+constexpr float kBig = std::numeric_limits<float>::max();
+
+}  // namespace
 
 void SaveLoadManager::Awake() {
   if (instance != nullptr && instance != this) {
@@ -16,58 +82,434 @@ void SaveLoadManager::Awake() {
   }
   instance = this;
   GetEngine().DontDestroyOnLoad(gameObject());
+  // The local file is opened first in every case, so a damaged one is set aside and its backup
+  // found before anything else reads it.
+  SaveFile();
   LoadData();
 }
+
+void SaveLoadManager::Start() {
+  const ProgressFile::Opened opened = SaveFile().HowOpened();
+  if (opened != ProgressFile::Opened::RestoredBackup && opened != ProgressFile::Opened::DamagedFresh) return;
+  GetEngine().scheduler.DelayedCall(DAMAGE_NOTICE_DELAY, [this] { NoticeDamage(); }, this, true);
+}
+
+void SaveLoadManager::NoticeDamage() {
+  GameManager* game = GameManager::instance;
+  if (game == nullptr) return;
+  // One popup at a time: the notice waits for the one on screen to close.
+  if (engine::PopupView* popup = game->systemPopup.Get(); popup != nullptr && popup->isVisible()) {
+    GetEngine().scheduler.DelayedCall(0.5f, [this] { NoticeDamage(); }, this, true);
+    return;
+  }
+  const bool restored = SaveFile().HowOpened() == ProgressFile::Opened::RestoredBackup;
+  game->SystemPopupOpen(PopupType::None, PopupIcon::Information, "syspop_title_save_restored",
+                        restored ? "syspop_message_save_restored" : "syspop_message_save_lost", std::nullopt,
+                        "syspop_select_save_ok", std::nullopt, [](int) {});
+}
+
+void SaveLoadManager::Update() {
+  const GameManager* game = GameManager::instance;
+  if (game != nullptr && game->isPaused) return;
+  sinceSave_ += GetEngine().time.unscaledDeltaTime;
+  if (sinceSave_ >= AUTOSAVE_INTERVAL) SaveData();
+}
+
+void SaveLoadManager::OnApplicationPause(bool paused) {
+  if (paused) SaveData();
+}
+
+void SaveLoadManager::OnApplicationQuit() { SaveData(); }
 
 void SaveLoadManager::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
+ProgressFile& SaveLoadManager::SaveFile() {
+  if (!saveFile_) saveFile_ = std::make_unique<ProgressFile>(GetEngine().Services().Platform().PersistentDataPath());
+  return *saveFile_;
+}
+
+std::string SaveLoadManager::SaveFileText() const { return saveFile_ ? saveFile_->Cache().Text() : std::string(); }
+
+// ---------------------------------------------------------------------------------------------
+// Saving
+
+void SaveLoadManager::SaveData() {
+  sinceSave_ = 0;
+  // Until the start-up load has run, the components hold no progress: writing them would replace
+  // the player's save with a fresh game.
+  if (GameManager* game = GameManager::instance; game != nullptr && !game->isGameDataLoaded) {
+    ++heldBack_;
+    engine::Log::Warning("SaveLoadManager: the save is held back until the progress is loaded");
+    return;
+  }
+  GameDataSave();
+  InventoryItemSave();
+  PlayerStatusManagerSave();
+  EquipmentSlotSave();
+  SaveSettings();
+  UIUnlockSave();
+  if (GPGSManager::instance != nullptr && GPGSManager::instance->GPGSLogin) GPGSManager::instance->SaveCloud();
+  SaveFile().Commit();
+}
+
+void SaveLoadManager::GameDataSave() {
+  const GameManager* game = GameManager::instance;
+  if (game == nullptr) return;
+  const GameData& data = game->gameData;
+  engine::KeyValueFile& file = SaveFile().Cache();
+  file.Write("GameData.DungeonLevel", data.DungeonLevel);
+  file.Write("GameData.RebirthCount", data.RebirthCount);
+  file.Write("GameData.AdditionalRareItemDropRate", data.AdditionalRareItemDropRate);
+  file.Write("GameData.MaxAdditionalRareItemDropRate", data.MaxAdditionalRareItemDropRate);
+  file.Write("GameData.AdditionalItemDropRate", data.AdditionalItemDropRate);
+  file.Write("GameData.MaxAdditionalItemDropRate", data.MaxAdditionalItemDropRate);
+  file.Write("GameData.AdditionalAttackSpeed", data.AdditionalAttackSpeed);
+  file.Write("GameData.MaxAdditionalAttackSpeed", data.MaxAdditionalAttackSpeed);
+  file.Write("GameData.DodgeRate", data.DodgeRate);
+  file.Write("GameData.MaxDodgeRate", data.MaxDodgeRate);
+  file.Write("GameData.AdditionalManaRegen", data.AdditionalManaRegen);
+  file.Write("GameData.MaxAdditionalManaRegen", data.MaxAdditionalManaRegen);
+  file.Write("GameData.TodayWatchADNumberth", data.TodayWatchADNumberth());
+  file.Write("GameData.LastExeDate", data.LastExeDate);
+}
+
+void SaveLoadManager::InventoryItemSave() {
+  const InventoryManager* inventory = InventoryManager::instance;
+  if (inventory == nullptr) return;
+  engine::KeyValueFile& file = SaveFile().Cache();
+  if (inventory->inventoryUI != nullptr) {
+    engine::IntDictionary stacks;
+    for (const InventorySlot* slot : inventory->inventoryUI->GetComponentsInChildren<InventorySlot>(true)) {
+      if (slot->totalStacks >= 0 && !stacks.Contains(slot->slotIndex)) stacks.Set(slot->slotIndex, slot->totalStacks);
+    }
+    file.Write("InventoryItem", stacks);
+  }
+  if (inventory->rareItemUI != nullptr) {
+    engine::IntDictionary rare;
+    for (const RareItemSlot* slot : inventory->rareItemUI->GetComponentsInChildren<RareItemSlot>(true)) {
+      if (slot->currentStacks >= 0 && !rare.Contains(slot->rareItemSlotIdx)) rare.Set(slot->rareItemSlotIdx, slot->currentStacks);
+    }
+    file.Write("RareItem", rare);
+  }
+}
+
+void SaveLoadManager::PlayerStatusManagerSave() {
+  const PlayerStatusManager* status = PlayerStatusManager::instance;
+  if (status == nullptr) return;
+  engine::KeyValueFile& file = SaveFile().Cache();
+  file.Write("Strength", status->Strength);
+  file.Write("Dexterity", status->Dexterity);
+  file.Write("Intelligence", status->Intelligence);
+  if (status->playerSkill) file.Write("PlayerSkill", *status->playerSkill);
+  if (status->playerSkillSetting) file.Write("PlayerSkillSetting", *status->playerSkillSetting);
+  // A save at the hero's death must not start the next run dead.
+  file.Write("CurrentLife", status->CurrentLife <= 0 ? 10.0f : status->CurrentLife);
+  file.Write("CurrentMana", status->CurrentMana);
+}
+
+void SaveLoadManager::EquipmentSlotSave() {
+  engine::KeyValueFile& file = SaveFile().Cache();
+  if (const engine::GameObject* object = GetEngine().FindWithTag("WeaponSlot")) {
+    if (const WeaponSlot* weapons = object->GetComponent<WeaponSlot>()) {
+      file.Write("CurrentSwordLevel", weapons->currentSwordLevel);
+      file.Write("CurrentBowLevel", weapons->currentBowLevel);
+      file.Write("CurrentStaffLevel", weapons->currentStaffLevel);
+      file.Write("CurrentSwordEXP", weapons->currentSwordEXP);
+      file.Write("CurrentBowEXP", weapons->currentBowEXP);
+      file.Write("CurrentStaffEXP", weapons->currentStaffEXP);
+      file.Write("EquippedWeaponType", weapons->equippedWeaponType);
+    }
+  }
+  if (const engine::GameObject* object = GetEngine().FindWithTag("ArmorSlot")) {
+    if (const ArmorSlot* armors = object->GetComponent<ArmorSlot>()) {
+      file.Write("CurrentPlateLevel", armors->currentPlateLevel);
+      file.Write("CurrentLeatherLevel", armors->currentLeatherLevel);
+      file.Write("CurrentClothLevel", armors->currentClothLevel);
+      file.Write("CurrentPlateEXP", armors->currentPlateEXP);
+      file.Write("CurrentLeatherEXP", armors->currentLeatherEXP);
+      file.Write("CurrentClothEXP", armors->currentClothEXP);
+      file.Write("EquippedArmorType", armors->equippedArmorType);
+    }
+  }
+}
+
+void SaveLoadManager::SaveSettings() {
+  if (SoundManager* sound = SoundManager::instance) {
+    sound->SaveVolumeSetting();
+    if (SettingsWindowController* settings = sound->settingsWindowController.Get()) settings->SaveLanguageSetting();
+  }
+}
+
+void SaveLoadManager::UIUnlockSave() {
+  engine::KeyValueFile& file = SaveFile().Cache();
+  const std::array<const UpgradeStatsMultiplierController*, 5> rows{
+      upgradeStatsMultiplierController.Get(), upgradeEquipmentMultiplierController.Get(),
+      upgradeSkillsMultiplierController.Get(), combinationMultiplierController.Get(), rareItemMultiplierController.Get()};
+  for (const UpgradeStatsMultiplierController* row : rows) {
+    if (row == nullptr) continue;
+    const auto keys = row->SaveKeys();
+    file.Write(keys[0], row->btn1IsLocked);
+    file.Write(keys[1], row->btn2IsLocked);
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Loading
+
 void SaveLoadManager::LoadData() {
+  if (GPGSManager::instance != nullptr && GPGSManager::instance->GPGSLogin) {
+    engine::Log::Warning("$$ SaveLoadManager : SaveData : GPGS LOAD START");
+    GPGSManager::instance->LoadCloud();
+    return;
+  }
+  engine::Log::Warning("$$ SaveLoadManager : LoadData : GPGS LOAD Fail");
+  LoadFromFile();
+}
+
+void SaveLoadManager::LoadFromFile() {
+  // The file was read, and a damaged one set aside, when the cache was opened.
+  SaveFile();
+  RunSectionLoads();
+}
+
+void SaveLoadManager::LoadFromCloud(const std::string& byteArr) {
+  if (byteArr.empty()) {
+    engine::Log::Info("로드 성공, 데이터 없음");
+    LoadFromFile();
+    return;
+  }
+  ProgressFile& file = SaveFile();
+  const std::string why = ProgressFile::Check(byteArr);
+  if (!why.empty()) {
+    engine::Log::Error("SaveLoadManager: the cloud copy cannot be loaded (" + why + "); the local file is loaded");
+    LoadFromFile();
+    return;
+  }
+  // The cloud copy wins, but the local progress it replaces stays on disk.
+  const std::filesystem::path local = file.Directory() / ProgressFile::FILE_NAME;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(local, ec)) {
+    std::string copyWhy;
+    if (!engine::SafeFile::CopyAtomically(local, file.Directory() / BEFORE_CLOUD_NAME, copyWhy)) {
+      engine::Log::Warning("SaveLoadManager: the local save could not be kept before the cloud copy (" + copyWhy + ")");
+    }
+  }
+  file.Adopt(byteArr);
+  RunSectionLoads();
+}
+
+void SaveLoadManager::RunSectionLoads() {
+  GameDataLoad();
+  InventoryItemLoad();
   PlayerStatusManagerLoad();
   EquipmentSlotLoad();
+  UIUnlockLoad();
+}
+
+void SaveLoadManager::GameDataLoad() {
+  GameManager* game = GameManager::instance;
+  if (game == nullptr) return;
+  const engine::KeyValueFile& file = SaveFile().Cache();
+  GameData& data = game->gameData;
+  int32_t lastLevel = std::numeric_limits<int32_t>::max();
+  if (const DungeonManager* dungeon = DungeonManager::instance; dungeon != nullptr && !dungeon->dungeonLevelDataArr.empty()) {
+    lastLevel = static_cast<int32_t>(dungeon->dungeonLevelDataArr.size());
+  }
+  data.DungeonLevel = ClampInt("GameData.DungeonLevel", file.Read("GameData.DungeonLevel", int32_t{1}), 1, lastLevel);
+  data.RebirthCount = ClampInt("GameData.RebirthCount", file.Read("GameData.RebirthCount", int32_t{0}), 0,
+                               std::numeric_limits<int32_t>::max());
+  const auto rate = [&](const char* key, float fallback) { return ClampFloat(key, file.Read(key, fallback), 0, kBig); };
+  data.AdditionalRareItemDropRate = rate("GameData.AdditionalRareItemDropRate", 0);
+  data.MaxAdditionalRareItemDropRate = rate("GameData.MaxAdditionalRareItemDropRate", 2.0f);
+  data.AdditionalItemDropRate = rate("GameData.AdditionalItemDropRate", 0);
+  data.MaxAdditionalItemDropRate = rate("GameData.MaxAdditionalItemDropRate", 0.5f);
+  data.AdditionalAttackSpeed = rate("GameData.AdditionalAttackSpeed", 0);
+  data.MaxAdditionalAttackSpeed = rate("GameData.MaxAdditionalAttackSpeed", 2.0f);
+  data.DodgeRate = rate("GameData.DodgeRate", 0);
+  data.MaxDodgeRate = rate("GameData.MaxDodgeRate", 0.34f);
+  data.AdditionalManaRegen = rate("GameData.AdditionalManaRegen", 0);
+  data.MaxAdditionalManaRegen = rate("GameData.MaxAdditionalManaRegen", 0.2f);
+  // The property caps the top; a counter below 1 names no ad.
+  data.TodayWatchADNumberth(ClampInt("GameData.TodayWatchADNumberth", file.Read("GameData.TodayWatchADNumberth", int32_t{1}),
+                                     1, std::numeric_limits<int32_t>::max()));
+  std::string date = file.Read("GameData.LastExeDate", "");
+  if (!date.empty() && !IsDate(date)) {
+    Replaced("GameData.LastExeDate", "\"" + date + "\"", "no date");
+    date.clear();
+  }
+  data.LastExeDate = date;
+  game->DateDataUpdate();
+  game->isGameDataLoaded = true;
+}
+
+void SaveLoadManager::InventoryItemLoad() {
+  InventoryManager* inventory = InventoryManager::instance;
+  if (inventory == nullptr) return;
+  const engine::KeyValueFile& file = SaveFile().Cache();
+  if (inventory->inventoryUI != nullptr) {
+    const auto slots = inventory->inventoryUI->GetComponentsInChildren<InventorySlot>(true);
+    for (const auto& entry : file.Read("InventoryItem", engine::IntDictionary{})) {
+      const int32_t key = entry.first;
+      const int32_t amount = entry.second;
+      const auto found = std::find_if(slots.begin(), slots.end(), [key](const InventorySlot* s) { return s->slotIndex == key; });
+      if (found == slots.end()) {
+        engine::Log::Warning("SaveLoadManager: \"InventoryItem\" names the unknown stack " + std::to_string(key) + "; left out");
+        continue;
+      }
+      if (amount < 1) continue;
+      const std::string what = "InventoryItem " + std::to_string(key);
+      (*found)->AddStacks(ClampInt(what, amount, 1, InventorySlot::maxStack - (*found)->totalStacks));
+    }
+  }
+  if (inventory->rareItemUI != nullptr) {
+    const auto slots = inventory->rareItemUI->GetComponentsInChildren<RareItemSlot>(true);
+    for (const auto& entry : file.Read("RareItem", engine::IntDictionary{})) {
+      const int32_t key = entry.first;
+      const int32_t amount = entry.second;
+      const auto found = std::find_if(slots.begin(), slots.end(), [key](const RareItemSlot* s) { return s->rareItemSlotIdx == key; });
+      if (found == slots.end()) {
+        engine::Log::Warning("SaveLoadManager: \"RareItem\" names the unknown rare item " + std::to_string(key) + "; left out");
+        continue;
+      }
+      const int32_t most = (*found)->rareItem != nullptr ? (*found)->rareItem->maxStacks : amount;
+      (*found)->AddStacks(ClampInt("RareItem " + std::to_string(key), amount, 0, std::max(most, 0)));
+    }
+  }
+  if (GameManager::instance != nullptr) GameManager::instance->InitGameData();
 }
 
 void SaveLoadManager::PlayerStatusManagerLoad() {
   PlayerStatusManager* status = PlayerStatusManager::instance;
   if (status == nullptr) return;
-  // No progress file is read yet, so every key takes its default: the state of a first start.
-  status->Strength = 10;
+  const engine::KeyValueFile& file = SaveFile().Cache();
+  const auto attribute = [&](const char* key) {
+    return ClampInt(key, file.Read(key, int32_t{10}), 10, std::numeric_limits<int32_t>::max());
+  };
+  status->Strength = attribute("Strength");
   status->StrengthChange();
-  status->Dexterity = 10;
+  status->Dexterity = attribute("Dexterity");
   status->DexterityChange();
-  status->Intelligence = 10;
+  status->Intelligence = attribute("Intelligence");
   status->IntelligenceChange();
+
   const auto id = [](SkillId skill) { return static_cast<int32_t>(skill); };
-  status->SetPlayerSkill(engine::IntDictionary{
-      {id(SkillId::Thrust), 1}, {id(SkillId::DoubleShot), 1}, {id(SkillId::Blizzard), 1}, {id(SkillId::SpeedUp), 1}});
-  // Slots 0 and 4 open and empty.
-  status->SetPlayerSkillSetting(engine::IntDictionary{{0, -1}, {4, -1}});
+  const engine::IntDictionary storedSkills = file.Read(
+      "PlayerSkill", engine::IntDictionary{
+                         {id(SkillId::Thrust), 1}, {id(SkillId::DoubleShot), 1}, {id(SkillId::Blizzard), 1}, {id(SkillId::SpeedUp), 1}});
+  engine::IntDictionary skills;
+  for (const auto& [skill, level] : storedSkills) {
+    if (!KnownSkill(skill)) {
+      engine::Log::Warning("SaveLoadManager: \"PlayerSkill\" names the unknown skill " + std::to_string(skill) + "; left out");
+      continue;
+    }
+    skills.Set(skill, ClampInt("PlayerSkill " + std::to_string(skill), level, 1, std::numeric_limits<int32_t>::max()));
+  }
+  status->SetPlayerSkill(skills);
+
+  const engine::IntDictionary storedSetting = file.Read("PlayerSkillSetting", engine::IntDictionary{{0, -1}, {4, -1}});
+  engine::IntDictionary setting;
+  for (const auto& [slot, skill] : storedSetting) {
+    if (slot < 0 || slot >= kSkillSlots) {
+      engine::Log::Warning("SaveLoadManager: \"PlayerSkillSetting\" names the unknown slot " + std::to_string(slot) + "; left out");
+      continue;
+    }
+    // An unknown or locked skill leaves its slot open and empty rather than locked.
+    if (skill != -1 && (!KnownSkill(skill) || !skills.Contains(skill))) {
+      Replaced("PlayerSkillSetting " + std::to_string(slot), "the skill " + std::to_string(skill), "an empty slot");
+      setting.Set(slot, -1);
+      continue;
+    }
+    setting.Set(slot, skill);
+  }
+  status->SetPlayerSkillSetting(setting);
   status->InitPlayerStatus();
-  status->CurrentLifeLoad(0, true);
-  status->CurrentManaLoad(0, true);
+
+  float life = 0;
+  if (file.TryRead("CurrentLife", life)) {
+    if (life <= 0) {
+      Replaced("CurrentLife", std::to_string(life), "10");
+      life = 10;
+    }
+    status->CurrentLifeLoad(life, false);
+  } else {
+    status->CurrentLifeLoad(0, true);
+  }
+  float mana = 0;
+  if (file.TryRead("CurrentMana", mana)) {
+    status->CurrentManaLoad(ClampFloat("CurrentMana", mana, 0, kBig), false);
+  } else {
+    status->CurrentManaLoad(0, true);
+  }
 }
 
 void SaveLoadManager::EquipmentSlotLoad() {
-  // First-start values until the progress file is read: every item at level 1 with no experience.
+  const engine::KeyValueFile& file = SaveFile().Cache();
+  const auto level = [&](const char* key, int32_t most) { return ClampInt(key, file.Read(key, int32_t{1}), 1, most); };
+  const auto exp = [&](const char* key) {
+    return ClampInt(key, file.Read(key, int32_t{0}), 0, std::numeric_limits<int32_t>::max());
+  };
   if (engine::GameObject* object = GetEngine().FindWithTag("WeaponSlot")) {
     if (WeaponSlot* weapons = object->GetComponent<WeaponSlot>()) {
-      weapons->currentSwordLevel = weapons->currentBowLevel = weapons->currentStaffLevel = 1;
-      weapons->currentSwordEXP = weapons->currentBowEXP = weapons->currentStaffEXP = 0;
-      weapons->equippedWeaponType = WeaponType::Sword;
+      weapons->currentSwordLevel = level("CurrentSwordLevel", WeaponSlot::WEAPON_MAX_LEVEL);
+      weapons->currentBowLevel = level("CurrentBowLevel", WeaponSlot::WEAPON_MAX_LEVEL);
+      weapons->currentStaffLevel = level("CurrentStaffLevel", WeaponSlot::WEAPON_MAX_LEVEL);
+      weapons->currentSwordEXP = exp("CurrentSwordEXP");
+      weapons->currentBowEXP = exp("CurrentBowEXP");
+      weapons->currentStaffEXP = exp("CurrentStaffEXP");
+      weapons->equippedWeaponType = KnownEnum("EquippedWeaponType", file.Read("EquippedWeaponType", WeaponType::Sword),
+                                              WeaponType::Sword, WeaponType::Staff, WeaponType::Sword);
       weapons->LoadComplete();
     }
   }
   if (engine::GameObject* object = GetEngine().FindWithTag("ArmorSlot")) {
     if (ArmorSlot* armors = object->GetComponent<ArmorSlot>()) {
-      armors->currentPlateLevel = armors->currentLeatherLevel = armors->currentClothLevel = 1;
-      armors->currentPlateEXP = armors->currentLeatherEXP = armors->currentClothEXP = 0;
-      armors->equippedArmorType = ArmorType::Plate;
+      armors->currentPlateLevel = level("CurrentPlateLevel", ArmorSlot::ARMOR_MAX_LEVEL);
+      armors->currentLeatherLevel = level("CurrentLeatherLevel", ArmorSlot::ARMOR_MAX_LEVEL);
+      armors->currentClothLevel = level("CurrentClothLevel", ArmorSlot::ARMOR_MAX_LEVEL);
+      armors->currentPlateEXP = exp("CurrentPlateEXP");
+      armors->currentLeatherEXP = exp("CurrentLeatherEXP");
+      armors->currentClothEXP = exp("CurrentClothEXP");
+      armors->equippedArmorType = KnownEnum("EquippedArmorType", file.Read("EquippedArmorType", ArmorType::Plate),
+                                            ArmorType::Plate, ArmorType::Cloth, ArmorType::Plate);
       armors->LoadComplete();
     }
   }
 }
 
-void SaveLoadManager::SaveData() {
-  // The sections are written once the progress file has its layout.
+void SaveLoadManager::UIUnlockLoad() {
+  const engine::KeyValueFile& file = SaveFile().Cache();
+  const std::array<UpgradeStatsMultiplierController*, 5> rows{
+      upgradeStatsMultiplierController.Get(), upgradeEquipmentMultiplierController.Get(),
+      upgradeSkillsMultiplierController.Get(), combinationMultiplierController.Get(), rareItemMultiplierController.Get()};
+  for (UpgradeStatsMultiplierController* row : rows) {
+    if (row == nullptr) continue;
+    const auto keys = row->SaveKeys();
+    row->LoadBtnIsLocked(file.Read(keys[0], true), file.Read(keys[1], true));
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Developer operations
+
+void SaveLoadManager::TestSave() {
+  engine::Log::Info("$$ ## ================== TestSave() Call ==================");
+  GameDataSave();
+  InventoryItemSave();
+  PlayerStatusManagerSave();
+  EquipmentSlotSave();
+  SaveSettings();
+  UIUnlockSave();
+  if (GPGSManager::instance != nullptr && GPGSManager::instance->GPGSLogin) {
+    GPGSManager::instance->SaveCloud();
+  } else {
+    SaveFile().Commit();
+  }
+}
+
+void SaveLoadManager::TestDeleteSaveData() {
+  // The backup goes too: a later damaged file must not bring back the deleted progress.
+  ProgressFile::Delete(GetEngine().Services().Platform().PersistentDataPath());
+  saveFile_.reset();
 }

@@ -32,10 +32,14 @@ void FolderCloudSavedGames::Folder(std::filesystem::path folder) {
 
 void FolderCloudSavedGames::Authenticate(AuthenticateCallback callback) {
   std::error_code ec;
-  const bool usable = !settings_.folder.empty() && std::filesystem::is_directory(settings_.folder, ec);
-  if (!usable) {
-    Log::Warning(settings_.folder.empty() ? "Cloud: no cloud folder is set; saves stay local"
-                                          : "Cloud: the folder " + settings_.folder.string() + " is not there; saves stay local");
+  const bool there = !settings_.folder.empty() && std::filesystem::is_directory(settings_.folder, ec);
+  const bool usable = there && ::access(settings_.folder.c_str(), W_OK) == 0;
+  if (settings_.folder.empty()) {
+    Log::Warning("Cloud: no cloud folder is set; saves stay local");
+  } else if (!there) {
+    Log::Warning("Cloud: the folder " + settings_.folder.string() + " is not there; saves stay local");
+  } else if (!usable) {
+    Log::Warning("Cloud: the folder " + settings_.folder.string() + " cannot be written; saves stay local");
   }
   answers_.Post([this, usable, asked = signInsCancelled_, callback = std::move(callback)] {
     const bool success = usable && asked == signInsCancelled_;
@@ -70,6 +74,10 @@ CloudStatus FolderCloudSavedGames::Check(const SavedGame& game, std::string_view
 void FolderCloudSavedGames::Open(std::string_view name, ConflictPolicy, OpenCallback callback) {
   SavedGame game{std::string(name), session_};
   CloudStatus status = Check(game, "open");
+  if (status == CloudStatus::Success && faults.open) {
+    Log::Error("Cloud open of \"" + game.name + "\": failed on purpose");
+    status = CloudStatus::Failed;
+  }
   if (status != CloudStatus::Success) game.session = 0;
   answers_.Post([status, game = std::move(game), callback = std::move(callback)] {
     if (callback) callback(status, game);
@@ -79,6 +87,10 @@ void FolderCloudSavedGames::Open(std::string_view name, ConflictPolicy, OpenCall
 void FolderCloudSavedGames::Read(const SavedGame& game, ReadCallback callback) {
   CloudStatus status = Check(game, "read");
   std::string data, why;
+  if (status == CloudStatus::Success && faults.read) {
+    Log::Error("Cloud read of \"" + game.name + "\": failed on purpose");
+    status = CloudStatus::Failed;
+  }
   if (status == CloudStatus::Success && SafeFile::ReadAll(PathOf(game), data, why) == SafeFile::ReadResult::Failed) {
     Log::Error("Cloud read of " + PathOf(game).string() + ": " + why);
     status = CloudStatus::Failed;
@@ -91,6 +103,10 @@ void FolderCloudSavedGames::Read(const SavedGame& game, ReadCallback callback) {
 void FolderCloudSavedGames::Commit(const SavedGame& game, std::string data, CommitCallback callback) {
   CloudStatus status = Check(game, "commit");
   std::string why;
+  if (status == CloudStatus::Success && faults.commit) {
+    Log::Error("Cloud commit of \"" + game.name + "\": failed on purpose");
+    status = CloudStatus::Failed;
+  }
   if (status == CloudStatus::Success && !SafeFile::WriteAtomically(PathOf(game), data, why)) {
     Log::Error("Cloud commit to " + PathOf(game).string() + ": " + why);
     status = CloudStatus::Failed;

@@ -7,7 +7,7 @@
 namespace engine {
 
 /// Saved games as files in a folder the player names (a synced folder, say). With no folder
-/// named, or one that does not exist, sign-in fails and every other call answers failure, so the
+/// named, or one that does not exist or cannot be written, sign-in fails and every other call answers failure, so the
 /// game stays local. A folder holds one copy of each game, so there are no conflicts to resolve.
 class FolderCloudSavedGames : public CloudSavedGames {
  public:
@@ -17,7 +17,16 @@ class FolderCloudSavedGames : public CloudSavedGames {
     std::string playerName;        // empty: the user name of the system
   };
 
+  /// Steps told to fail, as a lost connection would; for tests.
+  struct Faults {
+    bool open = false;
+    bool read = false;
+    bool commit = false;
+  };
+
   explicit FolderCloudSavedGames(Settings settings = {});
+
+  Faults faults;
 
   /// Names the folder; changing it signs the player out (and fails a sign-in in flight).
   void Folder(std::filesystem::path folder);

@@ -9,6 +9,7 @@
 #include <set>
 
 #include "platform/Log.hpp"
+#include "platform/storage/Checksum.hpp"
 
 namespace engine {
 
@@ -18,8 +19,20 @@ namespace {
 using Json = nlohmann::json;
 
 constexpr std::string_view FORMAT = "sealkeep-kv";
-constexpr int VERSION = 1;
+// Version 2 carries a checksum of everything from the entries on; version 1 files, which have none,
+// are still read.
+constexpr int VERSION = 2;
+constexpr int OLDEST_VERSION = 1;
 constexpr std::string_view CORRUPT_SUFFIX = ".corrupt";
+constexpr std::string_view ENTRIES_MARK = "\"entries\":";
+
+std::string ChecksumText(std::string_view fromEntries) {
+  static constexpr char digits[] = "0123456789abcdef";
+  uint64_t sum = Checksum(fromEntries);
+  std::string hex(16, '0');
+  for (int i = 15; i >= 0; --i, sum >>= 4) hex[static_cast<size_t>(i)] = digits[sum & 15];
+  return hex;
+}
 
 bool IsUtf8(std::string_view text) {
   try {
@@ -163,7 +176,8 @@ std::string KeyValueFile::TypeName(const Value& value) {
 struct KeyValueFile::Document {
   static Json EntryToJson(const Value& value);
   static std::optional<Value> ParseEntry(const Json& entry);
-  static bool Parse(const Json& document, Cache& out, std::string& why, std::vector<std::string>& dropped);
+  static bool Parse(const Json& document, std::string_view text, Cache& out, std::string& why,
+                    std::vector<std::string>& dropped);
 };
 
 Json KeyValueFile::Document::EntryToJson(const Value& value) {
@@ -198,11 +212,21 @@ std::optional<KeyValueFile::Value> KeyValueFile::Document::ParseEntry(const Json
   return std::nullopt;
 }
 
-bool KeyValueFile::Document::Parse(const Json& document, Cache& out, std::string& why,
+bool KeyValueFile::Document::Parse(const Json& document, std::string_view text, Cache& out, std::string& why,
                                    std::vector<std::string>& dropped) {
-  if (!document.is_object() || document.value("format", "") != FORMAT || document.value("version", 0) != VERSION) {
-    why = "not a key-value document of version " + std::to_string(VERSION);
+  const int version = document.is_object() ? document.value("version", 0) : 0;
+  if (!document.is_object() || document.value("format", "") != FORMAT || version < OLDEST_VERSION ||
+      version > VERSION) {
+    why = "not a key-value document of version " + std::to_string(OLDEST_VERSION) + " to " + std::to_string(VERSION);
     return false;
+  }
+  if (version >= 2) {
+    const size_t entries = text.find(ENTRIES_MARK);
+    const std::string stored = document.value("checksum", "");
+    if (entries == std::string_view::npos || stored != ChecksumText(text.substr(entries))) {
+      why = "the checksum does not match the content";
+      return false;
+    }
   }
   if (!document.contains("entries") || !document.at("entries").is_object()) {
     why = "no entries";
@@ -223,13 +247,15 @@ bool KeyValueFile::Document::Parse(const Json& document, Cache& out, std::string
 
 // One entry per line: short enough for the cloud copy, easy to read and to compare.
 std::string KeyValueFile::Text() const {
-  std::string text = "{\"format\":\"" + std::string(FORMAT) + "\",\"version\":" + std::to_string(VERSION) + ",\"entries\":{";
+  std::string entries = std::string(ENTRIES_MARK) + "{";
   const char* separator = "\n";
   for (const auto& [key, value] : cache_) {
-    text += separator + Json(key).dump(-1, ' ', false) + ":" + Document::EntryToJson(value).dump(-1, ' ', false);
+    entries += separator + Json(key).dump(-1, ' ', false) + ":" + Document::EntryToJson(value).dump(-1, ' ', false);
     separator = ",\n";
   }
-  return text + "\n}}\n";
+  entries += "\n}}\n";
+  return "{\"format\":\"" + std::string(FORMAT) + "\",\"version\":" + std::to_string(VERSION) + ",\"checksum\":\"" +
+         ChecksumText(entries) + "\"," + entries;
 }
 
 namespace {
@@ -264,7 +290,7 @@ class RepeatedKeys {
 bool KeyValueFile::Parse(std::string_view text, Cache& out, std::string& why, std::vector<std::string>& dropped) {
   // A field of the wrong JSON type makes the library throw; that is one more way to be corrupt.
   try {
-    return Document::Parse(Json::parse(text, RepeatedKeys(dropped)), out, why, dropped);
+    return Document::Parse(Json::parse(text, RepeatedKeys(dropped)), text, out, why, dropped);
   } catch (const Json::exception& e) {
     why = e.what();
     return false;
@@ -297,17 +323,20 @@ bool KeyValueFile::LoadText(std::string_view text) {
 
 bool KeyValueFile::Load() {
   cache_.clear();
+  state_ = LoadState::Refused;
   if (!valid_) return false;
   std::string text, why;
   switch (SafeFile::ReadAll(path_, text, why, MAX_FILE_BYTES)) {
     case SafeFile::ReadResult::Missing:
       saveBlocked_ = false;
+      state_ = LoadState::Missing;
       return true;
     case SafeFile::ReadResult::TooLarge:
       return SetAside(why);
     case SafeFile::ReadResult::Failed:
       Log::Error("KeyValueFile: cannot read " + path_.string() + " (" + why + "); it will not be saved over");
       saveBlocked_ = true;
+      state_ = LoadState::Unreadable;
       return false;
     case SafeFile::ReadResult::Ok:
       break;
@@ -316,6 +345,7 @@ bool KeyValueFile::Load() {
   if (Parse(text, cache_, why, dropped)) {
     LogDropped(dropped);
     saveBlocked_ = false;
+    state_ = LoadState::Loaded;
     return true;
   }
   cache_.clear();
@@ -323,6 +353,7 @@ bool KeyValueFile::Load() {
 }
 
 bool KeyValueFile::SetAside(const std::string& why) {
+  state_ = LoadState::Unreadable;
   std::string moveWhy;
   const std::filesystem::path aside = SafeFile::MoveAside(path_, CORRUPT_SUFFIX, moveWhy);
   if (aside.empty()) {
@@ -334,6 +365,8 @@ bool KeyValueFile::SetAside(const std::string& why) {
   Log::Error("KeyValueFile: " + path_.string() + " cannot be parsed (" + why + "); kept as " + aside.string() +
              ", starting empty");
   saveBlocked_ = false;
+  state_ = LoadState::SetAside;
+  setAsideAs_ = aside;
   return false;
 }
 

@@ -37,7 +37,8 @@ concept KeyValueType = std::same_as<T, int32_t> || std::same_as<T, float> || std
 /// A file of typed values under string keys, read into a cache on opening and written back whole
 /// by `Save`. Reads and writes touch only the cache. A save replaces the file in one step, so a
 /// crash leaves either the old or the new file; a file that cannot be parsed is moved aside to
-/// "<name>.corrupt" and the cache starts empty, so it is never overwritten unseen.
+/// "<name>.corrupt" and the cache starts empty, so it is never overwritten unseen. The text carries
+/// a format version and a checksum, so a torn or altered file is told from a good one.
 class KeyValueFile {
  public:
   /// A file larger than this is not read but set aside like a corrupt one: no real file comes
@@ -48,8 +49,20 @@ class KeyValueFile {
   /// refused with an error: the cache stays empty and nothing is ever written.
   KeyValueFile(std::filesystem::path directory, std::string name);
 
+  /// What the last `Load` found.
+  enum class LoadState {
+    Refused,     // the name was refused
+    Missing,     // no file: an empty cache
+    Loaded,      // a whole document
+    SetAside,    // a damaged file, moved to `SetAsideAs()`
+    Unreadable,  // a file that could neither be read nor moved; it is never saved over
+  };
+
   /// False when the name was refused.
   bool IsValid() const { return valid_; }
+  LoadState State() const { return state_; }
+  /// Where the last damaged file went; empty when none was moved.
+  const std::filesystem::path& SetAsideAs() const { return setAsideAs_; }
   const std::filesystem::path& Path() const { return path_; }
 
   /// The value under `key`, or `defaultValue` when absent or of another type (which logs a warning).
@@ -154,6 +167,8 @@ class KeyValueFile {
   // Set while a file exists that could neither be read nor moved aside: saving would destroy it.
   bool saveBlocked_ = false;
   WriteFault nextFault_ = WriteFault::None;
+  LoadState state_ = LoadState::Refused;
+  std::filesystem::path setAsideAs_;
   Cache cache_;
 };
 

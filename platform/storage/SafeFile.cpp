@@ -176,6 +176,34 @@ bool SafeFile::WriteAtomically(const std::filesystem::path& path, std::string_vi
   return true;
 }
 
+bool SafeFile::CopyAtomically(const std::filesystem::path& from, const std::filesystem::path& to, std::string& why,
+                              bool syncFolder) {
+  struct stat source {};
+  if (::stat(from.c_str(), &source) != 0 || !S_ISREG(source.st_mode)) {
+    why = "no regular file at " + from.string();
+    return false;
+  }
+  // The link gets a temporary name first, so the old copy at `to` stays until the rename.
+  std::string temp = TempTemplate(to).string();
+  const int fd = ::mkstemp(temp.data());
+  if (fd >= 0) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    if (::link(from.c_str(), temp.c_str()) == 0) {
+      if (::rename(temp.c_str(), to.c_str()) == 0) {
+        // Renaming onto another link of the same file does nothing and leaves the name behind.
+        ::unlink(temp.c_str());
+        if (syncFolder) SyncDirectory(to.parent_path().empty() ? std::filesystem::path(".") : to.parent_path());
+        return true;
+      }
+      ::unlink(temp.c_str());
+    }
+  }
+  std::string bytes;
+  if (ReadAll(from, bytes, why) != ReadResult::Ok) return false;
+  return WriteAtomically(to, bytes, why);
+}
+
 std::filesystem::path SafeFile::MoveAside(const std::filesystem::path& path, std::string_view suffix,
                                           std::string& why) {
   const std::string base = path.string() + std::string(suffix);

@@ -35,6 +35,12 @@ class SafeFile {
   /// never replaced.
   static bool WriteAtomically(const std::filesystem::path& path, std::string_view bytes, std::string& why,
                               WriteFault fault = WriteFault::None);
+  /// Replaces the file at `to` with the content of the file at `from` in one step; `from` stays.
+  /// A hard link is tried first, so no byte is copied; where links are refused the bytes are
+  /// copied with `WriteAtomically`. False when `from` cannot be read or `to` cannot be replaced.
+  /// `syncFolder` false leaves the folder's sync to a write that follows in the same folder.
+  static bool CopyAtomically(const std::filesystem::path& from, const std::filesystem::path& to, std::string& why,
+                             bool syncFolder = true);
   /// Renames `path` to the first free name of "<path><suffix>", "<path><suffix>.1", ...; returns
   /// the new path, or an empty one on failure.
   static std::filesystem::path MoveAside(const std::filesystem::path& path, std::string_view suffix,
