@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 
@@ -145,7 +146,20 @@ INSTANTIATE_TEST_SUITE_P(Settings, SoundLoadTest,
                          ::testing::Values(LoadCase{"nothing", 1.0f, 0.0f, 0.5f, -6.0206f, 0.0f, false, false, false},
                                            LoadCase{"music muted", 0.0001f, -80.0f, 0.5f, -6.0206f, 0.0f, false, true, false},
                                            LoadCase{"effects 0.25", 1.0f, 0.0f, 0.25f, -12.0412f, 0.0f, false, false, false},
-                                           LoadCase{"master muted", 0.6f, -4.437f, 0.5f, -6.0206f, -80.0f, true, true, true}));
+                                           LoadCase{"master muted", 0.6f, -4.437f, 0.5f, -6.0206f, -80.0f, true, true, true}),
+                         [](const ::testing::TestParamInfo<LoadCase>& info) {
+                           std::string name;
+                           bool upper = true;
+                           for (const char* c = info.param.stored; *c != '\0'; ++c) {
+                             if (std::isalnum(static_cast<unsigned char>(*c)) == 0) {
+                               upper = true;
+                               continue;
+                             }
+                             name += upper ? static_cast<char>(std::toupper(static_cast<unsigned char>(*c))) : *c;
+                             upper = false;
+                           }
+                           return name;
+                         });
 
 TEST_F(SoundFixture, StoredMutedMusicUnmutesToTheDefaultVolumeNotTheMinimum) {
   {
