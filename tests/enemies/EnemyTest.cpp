@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/EnemyPrefabs.hpp"
+#include "combat/DamagePopup.hpp"
 #include "combat/PlayerCharacter.hpp"
 #include "enemies/Enemy.hpp"
 #include "enemies/EnemyManager.hpp"
@@ -18,6 +20,7 @@
 #include "platform/Log.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/TextMesh.hpp"
 #include "platform/render/CameraView.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Slider.hpp"
@@ -469,6 +472,23 @@ TEST_F(EnemyFixture, HitsApplyColourBuffDefenceAndCriticalHits) {
                                                           << " crit " << c.critChance << " hit " << c.hit;
     ClearField();
   }
+}
+
+TEST_F(EnemyFixture, AHitBeyondEveryRangeKillsAndANaNHitDoesNothing) {
+  StartLevel(1, {1});
+  Spawn();
+  Enemy* enemy = OnSpots()[0];
+  enemy->maxHealth = enemy->currentHealth = 100;
+  enemy->EnemyTakeDamage(ColorType::Red, std::numeric_limits<float>::quiet_NaN());
+  EXPECT_FLOAT_EQ(enemy->currentHealth, 100);
+  EXPECT_TRUE(enemy->isAlive);
+  if (auto* popup = engine.FindObjectOfType<DamagePopup>(true); popup != nullptr && popup->textMesh != nullptr) {
+    EXPECT_EQ(popup->textMesh->text, "0");
+  }
+
+  enemy->EnemyTakeDamage(ColorType::Red, std::numeric_limits<float>::max());
+  EXPECT_FALSE(enemy->isAlive) << "a NaN hit before must not have made the enemy unkillable";
+  EXPECT_LT(enemy->currentHealth, 0);
 }
 
 TEST_F(EnemyFixture, LifeBarShowsLifeCutDownToTheHundredth) {
