@@ -475,6 +475,19 @@ TEST_F(EnemyFixture, HitsApplyColourBuffDefenceAndCriticalHits) {
 }
 
 TEST_F(EnemyFixture, AHitBeyondEveryRangeKillsAndANaNHitDoesNothing) {
+  prefabs->damagePopupTemplate = [](engine::GameObject& root) {
+    root.GetScene().CreateObject("Text", &root).AddComponent<engine::TextMesh>();
+    root.AddComponent<DamagePopup>();
+  };
+  const auto lastShown = [this] {
+    std::string text = "none";
+    for (const auto& root : engine.scenes.ActiveScene()->Roots()) {
+      if (auto* popup = root->GetComponent<DamagePopup>(); popup != nullptr && popup->textMesh != nullptr) {
+        text = popup->textMesh->text;
+      }
+    }
+    return text;
+  };
   StartLevel(1, {1});
   Spawn();
   Enemy* enemy = OnSpots()[0];
@@ -482,13 +495,12 @@ TEST_F(EnemyFixture, AHitBeyondEveryRangeKillsAndANaNHitDoesNothing) {
   enemy->EnemyTakeDamage(ColorType::Red, std::numeric_limits<float>::quiet_NaN());
   EXPECT_FLOAT_EQ(enemy->currentHealth, 100);
   EXPECT_TRUE(enemy->isAlive);
-  if (auto* popup = engine.FindObjectOfType<DamagePopup>(true); popup != nullptr && popup->textMesh != nullptr) {
-    EXPECT_EQ(popup->textMesh->text, "0");
-  }
+  EXPECT_EQ(lastShown(), "0");
 
   enemy->EnemyTakeDamage(ColorType::Red, std::numeric_limits<float>::max());
   EXPECT_FALSE(enemy->isAlive) << "a NaN hit before must not have made the enemy unkillable";
   EXPECT_LT(enemy->currentHealth, 0);
+  EXPECT_EQ(lastShown(), std::to_string(std::numeric_limits<long long>::max()));
 }
 
 TEST_F(EnemyFixture, LifeBarShowsLifeCutDownToTheHundredth) {
