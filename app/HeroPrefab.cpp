@@ -183,6 +183,8 @@ SpriteRenderer& EffectPicture(GameObject& object, const char* layer, int order) 
 void BuildSkillEffects(engine::Scene& scene, GameObject& root, PlayerCharacter& hero) {
   GameObject& body = Part(scene, "BodyEffect", root, {0, 0});
   EffectPicture(body, kCharacterLayer, -1);
+  // Thrust's strike, at sword height; its clip pushes it forward along x at each thrust.
+  EffectPicture(Part(scene, "Strike", body, {0.5f, 0.55f}), "Effect", 0);
   hero.bodyEffectAnimator = EffectAnimator(scene, body, "HeroBodyEffect");
 
   GameObject& skill = Part(scene, "SkillEffect", root, {0, 0});

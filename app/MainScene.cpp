@@ -16,6 +16,7 @@
 #include "app/RareItemsLayout.hpp"
 #include "app/SealStoneLayout.hpp"
 #include "app/SettingsWindowLayout.hpp"
+#include "app/SkillLevelsOverview.hpp"
 #include "app/SkillScreenLayout.hpp"
 #include "app/UpgradeTabsLayout.hpp"
 #include "combat/PlayerCharacter.hpp"
@@ -306,6 +307,18 @@ RareItemTabController* AddItemScreens(engine::Scene& scene, const MainSceneConte
 }
 
 /// The x1/x10/x100 rows of the five upgrade screens, each handing its choice to its screen.
+/// The skills page of the upgrade screen, whose columns open the skills list on their family.
+void AddSkillOverview(engine::Scene& scene, const MainScreenLayout& layout, const SkillScreenLayout& skills) {
+  SkillLevelsOverview* overview = AddSkillLevelsOverview(scene, layout, skills.entries);
+  if (overview == nullptr) return;
+  overview->openFamily = [panels = layout.tabBar->GetComponent<UIPanelController>(),
+                          pager = layout.screens[UIPanelController::SKILL_PANEL]->gameObject().GetComponent<NestedScrollManager>()](
+                             int family) {
+    if (panels != nullptr) panels->SwitchPanel(UIPanelController::SKILL_PANEL);
+    if (pager != nullptr) pager->TabClick(family);
+  };
+}
+
 MultiplierRows AddMultipliers(engine::Scene& scene, const MainScreenLayout& layout, const UpgradeTabsLayout& upgradeTabs,
                               const SkillScreenLayout& skills, RareItemTabController* rareTab) {
   const MultiplierRows rows = AddMultiplierRows(scene, layout);
@@ -353,6 +366,7 @@ void BuildMainScene(engine::Scene& scene, const MainSceneContent& content) {
   if (content.gearTally != nullptr) content.gearTally->Follow(*upgradeTabs.statusTab, *upgradeTabs.equipmentTab);
   RareItemTabController* rareTab = AddItemScreens(scene, content, layout, inventory);
   const MultiplierRows rows = AddMultipliers(scene, layout, upgradeTabs, skills, rareTab);
+  AddSkillOverview(scene, layout, skills);
   AddBattle(scene, content, layout, gameManager, skills, upgradeTabs);
   AddSaves(scene, rows);
   // Beside a play script the stand-in only uses the skills, and only when asked to.

@@ -333,6 +333,8 @@ void BuildUpgradeScreen(const Builder& b, GameObject& screen, MainScreenLayout::
                              {0, kTabHeight + 8, kScreenWidth, kScreenHeight - kTabHeight - 8});
     tabs.pages[i] = &page.AddComponent<engine::CanvasGroup>();
     tabs.pages[i]->SetShown(i == 0);
+    // The tabs switch opacity and input only, so a page built hidden must stay interactable.
+    tabs.pages[i]->interactable = true;
   }
 }
 

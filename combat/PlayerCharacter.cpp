@@ -31,6 +31,7 @@
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/tween/Ease.hpp"
 #include "platform/tween/TweenShortcuts.hpp"
+#include "platform/Math.hpp"
 #include "presentation/LocalizationManager.hpp"
 #include "presentation/SoundManager.hpp"
 #include "progression/ArmorSlot.hpp"
@@ -513,7 +514,7 @@ void PlayerCharacter::SkillTrigger(SkillSettingSlot& skillSettingSlot) {
   if (weapon != nullptr && WeaponRefuses(weapon->equippedWeaponType, k)) return ShowSkillRefusal("need_weapon_change");
   const float mana = PlayerStatusManager::instance != nullptr ? PlayerStatusManager::instance->CurrentMana : 0.0f;
   if (!(mana >= info.manaCost)) return ShowSkillRefusal("not_enough_mana");
-  manaCost = static_cast<int32_t>(std::nearbyint(info.manaCost));
+  manaCost = engine::math::SaturatingCast<int32_t>(std::nearbyint(info.manaCost));
   if (info.manaStoneCost != 0) {
     if (ManaStoneStack(info.manaStoneCost) == nullptr) {
       // Nothing may stay recorded from a refused trigger.

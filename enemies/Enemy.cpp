@@ -22,6 +22,7 @@
 #include "platform/tween/TweenShortcuts.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Slider.hpp"
+#include "platform/Math.hpp"
 #include "presentation/SoundManager.hpp"
 #include "progression/PlayerStatusManager.hpp"
 
@@ -55,7 +56,7 @@ constexpr float BIG_DROP_DELAY = 1.5f;
 constexpr int32_t MEDIUM_QTY = 10;
 constexpr int32_t LARGE_QTY = 100;
 
-int RoundHalfEven(float value) { return static_cast<int>(std::nearbyint(value)); }
+int RoundHalfEven(float value) { return engine::math::RoundToInt(value); }
 
 /// An integer draw in [1, n + 1) that comes out as n.
 bool OneIn(engine::Random& random, int n) { return random.Range(1, n + 1) == n; }
@@ -304,9 +305,11 @@ void Enemy::EnemyTakeDamage(ColorType playerAttackColorType, float playerDamage)
 
   const bool critical = x <= criticalChance * 0.01f;
   // Halves go to the even neighbour under the default rounding mode.
-  const float shown = std::nearbyint(critical ? d * criticalFactor : d);
+  const float rounded = std::nearbyint(critical ? d * criticalFactor : d);
+  // A NaN hit would leave a NaN life that no later blow brings to zero.
+  const float shown = std::isnan(rounded) ? 0.0f : rounded;
   if (popup != nullptr) {
-    popup->Setup(std::to_string(static_cast<long long>(shown)), playerAttackColorType, critical, false, result);
+    popup->Setup(std::to_string(engine::math::SaturatingCast<long long>(shown)), playerAttackColorType, critical, false, result);
   }
   ChangeCurrentHealth(shown, false);
   if (EnemyManager* manager = EnemyManager::instance) manager->enemyDamaged.Invoke(shown);

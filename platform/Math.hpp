@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
+#include <type_traits>
 
 namespace engine {
 
@@ -62,9 +64,19 @@ constexpr Vector3 Lerp(Vector3 a, Vector3 b, float t) {
   return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t)};
 }
 constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)}; }
-/// Nearest whole number, exact halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
-inline int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
-inline int RoundToInt(double v) { return static_cast<int>(std::nearbyint(v)); }
+/// `v` truncated towards zero and held to Int's range, NaN giving 0: a plain conversion of a value
+/// beyond the range is undefined, and figures that grow without bound get there.
+template <typename Int>
+constexpr Int SaturatingCast(double v) {
+  static_assert(std::is_integral_v<Int>);
+  if (v != v) return 0;
+  if (v >= static_cast<double>(std::numeric_limits<Int>::max())) return std::numeric_limits<Int>::max();
+  if (v <= static_cast<double>(std::numeric_limits<Int>::min())) return std::numeric_limits<Int>::min();
+  return static_cast<Int>(v);
+}
+/// Nearest whole number, exact halves to the even neighbour (2.5 -> 2, 3.5 -> 4), held to int's range.
+inline int RoundToInt(float v) { return SaturatingCast<int>(std::nearbyint(v)); }
+inline int RoundToInt(double v) { return SaturatingCast<int>(std::nearbyint(v)); }
 /// Nearest whole number with a decimal half going to the even neighbour. Single-precision inputs
 /// such as 0.3f x 25 land a hair off 7.5, so a value within a few float steps of a half counts as
 /// that half; every other value rounds as it is.

@@ -182,7 +182,7 @@ bool PlayerStatusManager::ChangeCurrentLife(int diff, bool isAddition) {
   return true;
 }
 
-void PlayerStatusManager::SetZeroToFullLife() { ChangeCurrentLife(static_cast<int>(std::trunc(maxLife)), true); }
+void PlayerStatusManager::SetZeroToFullLife() { ChangeCurrentLife(engine::math::SaturatingCast<int>(std::trunc(maxLife)), true); }
 
 void PlayerStatusManager::LevelClearAddLife() { RefillWithPulse(0.5f); }
 
@@ -199,7 +199,7 @@ void PlayerStatusManager::RefillWithPulse(float fraction) {
         },
         this, true);
   }
-  ChangeCurrentLife(static_cast<int>(std::trunc(maxLife * fraction)), true);
+  ChangeCurrentLife(engine::math::SaturatingCast<int>(std::trunc(maxLife * fraction)), true);
 }
 
 void PlayerStatusManager::ChangeCurrentMana(int diff, bool isAddition) {
@@ -214,7 +214,7 @@ void PlayerStatusManager::ChangeCurrentMana(int diff, bool isAddition) {
 
 void PlayerStatusManager::CurrentLifeLoad(float loadedLife, bool isMaxLife) {
   if (isMaxLife) {
-    ChangeCurrentLife(static_cast<int>(std::trunc(maxLife)), true);
+    ChangeCurrentLife(engine::math::SaturatingCast<int>(std::trunc(maxLife)), true);
     return;
   }
   CurrentLife = loadedLife;
@@ -223,7 +223,7 @@ void PlayerStatusManager::CurrentLifeLoad(float loadedLife, bool isMaxLife) {
 
 void PlayerStatusManager::CurrentManaLoad(float loadedMana, bool isMaxMana) {
   if (isMaxMana) {
-    ChangeCurrentMana(static_cast<int>(std::trunc(maxMana)), true);
+    ChangeCurrentMana(engine::math::SaturatingCast<int>(std::trunc(maxMana)), true);
     return;
   }
   CurrentMana = loadedMana;
@@ -249,7 +249,7 @@ engine::Routine PlayerStatusManager::ManaRegen() {
     co_await *manaRegenWait;
     if (CurrentMana < maxMana) {
       const float bonus = GameManager::instance != nullptr ? GameManager::instance->gameData.AdditionalManaRegen : 0.0f;
-      ChangeCurrentMana(static_cast<int>(std::ceil(maxMana * (baseManaRegen + bonus))), true);
+      ChangeCurrentMana(engine::math::SaturatingCast<int>(std::ceil(maxMana * (baseManaRegen + bonus))), true);
     }
   }
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "progression/PlayerStatusManager.hpp"
+#include "platform/Math.hpp"
 
 float SkillInfo::CoodownRate() const {
   if (maxCooldown <= 0) return 0;
@@ -40,7 +41,7 @@ float SkillInfo::SkillDamage(float multiplier, float attributeDamage, int32_t ba
 int32_t SkillInfo::UpgradeCost(float baseCost, float growth, int32_t level) {
   // Single precision on purpose: the float overload of pow, not the double one.
   const float cost = baseCost * std::pow(growth, static_cast<float>(level));
-  return static_cast<int32_t>(std::nearbyint(cost));
+  return engine::math::SaturatingCast<int32_t>(std::nearbyint(cost));
 }
 
 bool IsSupportSkill(int32_t skillKey) {

@@ -12,6 +12,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "platform/Math.hpp"
 #include "presentation/LocalizationManager.hpp"
 #include "presentation/SoundManager.hpp"
 #include "progression/PlayerStatusManager.hpp"
@@ -40,7 +41,7 @@ void SetText(engine::Text* label, const std::string& text) {
   if (label != nullptr) label->text = text;
 }
 
-std::string Whole(float value) { return std::to_string(static_cast<long long>(value)); }
+std::string Whole(float value) { return std::to_string(engine::math::SaturatingCast<long long>(value)); }
 
 }  // namespace
 

@@ -273,10 +273,29 @@ TEST_F(MainSceneFixture, UpgradeTabsSwitchTheirPages) {
       const std::string at = std::string("Screens/UpgradeScreen/") + tabs[i];
       const engine::CanvasGroup& page = Part<engine::CanvasGroup>(at + "Page");
       EXPECT_EQ(page.alpha == 1 && page.blocksRaycasts, i == tapped) << tabs[i] << " after " << tabs[tapped];
+      if (i == tapped) {
+        for (const engine::Button* button : page.gameObject().GetComponentsInChildren<engine::Button>()) {
+          if (button->interactable) {
+            EXPECT_TRUE(button->IsInteractable()) << tabs[i] << " " << button->gameObject().name;
+          }
+        }
+      }
       const auto& look = Part<engine::Image>(at + "TabButton").sprite;
       ASSERT_TRUE(look);
       EXPECT_EQ(look->name, i == tapped ? "ui_tab_frame_selected" : "ui_tab_frame") << tabs[i];
     }
+  }
+}
+
+TEST_F(MainSceneFixture, ASkillFamilyOnTheUpgradeScreenOpensItsPageOfTheSkillsList) {
+  LoadMainScene();
+  const char* families[] = {"Str", "Dex", "Int", "Sup"};
+  for (int family : {2, 0, 3}) {
+    TapAndStep(MainTab(UIPanelController::UPGRADE_PANEL));
+    TapAndStep(Part<engine::Button>("Screens/UpgradeScreen/SkillsTabButton"));
+    TapAndStep(Part<engine::Button>(std::string("Screens/UpgradeScreen/SkillsPage/") + families[family] + "Column"));
+    EXPECT_EQ(Only<UIPanelController>().currentPanelIdx, UIPanelController::SKILL_PANEL) << families[family];
+    EXPECT_EQ(Only<NestedScrollManager>().targetIndex, family) << families[family];
   }
 }
 

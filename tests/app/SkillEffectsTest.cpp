@@ -164,7 +164,7 @@ TEST_P(SkillEffects, TheSkillReachesTheEnemiesAndEndsByItself) {
 
 INSTANTIATE_TEST_SUITE_P(
     EverySkill, SkillEffects,
-    ::testing::Values(SkillCase{"Thrust", SkillId::Thrust, 3, 0.3f}, SkillCase{"SwordBeam", SkillId::SwordBeam, 3, 0.5f},
+    ::testing::Values(SkillCase{"Thrust", SkillId::Thrust, 3, 0.35f}, SkillCase{"SwordBeam", SkillId::SwordBeam, 3, 0.5f},
                       SkillCase{"ChargeAttack", SkillId::ChargeAttack, 3, 0.82f},
                       SkillCase{"DoubleShot", SkillId::DoubleShot, 4, 0.55f},
                       SkillCase{"ChargeShot", SkillId::ChargeShot, 4, 1.0f},

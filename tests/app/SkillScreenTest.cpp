@@ -26,6 +26,7 @@
 #include "platform/ui/Text.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "presentation/LocalizationManager.hpp"
+#include "monetization/UpgradeStatsMultiplierController.hpp"
 #include "presentation/SoundManager.hpp"
 #include "progression/PlayerStatusManager.hpp"
 #include "skills/SkillInfo.hpp"
@@ -186,6 +187,42 @@ TEST_F(SkillScreenFixture, APlayerLevelsASkillUnlocksASlotAndEquipsASkill) {
   Press(Slot(4).gameObject(), 61);
   Settle();
   Picture("skill_choice_support");
+}
+
+// The upgrade screen's skills page lists every skill once, following the list's own entries, and
+// its multiplier sets how many levels one press of the list buys.
+TEST_F(SkillScreenFixture, TheUpgradeSkillsPageShowsEachSkillsLevelAndSetsTheLevelUpMultiplier) {
+  Stack(ItemIndex::RedOrb).AddStacks(5000);
+  Tap(Find("TabBar/TabButton1"));
+  Tap(Find("Screens/UpgradeScreen/SkillsTabButton"));
+  Settle(5);
+  const auto level = [&](int id) -> std::string {
+    for (const char* column : {"StrColumn", "DexColumn", "IntColumn", "SupColumn"}) {
+      const std::string at = "Screens/UpgradeScreen/SkillsPage/" + std::string(column) + "/Skill" + std::to_string(id);
+      if (canvas->Find(at) != nullptr) return Find(at + "/Level").GetComponent<engine::Text>()->text;
+    }
+    return "missing";
+  };
+  EXPECT_EQ(level(801), "Lv 1");
+  EXPECT_EQ(level(802), "Lv -");
+  EXPECT_EQ(level(816), "Lv 1");
+  for (const SkillSlot* entry : canvas->GetComponentsInChildren<SkillSlot>(true)) EXPECT_NE(level(entry->skillKey), "missing");
+  EXPECT_EQ(Find("Screens/UpgradeScreen/SkillsPage").GetComponentsInChildren<SkillSlot>().size(), 0u)
+      << "a second entry per skill would be read in place of the list's";
+
+  Find("Screens/UpgradeScreen/SkillsPage/SkillsMultiplier").GetComponent<UpgradeSkillsMultiplierController>()->LoadBtnIsLocked(false, true);
+  Tap(Find("Screens/UpgradeScreen/SkillsPage/SkillsMultiplier/Multiplierx10"));
+  Settle(5);
+  Picture("upgrade_skills");
+  SkillSlot& thrust = *Find("Screens/SkillScreen/PageView/Content/StrPage/SkillSlot801").GetComponent<SkillSlot>();
+  Tap(Find("Screens/UpgradeScreen/SkillsPage/StrColumn"));
+  Settle(60);
+  Tap(Find("Screens/SkillScreen/PageView/Content/StrPage/SkillSlot801/SkillUpButton"));
+  const int bought = thrust.skillLevel;
+  EXPECT_EQ(bought, 11);
+  Tap(Find("TabBar/TabButton1"));
+  Settle(2);
+  EXPECT_EQ(level(801), "Lv " + std::to_string(bought));
 }
 
 // A buff tapped in battle joins the panel over the battle with its own picture; the cover grows

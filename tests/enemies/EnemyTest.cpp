@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/EnemyPrefabs.hpp"
+#include "combat/DamagePopup.hpp"
 #include "combat/PlayerCharacter.hpp"
 #include "enemies/Enemy.hpp"
 #include "enemies/EnemyManager.hpp"
@@ -18,6 +20,7 @@
 #include "platform/Log.hpp"
 #include "platform/animation/Animator.hpp"
 #include "platform/render/Camera.hpp"
+#include "platform/render/TextMesh.hpp"
 #include "platform/render/CameraView.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Slider.hpp"
@@ -469,6 +472,35 @@ TEST_F(EnemyFixture, HitsApplyColourBuffDefenceAndCriticalHits) {
                                                           << " crit " << c.critChance << " hit " << c.hit;
     ClearField();
   }
+}
+
+TEST_F(EnemyFixture, AHitBeyondEveryRangeKillsAndANaNHitDoesNothing) {
+  prefabs->damagePopupTemplate = [](engine::GameObject& root) {
+    root.GetScene().CreateObject("Text", &root).AddComponent<engine::TextMesh>();
+    root.AddComponent<DamagePopup>();
+  };
+  const auto lastShown = [this] {
+    std::string text = "none";
+    for (const auto& root : engine.scenes.ActiveScene()->Roots()) {
+      if (auto* popup = root->GetComponent<DamagePopup>(); popup != nullptr && popup->textMesh != nullptr) {
+        text = popup->textMesh->text;
+      }
+    }
+    return text;
+  };
+  StartLevel(1, {1});
+  Spawn();
+  Enemy* enemy = OnSpots()[0];
+  enemy->maxHealth = enemy->currentHealth = 100;
+  enemy->EnemyTakeDamage(ColorType::Red, std::numeric_limits<float>::quiet_NaN());
+  EXPECT_FLOAT_EQ(enemy->currentHealth, 100);
+  EXPECT_TRUE(enemy->isAlive);
+  EXPECT_EQ(lastShown(), "0");
+
+  enemy->EnemyTakeDamage(ColorType::Red, std::numeric_limits<float>::max());
+  EXPECT_FALSE(enemy->isAlive) << "a NaN hit before must not have made the enemy unkillable";
+  EXPECT_LT(enemy->currentHealth, 0);
+  EXPECT_EQ(lastShown(), std::to_string(std::numeric_limits<long long>::max()));
 }
 
 TEST_F(EnemyFixture, LifeBarShowsLifeCutDownToTheHundredth) {
