@@ -78,7 +78,11 @@ std::string CommandLineUsage() {
          "  --shot-dir DIR       where the script's pictures go (default: the current folder)\n"
          "  --record-audio FILE  write the run's mixed sound as a WAV file\n"
          "  --skills MODE        how a headless run uses skills: off (default) or auto (fills the empty\n"
-         "                       slots, then taps the first usable skill)\n";
+         "                       slots, then taps the first usable skill)\n"
+         "  --autoplay           play by itself: buy the best upgrade per orb, wear the gear the level's\n"
+         "                       colour favours, use skills, mix, spend seal stones; watches ads only\n"
+         "                       as --on-death says. With --report the report gains a \"timeline\"\n"
+         "  --greed F            share of its orbs the autoplay spends each second, 0 to 1 (default 1)\n";
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -166,6 +170,12 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--skills") {
       if (!value(v) || (v != "off" && v != "auto")) return fail("--skills needs off or auto");
       o.skillsAuto = v == "auto";
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--greed") {
+      double greed = 0;
+      if (!value(v) || !ParseDouble(v, greed) || greed < 0 || greed > 1) return fail("--greed needs a share from 0 to 1");
+      o.greed = greed;
     } else {
       return fail("unknown option: " + a);
     }

@@ -45,6 +45,10 @@ struct CommandLineOptions {
   std::string recordAudioPath;
   /// A headless run equips and taps skills by itself (off by default).
   bool skillsAuto = false;
+  /// The run plays the whole economy by itself (and its skills); its report gains a timeline.
+  bool autoplay = false;
+  /// Share of each stack of orbs the autoplay spends in a round, 0 to 1.
+  double greed = 1;
 };
 
 struct CommandLineResult {

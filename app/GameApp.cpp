@@ -23,6 +23,7 @@
 #include "app/TitleScene.hpp"
 #include "app/WindowSettings.hpp"
 #include "app/SkillReport.hpp"
+#include "app/PacingTimeline.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
 #include "platform/audio/AudioSystem.hpp"
@@ -217,13 +218,14 @@ class SoundRecording {
 };
 
 std::string BuildReport(const engine::Engine& engine, const BattleTally& tally, const GearTally& gearTally,
-                        Clock::time_point wallStart) {
+                        Clock::time_point wallStart, const PacingTimeline* timeline = nullptr) {
   const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
   RunReport report;
   report.AddContributor([&tally](nlohmann::json& figures) { tally.AddTo(figures); });
   report.AddContributor([&gearTally](nlohmann::json& figures) { gearTally.AddTo(figures); });
   report.AddContributor(AddScreenFigures);
   report.AddContributor(AddSkillFigures);
+  if (timeline != nullptr) report.AddContributor([timeline](nlohmann::json& figures) { timeline->AddTo(figures); });
   return report.Build(engine, wall);
 }
 
@@ -300,6 +302,10 @@ int RunGame(const std::vector<std::string>& args) {
   const TitleSceneContent title{.pressStart = unattended};
   engine.scenes.Register(kTitleSceneName, [&title](engine::Scene& built) { BuildTitleScene(built, title); });
   scene.skillsAuto = options.skillsAuto;
+  PacingTimeline timeline;
+  scene.autoplay = options.autoplay;
+  scene.greed = options.greed;
+  if (options.autoplay) scene.timeline = &timeline;
   engine.scenes.Register(kMainSceneName, [&scene](engine::Scene& built) { BuildMainScene(built, scene); });
   engine.scenes.LoadScene(unattended && !options.title ? kMainSceneName : kTitleSceneName);
 
@@ -338,6 +344,8 @@ int RunGame(const std::vector<std::string>& args) {
   if (window != nullptr) RememberWindow(*window, dataDir);
   engine.SendApplicationQuit();
 
-  if (options.report) std::cout << BuildReport(engine, tally, gearTally, wallStart) << std::endl;
+  if (options.report) {
+    std::cout << BuildReport(engine, tally, gearTally, wallStart, options.autoplay ? &timeline : nullptr) << std::endl;
+  }
   return status;
 }

@@ -6,6 +6,7 @@
 #include "app/GearTally.hpp"
 #include "app/CombineLayout.hpp"
 #include "app/HeadlessPlayer.hpp"
+#include "app/Autoplay.hpp"
 #include "app/InventoryLayout.hpp"
 #include "app/MainScreenLayout.hpp"
 #include "app/MultiplierRowLayout.hpp"
@@ -315,9 +316,16 @@ void BuildMainScene(engine::Scene& scene, const MainSceneContent& content) {
   RareItemTabController* rareTab = AddItemScreens(scene, content, layout, inventory);
   AddMultipliers(scene, layout, upgradeTabs, skills, rareTab);
   AddBattle(scene, content, layout, gameManager, skills, upgradeTabs);
-  if (content.headless) {
+  if (content.headless || content.autoplay) {
     auto& player = scene.CreateObject("HeadlessPlayer").AddComponent<HeadlessPlayer>();
     player.onDeath = content.onDeath;
-    player.skillsAuto = content.skillsAuto;
+    player.skillsAuto = content.skillsAuto || content.autoplay;
+  }
+  if (content.autoplay) {
+    auto& autoplay = scene.CreateObject("Autoplay").AddComponent<Autoplay>();
+    autoplay.policy.greed = content.greed;
+    autoplay.weapons = content.weapons;
+    autoplay.armors = content.armors;
+    autoplay.timeline = content.timeline;
   }
 }
