@@ -82,6 +82,8 @@ std::string CommandLineUsage() {
          "  --autoplay           play by itself: buy the best upgrade per orb, wear the gear the level's\n"
          "                       colour favours, use skills, mix, spend seal stones; watches ads only\n"
          "                       as --on-death says. With --report the report gains a \"timeline\"\n"
+         "  --check-invariants   check stacks, ads, life, mana and level every game minute; the first\n"
+         "                       broken one ends the run with status 1, its frame and the state\n"
          "  --greed F            share of its orbs the autoplay spends each second, 0 to 1 (default 1)\n";
 }
 
@@ -172,6 +174,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       o.skillsAuto = v == "auto";
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--check-invariants") {
+      o.checkInvariants = true;
     } else if (a == "--greed") {
       double greed = 0;
       if (!value(v) || !ParseDouble(v, greed) || greed < 0 || greed > 1) return fail("--greed needs a share from 0 to 1");

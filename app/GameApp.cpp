@@ -306,6 +306,8 @@ int RunGame(const std::vector<std::string>& args) {
   scene.autoplay = options.autoplay;
   scene.greed = options.greed;
   if (options.autoplay) scene.timeline = &timeline;
+  std::string invariantFailure;
+  if (options.checkInvariants) scene.invariantFailure = &invariantFailure;
   engine.scenes.Register(kMainSceneName, [&scene](engine::Scene& built) { BuildMainScene(built, scene); });
   engine.scenes.LoadScene(unattended && !options.title ? kMainSceneName : kTitleSceneName);
 
@@ -321,6 +323,9 @@ int RunGame(const std::vector<std::string>& args) {
       return script->RunDue(engine, *backend, [&] { return nlohmann::json::parse(BuildReport(engine, tally, gearTally, wallStart)); });
     };
   }
+  if (options.checkInvariants) {
+    beforeFrame = [inner = std::move(beforeFrame), &invariantFailure] { return invariantFailure.empty() && inner(); };
+  }
   if (backend->PacesToRealTime()) {
     RunPaced(engine, *backend, frames, beforeFrame);
   } else {
@@ -334,6 +339,7 @@ int RunGame(const std::vector<std::string>& args) {
     status = Fail(options.scriptPath + ":" + std::to_string(*script->PendingLine()) +
                   ": the run ended before this step");
   }
+  if (!invariantFailure.empty()) status = Fail(invariantFailure);
   if (!recording.Stop()) status = Fail("cannot write the recording " + options.recordAudioPath);
   if (!options.screenshotPath.empty()) {
     const engine::DrawList picture = engine.Render().BuildDrawList(engine);

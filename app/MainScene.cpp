@@ -7,6 +7,7 @@
 #include "app/CombineLayout.hpp"
 #include "app/HeadlessPlayer.hpp"
 #include "app/Autoplay.hpp"
+#include "app/InvariantWatch.hpp"
 #include "app/InventoryLayout.hpp"
 #include "app/MainScreenLayout.hpp"
 #include "app/MultiplierRowLayout.hpp"
@@ -320,6 +321,9 @@ void BuildMainScene(engine::Scene& scene, const MainSceneContent& content) {
     auto& player = scene.CreateObject("HeadlessPlayer").AddComponent<HeadlessPlayer>();
     player.onDeath = content.onDeath;
     player.skillsAuto = content.skillsAuto || content.autoplay;
+  }
+  if (content.invariantFailure != nullptr) {
+    scene.CreateObject("InvariantWatch").AddComponent<InvariantWatch>().failure = content.invariantFailure;
   }
   if (content.autoplay) {
     auto& autoplay = scene.CreateObject("Autoplay").AddComponent<Autoplay>();

@@ -67,6 +67,8 @@ struct MainSceneContent {
   double greed = 1;
   /// Told of the autoplayed run's pacing when set; must outlive the scene.
   PacingTimeline* timeline = nullptr;
+  /// Set: the scene checks its invariants every game minute and writes the first broken one here.
+  std::string* invariantFailure = nullptr;
 };
 
 /// Builds the main scene: the localization and sound managers, the camera fitted to the 9:16
