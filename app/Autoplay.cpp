@@ -178,7 +178,7 @@ void Autoplay::Follow() {
     }
   });
   status->playerCharacter->died.Subscribe([this] {
-    if (timeline != nullptr) timeline->Died();
+    if (timeline != nullptr && DungeonManager::instance != nullptr) timeline->Died(DungeonManager::instance->DungeonLevel());
   });
 }
 
@@ -304,13 +304,18 @@ void Autoplay::SpendSealStones() {
   }
   const InventoryManager* inventory = InventoryManager::instance;
   if (inventory == nullptr || inventory->rareItemUI == nullptr) return;
-  RareItemSlot* cheapest = nullptr;
+  // Spread over the items, so each bonus grows: the one least paid for so far, the cheaper on a tie.
+  RareItemSlot* chosen = nullptr;
+  auto paid = [](const RareItemSlot* item) { return static_cast<int64_t>(item->currentStacks) * item->rareItem->ssPerBuy; };
   for (RareItemSlot* item : inventory->rareItemUI->GetComponentsInChildren<RareItemSlot>(true)) {
-    if (item->isMax || item->rareItem == nullptr || item->rareItem->ssPerBuy <= 0) continue;
+    if (item->isMax || item->rareItem == nullptr || item->rareItem->ssPerBuy <= 0 || item->rareItem->addPerValue <= 0) continue;
     if (stones - item->rareItem->ssPerBuy < SPARE_SEAL_STONES) continue;
-    if (cheapest == nullptr || item->rareItem->ssPerBuy < cheapest->rareItem->ssPerBuy) cheapest = item;
+    if (chosen == nullptr || paid(item) < paid(chosen) ||
+        (paid(item) == paid(chosen) && item->rareItem->ssPerBuy < chosen->rareItem->ssPerBuy)) {
+      chosen = item;
+    }
   }
-  if (cheapest != nullptr) cheapest->BuyRareItem();
+  if (chosen != nullptr) chosen->BuyRareItem();
 }
 
 // The upgrade rows buy one unit a press, so each purchase is weighed on its own; only the mixer

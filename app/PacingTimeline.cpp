@@ -5,8 +5,9 @@
 #include <nlohmann/json.hpp>
 
 void PacingTimeline::LevelCleared(int32_t level, double gameTime) {
-  levels_.push_back({level, gameTime, deathsSinceClear_, orbsSpent_, rebirthCount_});
-  deathsSinceClear_ = 0;
+  const auto deaths = deathsOn_.find(level);
+  levels_.push_back({level, gameTime, deaths == deathsOn_.end() ? 0 : deaths->second, orbsSpent_, rebirthCount_});
+  if (deaths != deathsOn_.end()) deathsOn_.erase(deaths);
 }
 
 void PacingTimeline::RebirthCount(int32_t count, double gameTime) {

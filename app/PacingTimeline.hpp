@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <map>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -20,7 +21,8 @@ class PacingTimeline {
     double gameTime = 0;
   };
 
-  void Died() { ++deathsSinceClear_; }
+  /// A death on `level`; it is counted on that level's next clear.
+  void Died(int32_t level) { ++deathsOn_[level]; }
   void OrbsSpent(int64_t orbs) { orbsSpent_ += orbs; }
   void LevelCleared(int32_t level, double gameTime);
   /// The rebirth count as the game holds it; a rise after the first look is a rebirth.
@@ -36,7 +38,7 @@ class PacingTimeline {
  private:
   std::vector<LevelEntry> levels_;
   std::vector<RebirthEntry> rebirths_;
-  int32_t deathsSinceClear_ = 0;
+  std::map<int32_t, int32_t> deathsOn_;
   int64_t orbsSpent_ = 0;
   int32_t rebirthCount_ = 0;
   bool seen_ = false;

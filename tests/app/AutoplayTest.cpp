@@ -83,8 +83,9 @@ TEST(PacingTimeline, EntriesCarryTheDeathsOfTheirLevelAndTheOrbsSpentSoFar) {
   timeline.RebirthCount(2, 0);  // a loaded game's earlier rebirths are not this run's
   timeline.OrbsSpent(40);
   timeline.LevelCleared(1, 10.5);
-  timeline.Died();
-  timeline.Died();
+  timeline.Died(2);
+  timeline.Died(2);
+  timeline.Died(3);  // the fall back to level 2 leaves this one for level 3's clear
   timeline.OrbsSpent(2);
   timeline.LevelCleared(2, 30.25);
   timeline.RebirthCount(3, 31);
@@ -98,6 +99,10 @@ TEST(PacingTimeline, EntriesCarryTheDeathsOfTheirLevelAndTheOrbsSpentSoFar) {
   EXPECT_EQ(levels[1], (nlohmann::json{{"level", 2}, {"gameTime", 30.25}, {"deaths", 2}, {"orbsSpent", 42}, {"rebirths", 2}}));
   EXPECT_EQ(levels[2]["rebirths"], 3);
   EXPECT_EQ(levels[2]["deaths"], 0);
+  timeline.LevelCleared(3, 50);
+  nlohmann::json later;
+  timeline.AddTo(later);
+  EXPECT_EQ(later["timeline"]["levels"][3]["deaths"], 1);
   EXPECT_EQ(report["timeline"]["rebirths"], (nlohmann::json::array({{{"rebirth", 3}, {"gameTime", 31.0}}})));
 }
 
