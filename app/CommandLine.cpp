@@ -84,7 +84,13 @@ std::string CommandLineUsage() {
          "                       backup, install it and exit; a bad file is refused with status 2\n"
          "  --cloud-dir DIR      keep the cloud copy of the progress in DIR (a synced folder, say)\n"
          "  --skills MODE        how a headless run uses skills: off (default) or auto (fills the empty\n"
-         "                       slots, then taps the first usable skill)\n";
+         "                       slots, then taps the first usable skill)\n"
+         "  --autoplay           play by itself: buy the best upgrade per orb, wear the gear the level's\n"
+         "                       colour favours, use skills, mix, spend seal stones; watches ads only\n"
+         "                       as --on-death says. With --report the report gains a \"timeline\"\n"
+         "  --check-invariants   check stacks, ads, life, mana and level every game minute; the first\n"
+         "                       broken one ends the run with status 1, its frame and the state\n"
+         "  --greed F            share of its orbs the autoplay spends each second, 0 to 1 (default 1)\n";
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -183,6 +189,14 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--skills") {
       if (!value(v) || (v != "off" && v != "auto")) return fail("--skills needs off or auto");
       o.skillsAuto = v == "auto";
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--check-invariants") {
+      o.checkInvariants = true;
+    } else if (a == "--greed") {
+      double greed = 0;
+      if (!value(v) || !ParseDouble(v, greed) || greed < 0 || greed > 1) return fail("--greed needs a share from 0 to 1");
+      o.greed = greed;
     } else {
       return fail("unknown option: " + a);
     }

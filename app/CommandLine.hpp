@@ -53,6 +53,12 @@ struct CommandLineOptions {
   std::string cloudDir;
   /// A headless run equips and taps skills by itself (off by default).
   bool skillsAuto = false;
+  /// The run plays the whole economy by itself (and its skills); its report gains a timeline.
+  bool autoplay = false;
+  /// Share of each stack of orbs the autoplay spends in a round, 0 to 1.
+  double greed = 1;
+  /// Every game minute the run checks what must always hold, and stops with status 1 when it breaks.
+  bool checkInvariants = false;
 };
 
 struct CommandLineResult {

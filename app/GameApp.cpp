@@ -24,6 +24,7 @@
 #include "app/TitleScene.hpp"
 #include "app/WindowSettings.hpp"
 #include "app/SkillReport.hpp"
+#include "app/PacingTimeline.hpp"
 #include "persistence/GPGSManager.hpp"
 #include "persistence/ProgressFile.hpp"
 #include "persistence/SaveLoadManager.hpp"
@@ -259,7 +260,7 @@ void AddSaveFigures(nlohmann::json& figures) {
 }
 
 std::string BuildReport(const engine::Engine& engine, const BattleTally& tally, const GearTally& gearTally,
-                        Clock::time_point wallStart) {
+                        Clock::time_point wallStart, const PacingTimeline* timeline = nullptr) {
   const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
   RunReport report;
   report.AddContributor([&tally](nlohmann::json& figures) { tally.AddTo(figures); });
@@ -267,6 +268,7 @@ std::string BuildReport(const engine::Engine& engine, const BattleTally& tally, 
   report.AddContributor(AddScreenFigures);
   report.AddContributor(AddSkillFigures);
   report.AddContributor(AddSaveFigures);
+  if (timeline != nullptr) report.AddContributor([timeline](nlohmann::json& figures) { timeline->AddTo(figures); });
   return report.Build(engine, wall);
 }
 
@@ -398,6 +400,12 @@ int RunGame(const std::vector<std::string>& args) {
   const TitleSceneContent title{.pressStart = unattended && !scriptStarts};
   engine.scenes.Register(kTitleSceneName, [&title](engine::Scene& built) { BuildTitleScene(built, title); });
   scene.skillsAuto = options.skillsAuto;
+  PacingTimeline timeline;
+  scene.autoplay = options.autoplay;
+  scene.greed = options.greed;
+  if (options.autoplay) scene.timeline = &timeline;
+  std::string invariantFailure;
+  if (options.checkInvariants) scene.invariantFailure = &invariantFailure;
   engine.scenes.Register(kMainSceneName, [&scene](engine::Scene& built) { BuildMainScene(built, scene); });
   if (unattended && !options.title) SignInBeforeTheDungeon(engine);
   engine.scenes.LoadScene(unattended && !options.title ? kMainSceneName : kTitleSceneName);
@@ -419,6 +427,9 @@ int RunGame(const std::vector<std::string>& args) {
     engine.RequestQuit();
     return false;
   };
+  if (options.checkInvariants) {
+    beforeFrame = [inner = std::move(beforeFrame), &invariantFailure] { return invariantFailure.empty() && inner(); };
+  }
   if (backend->PacesToRealTime()) {
     RunPaced(engine, *backend, frames, beforeFrame);
   } else {
@@ -432,6 +443,7 @@ int RunGame(const std::vector<std::string>& args) {
     status = Fail(options.scriptPath + ":" + std::to_string(*script->PendingLine()) +
                   ": the run ended before this step");
   }
+  if (!invariantFailure.empty()) status = Fail(invariantFailure);
   if (!recording.Stop()) status = Fail("cannot write the recording " + options.recordAudioPath);
   if (!options.screenshotPath.empty()) {
     const engine::DrawList picture = engine.Render().BuildDrawList(engine);
@@ -442,6 +454,8 @@ int RunGame(const std::vector<std::string>& args) {
   if (window != nullptr) RememberWindow(*window, dataDir);
   engine.SendApplicationQuit();
 
-  if (options.report) std::cout << BuildReport(engine, tally, gearTally, wallStart) << std::endl;
+  if (options.report) {
+    std::cout << BuildReport(engine, tally, gearTally, wallStart, options.autoplay ? &timeline : nullptr) << std::endl;
+  }
   return status;
 }

@@ -6,6 +6,7 @@
 
 #include "combat/PlayerCharacter.hpp"
 #include "progression/PlayerStatusManager.hpp"
+#include "progression/WeaponSlot.hpp"
 #include "skills/SkillInfo.hpp"
 #include "skills/SkillSettingSlot.hpp"
 #include "skills/SkillSettingSlotController.hpp"
@@ -112,6 +113,9 @@ void HeadlessPlayer::UseSkills() {
   if (GetEngine().time.time < quietUntil_) return;
   for (SkillSettingSlot* slot : slots) {
     if (slot->skillInfo == nullptr || slot->skillInUseFlag || slot->button == nullptr || !slot->button->interactable) continue;
+    // A weapon skill is refused in the other weapons' hands.
+    const SkillType family = slot->skillInfo->skillType;
+    if (family != SkillType::Sup && hero->weapon != nullptr && ToInt(family) != ToInt(hero->weapon->equippedWeaponType)) continue;
     if (PlayerStatusManager::instance != nullptr && PlayerStatusManager::instance->CurrentMana < slot->skillInfo->manaCost) {
       continue;
     }

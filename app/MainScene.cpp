@@ -9,6 +9,8 @@
 #include "app/GearTally.hpp"
 #include "app/CombineLayout.hpp"
 #include "app/HeadlessPlayer.hpp"
+#include "app/Autoplay.hpp"
+#include "app/InvariantWatch.hpp"
 #include "app/InventoryLayout.hpp"
 #include "app/MainScreenLayout.hpp"
 #include "app/MultiplierRowLayout.hpp"
@@ -370,10 +372,20 @@ void BuildMainScene(engine::Scene& scene, const MainSceneContent& content) {
   AddBattle(scene, content, layout, gameManager, skills, upgradeTabs);
   AddSaves(scene, rows);
   // Beside a play script the stand-in only uses the skills, and only when asked to.
-  if (content.headless || content.skillsAuto) {
+  if (content.headless || content.skillsAuto || content.autoplay) {
     auto& player = scene.CreateObject("HeadlessPlayer").AddComponent<HeadlessPlayer>();
     player.onDeath = content.onDeath;
-    player.skillsAuto = content.skillsAuto;
+    player.skillsAuto = content.skillsAuto || content.autoplay;
     player.answersPopups = content.headless;
+  }
+  if (content.invariantFailure != nullptr) {
+    scene.CreateObject("InvariantWatch").AddComponent<InvariantWatch>().failure = content.invariantFailure;
+  }
+  if (content.autoplay) {
+    auto& autoplay = scene.CreateObject("Autoplay").AddComponent<Autoplay>();
+    autoplay.policy.greed = content.greed;
+    autoplay.weapons = content.weapons;
+    autoplay.armors = content.armors;
+    autoplay.timeline = content.timeline;
   }
 }

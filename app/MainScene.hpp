@@ -19,6 +19,7 @@ class Scene;
 struct BattleTally;
 struct SettingsWindowLayout;
 struct GearTally;
+class PacingTimeline;
 
 /// Name of the scene in which the whole game runs.
 inline constexpr const char* kMainSceneName = "1 - Main Scene";
@@ -63,6 +64,13 @@ struct MainSceneContent {
   std::function<void(const SettingsWindowLayout&)> onSettingsWindow;
   /// A run without a window equips and taps skills by itself.
   bool skillsAuto = false;
+  /// The run plays its economy by itself, with this share of its orbs spent each round.
+  bool autoplay = false;
+  double greed = 1;
+  /// Told of the autoplayed run's pacing when set; must outlive the scene.
+  PacingTimeline* timeline = nullptr;
+  /// Set: the scene checks its invariants every game minute and writes the first broken one here.
+  std::string* invariantFailure = nullptr;
 };
 
 /// Builds the main scene: the localization and sound managers, the camera fitted to the 9:16

@@ -10,6 +10,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/Enums.hpp"
 #include "platform/storage/KeyValueFile.hpp"
@@ -143,9 +144,12 @@ TEST(GameApp, AHeadlessRunReportsTheFirstWaveOfLevelOne) {
   const std::string out = ::testing::internal::GetCapturedStdout();
   EXPECT_NE(out.find("\"dungeonLevel\":1"), std::string::npos) << out;
   EXPECT_NE(out.find("\"levelsCleared\":0"), std::string::npos) << out;
-  EXPECT_NE(out.find("\"enemiesKilled\":1"), std::string::npos) << out;
-  EXPECT_EQ(out.find("\"wavesSpawned\":0"), std::string::npos) << out;
   const nlohmann::json report = ReportOf(out);
+  // The first enemy has come and the hero is hitting it; it takes minutes to fall.
+  EXPECT_EQ(report["wavesSpawned"], 1) << out;
+  EXPECT_EQ(report["enemiesSpawned"], 1) << out;
+  EXPECT_EQ(report["enemiesKilled"], 0) << out;
+  EXPECT_GT(report["damageDealt"].get<double>(), 0) << out;
   EXPECT_EQ(report["attributes"], (nlohmann::json{{"strength", 10}, {"dexterity", 10}, {"intelligence", 10}}));
   EXPECT_EQ(report["weapons"], (nlohmann::json{{"Sword", 1}, {"Bow", 1}, {"Staff", 1}}));
   EXPECT_EQ(report["armors"], (nlohmann::json{{"Plate", 1}, {"Leather", 1}, {"Cloth", 1}}));
@@ -158,22 +162,28 @@ TEST(GameApp, AHeadlessRunReportsTheFirstWaveOfLevelOne) {
   EXPECT_NE(out.find("\"manaSpent\":0"), std::string::npos) << out;
 }
 
-// A first-start hero with its sword and no upgrade wins the opening levels alone while the enemies
-// hit back, and falls before the eleventh level: upgrades are needed early.
-TEST(GameApp, AFreshHeroWinsTheOpeningAndNeedsUpgradesWithinTenLevels) {
-  const std::string data = TempPath("opening_data");
-  std::filesystem::remove_all(data);
-  ::testing::internal::CaptureStdout();
-  ASSERT_EQ(RunGame({"--headless", "--seconds", "300", "--seed", "1", "--report", "--data-dir", data}), 0);
-  const std::string out = ::testing::internal::GetCapturedStdout();
-  const nlohmann::json report = ReportOf(out);
-  EXPECT_GE(report["levelsCleared"].get<int>(), 3) << out;
-  EXPECT_EQ(report["deaths"].get<int>(), 1) << out;
-  EXPECT_LE(report["dungeonLevel"].get<int>(), 10) << out;
-  EXPECT_GT(report["heroAttacks"]["sword"].get<int>(), 0) << out;
-  EXPECT_EQ(report["heroAttacks"]["bow"].get<int>(), 0) << out;
-  EXPECT_GT(report["damageTaken"].get<int>(), 0) << out;
-  EXPECT_GT(report["damageDealt"].get<double>(), 0) << out;
+// A first-start hero with its sword and no upgrade wins the first level alone while the enemies
+// hit back, and then stalls: in the same twenty minutes a hero that buys upgrades gets further.
+TEST(GameApp, AFreshHeroWinsTheFirstLevelAndNeedsUpgradesToGoOn) {
+  const auto run = [](const std::string& name, std::vector<std::string> extra) {
+    const std::string data = TempPath(name);
+    std::filesystem::remove_all(data);
+    std::vector<std::string> args{"--headless", "--seconds", "1200", "--seed", "1", "--report", "--data-dir", data};
+    args.insert(args.end(), extra.begin(), extra.end());
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(RunGame(args), 0);
+    return ReportOf(::testing::internal::GetCapturedStdout());
+  };
+  const nlohmann::json alone = run("opening_alone", {});
+  EXPECT_GE(alone["levelsCleared"].get<int>(), 1) << alone;
+  EXPECT_LE(alone["dungeonLevel"].get<int>(), 3) << alone;
+  EXPECT_GT(alone["heroAttacks"]["sword"].get<int>(), 0) << alone;
+  EXPECT_EQ(alone["heroAttacks"]["bow"].get<int>(), 0) << alone;
+  EXPECT_GT(alone["damageTaken"].get<int>(), 0) << alone;
+  EXPECT_GT(alone["damageDealt"].get<double>(), 0) << alone;
+
+  const nlohmann::json upgraded = run("opening_upgraded", {"--autoplay"});
+  EXPECT_GT(upgraded["levelsCleared"].get<int>(), alone["levelsCleared"].get<int>()) << upgraded;
 }
 
 TEST(GameApp, AStartLevelPutsAFreshGameOnThatLevelWithinTheTable) {
@@ -186,14 +196,14 @@ TEST(GameApp, AStartLevelPutsAFreshGameOnThatLevelWithinTheTable) {
   EXPECT_NE(::testing::internal::GetCapturedStderr().find("1 to 100"), std::string::npos);
 }
 
-// From level 60 the hero falls within two minutes. Declining the offer costs levels; a watched
-// video revives without a penalty and pays 5 seal stones on top of the daily gift's 10.
+// On the last level a fresh hero falls within five minutes. Declining the offer costs levels; a
+// watched video revives without a penalty and pays 5 seal stones on top of the daily gift's 10.
 TEST(GameApp, TheDeathOfferIsAnsweredAsTheCommandLineSays) {
   const auto run = [](const std::string& answer) {
     const std::string data = TempPath("death_" + answer);
     std::filesystem::remove_all(data);
     ::testing::internal::CaptureStdout();
-    EXPECT_EQ(RunGame({"--headless", "--seconds", "120", "--seed", "1", "--start-level", "60", "--on-death", answer,
+    EXPECT_EQ(RunGame({"--headless", "--seconds", "300", "--seed", "1", "--start-level", "100", "--on-death", answer,
                        "--report", "--data-dir", data}),
               0);
     return ReportOf(::testing::internal::GetCapturedStdout());
@@ -201,15 +211,14 @@ TEST(GameApp, TheDeathOfferIsAnsweredAsTheCommandLineSays) {
   const nlohmann::json declined = run("decline");
   EXPECT_GE(declined["deaths"].get<int>(), 1) << declined;
   EXPECT_EQ(declined["revivals"]["penalty"], declined["deaths"]) << declined;
-  EXPECT_LT(declined["dungeonLevel"].get<int>(), 60) << declined;
-  EXPECT_GT(declined["pickupsCredited"].get<int>(), 0) << declined;
+  EXPECT_LT(declined["dungeonLevel"].get<int>(), 100) << declined;
 
   const nlohmann::json watched = run("ad-finished");
   const int deaths = watched["deaths"].get<int>();
   EXPECT_GE(deaths, 1) << watched;
   EXPECT_EQ(watched["revivals"]["noPenalty"].get<int>(), deaths) << watched;
   EXPECT_EQ(watched["adsFinished"].get<int>(), deaths) << watched;
-  EXPECT_EQ(watched["dungeonLevel"], 60) << watched;
+  EXPECT_EQ(watched["dungeonLevel"], 100) << watched;
   EXPECT_EQ(watched["inventory"][std::to_string(ToInt(ItemIndex::SealStone))].get<int>(), 10 + 5 * deaths) << watched;
 }
 

@@ -33,9 +33,11 @@ struct SaveTransferTest : ::testing::Test {
 
   std::string Dir(const char* name) const { return (root / name).string(); }
   /// The figures a run reports; the level is read after the level flow has read the record.
-  nlohmann::json Play(const std::string& dataDir, const char* seconds) {
+  nlohmann::json Play(const std::string& dataDir, const char* seconds, bool clearLevel = false) {
+    std::vector<std::string> args{"--headless", "--seconds", seconds, "--seed", "3", "--report", "--data-dir", dataDir};
+    if (clearLevel) args.emplace_back("--clear-level");  // a level cleared, so there is progress to keep
     ::testing::internal::CaptureStdout();
-    const int status = RunGame({"--headless", "--seconds", seconds, "--seed", "3", "--report", "--data-dir", dataDir});
+    const int status = RunGame(args);
     const std::string out = ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(status, 0);
     return nlohmann::json::parse(out.substr(out.rfind('\n', out.size() - 2) + 1));
@@ -54,7 +56,7 @@ struct SaveTransferTest : ::testing::Test {
 // The progress a run leaves comes back in the next run, also when it travels as text to another
 // data folder.
 TEST_F(SaveTransferTest, ProgressSurvivesARestartAndAnExportAndImport) {
-  const nlohmann::json played = Play(Dir("a"), "40");
+  const nlohmann::json played = Play(Dir("a"), "40", true);
   ASSERT_GT(played["dungeonLevel"].get<int>(), 1) << "the run cleared no level; the check proves little";
   const nlohmann::json again = Play(Dir("a"), "2.5");
   EXPECT_EQ(again["dungeonLevel"], played["dungeonLevel"]);

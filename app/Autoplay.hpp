@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "app/AutoplayPolicy.hpp"
+#include "platform/Component.hpp"
+
+struct WeaponTables;
+struct ArmorTables;
+class PacingTimeline;
+class PlayerStatusManager;
+class SkillSettingSlot;
+
+/// Plays the economy as a sensible player would, through the screens' own buttons: it buys the
+/// upgrade with the best gain per orb, wears the weapon and armor the level's colour favours,
+/// unlocks skill slots, multipliers and rare items with seal stones, and keeps the mixer busy.
+/// The battle itself, the skill taps and the popups are the headless player's.
+class Autoplay : public engine::Component {
+ public:
+  AutoplayPolicy policy;
+  /// The authored gear, for the worth of the next level; without them gear is not upgraded.
+  const WeaponTables* weapons = nullptr;
+  const ArmorTables* armors = nullptr;
+  /// Told of every clear, death, rebirth and orb spent when set; must outlive the scene.
+  PacingTimeline* timeline = nullptr;
+
+  /// Seconds of game time between two rounds of decisions.
+  static constexpr double ROUND_SECONDS = 1;
+  /// Purchases in one round at most, so a rich save cannot stall a frame.
+  static constexpr int MAX_PURCHASES_PER_ROUND = 400;
+  /// Seal stones left alone until the skill slots are open, and before a multiplier is bought.
+  static constexpr int SPARE_SEAL_STONES = 30;
+  /// Rolls of one mix at most.
+  static constexpr int MAX_ROLLS_PER_MIX = 20;
+
+  void Update() override;
+
+  /// The purchases open now, priced as the tabs price them.
+  std::vector<AutoplayOffer> Offers() const;
+  /// Orbs owned, by stack index.
+  static std::map<int32_t, int32_t> Wallet();
+
+ private:
+  void Follow();
+  void SpendOrbs();
+  bool Buy(const AutoplayOffer& offer);
+  void WearGear();
+  void SpendSealStones();
+  bool AnswerSealStonePopup();
+  void KeepSingleSteps();
+  bool Mix();
+
+  double nextRound_ = 0;
+  bool following_ = false;
+};

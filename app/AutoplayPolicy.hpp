@@ -1,0 +1,32 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+/// One thing the autoplay could buy now: what it costs in which stack, and what it is worth.
+struct AutoplayOffer {
+  std::string what;
+  /// The inventory stack that pays (an ItemIndex value).
+  int32_t stack = 0;
+  int32_t cost = 0;
+  /// Relative gain in the hero's power; only the ratio to the cost matters.
+  double gain = 0;
+};
+
+/// The autoplay's choice of purchase, apart from the game so it can be tried on small cases.
+/// `greed` is the share of each stack it may spend (1 spends everything, 0.5 keeps half of what
+/// the stack held when the round of purchases began).
+struct AutoplayPolicy {
+  double greed = 1;
+
+  /// What may not be spent of each stack in a round that starts with `owned`.
+  std::map<int32_t, int32_t> Reserve(const std::map<int32_t, int32_t>& owned) const;
+  /// The offer with the best gain per cost among those the stacks pay without going under their
+  /// reserve; equal ratios go to the cheaper, then to the earlier offer. Nothing when none is
+  /// affordable or worth anything.
+  std::optional<size_t> Choose(const std::vector<AutoplayOffer>& offers, const std::map<int32_t, int32_t>& owned,
+                               const std::map<int32_t, int32_t>& reserve) const;
+};
