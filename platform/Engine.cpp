@@ -173,6 +173,7 @@ void Engine::Destroy(Component* component) {
   if (component == nullptr || component->destroyed_) return;
   component->destroyed_ = true;
   component->gameObject_->ForgetLookups();
+  component->gameObject_->Touch();
   HierarchyChanged();
   if (component->onEnableSent_) component->OnDisable();
   component->OnDestroy();

@@ -1,6 +1,7 @@
 #include "platform/GameObject.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/Engine.hpp"
@@ -19,10 +20,20 @@ GameObject::~GameObject() {
 
 engine::Engine& GameObject::GetEngine() const { return scene_->GetEngine(); }
 
+namespace {
+std::atomic<uint64_t> lastStamp{1};
+}  // namespace
+
+void GameObject::Touch() {
+  const uint64_t stamp = lastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+  for (GameObject* o = this; o != nullptr; o = o->parent_) o->stamp_ = stamp;
+}
+
 void GameObject::RefreshActivity() {
   const bool active = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
   if (active == activeInHierarchy_) return;
   activeInHierarchy_ = active;
+  Touch();
   GetEngine().runnableDirty_ = true;
   for (auto& child : children_) child->RefreshActivity();
 }
@@ -70,6 +81,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   const Vector3 world = Position();
   const bool wasActive = ActiveInHierarchy();
   std::unique_ptr<GameObject> self = Detach();
+  Touch();
   parent_ = parent;
   if (parent != nullptr) {
     scene_ = parent->scene_;
@@ -77,6 +89,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   } else {
     scene_->AddRoot(std::move(self));
   }
+  Touch();
   GetEngine().HierarchyChanged();
   RefreshActivity();
   if (worldPositionStays) Position(world);
@@ -84,6 +97,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
 }
 
 std::unique_ptr<GameObject> GameObject::Detach() {
+  Touch();
   std::vector<std::unique_ptr<GameObject>>& siblings = parent_ != nullptr ? parent_->children_ : scene_->roots_;
   auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
   std::unique_ptr<GameObject> self = std::move(*it);
@@ -122,6 +136,7 @@ void GameObject::SetSiblingIndex(int index) {
   auto& siblings = parent_ != nullptr ? parent_->children_ : scene_->roots_;
   const int current = SiblingIndex();
   if (current < 0) return;
+  Touch();
   std::unique_ptr<GameObject> self = std::move(siblings[static_cast<size_t>(current)]);
   siblings.erase(siblings.begin() + current);
   index = std::clamp(index, 0, static_cast<int>(siblings.size()));
@@ -179,6 +194,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   ref.gameObject_ = this;
   components_.push_back(std::move(component));
   lookups_.clear();
+  Touch();
   GetEngine().HierarchyChanged();
   GetEngine().Register(ref);
 }
@@ -187,6 +203,7 @@ void GameObject::MarkDestroyed() {
   if (destroyed_) return;
   destroyed_ = true;
   lookups_.clear();
+  Touch();
   GetEngine().HierarchyChanged();
   for (auto& c : components_) c->destroyed_ = true;
   for (auto& child : children_) child->MarkDestroyed();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -116,8 +117,22 @@ class GameObject {
   }
   template <typename T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    // Panels look up their rows every frame; the answer stands until something below changes.
+    const std::type_info* type = &typeid(T);
+    SubtreeLookup* entry = nullptr;
+    for (SubtreeLookup& e : subtreeLookups_) {
+      if (e.type == type && e.includeInactive == includeInactive) entry = &e;
+    }
+    if (entry == nullptr) entry = &subtreeLookups_.emplace_back(SubtreeLookup{type, includeInactive, 0, {}});
     std::vector<T*> out;
+    if (entry->stamp == stamp_) {
+      out.reserve(entry->found.size());
+      for (void* found : entry->found) out.push_back(static_cast<T*>(found));
+      return out;
+    }
     CollectInChildren<T>(out, includeInactive);
+    entry->found.assign(out.begin(), out.end());
+    entry->stamp = stamp_;
     return out;
   }
   template <typename T>
@@ -145,6 +160,8 @@ class GameObject {
     for (const auto& child : children_) child->CollectInChildren<T>(out, includeInactive);
   }
   void Attach(std::unique_ptr<Component> component);
+  /// Gives this object and its ancestors a new stamp: something in their subtrees changed.
+  void Touch();
   void MarkDestroyed();
   void ForgetLookups() { lookups_.clear(); }
   /// Recomputes the cached activity of this object and, where it changed, of its subtree.
@@ -163,6 +180,15 @@ class GameObject {
     void* component;
   };
   mutable std::vector<LookupEntry> lookups_;
+  /// Moves on whenever a component, child or activity anywhere in the subtree changes.
+  uint64_t stamp_ = 1;
+  struct SubtreeLookup {
+    const std::type_info* type;
+    bool includeInactive;
+    uint64_t stamp;
+    std::vector<void*> found;
+  };
+  mutable std::vector<SubtreeLookup> subtreeLookups_;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   struct EventHandler {

@@ -19,6 +19,7 @@ GameObject& Scene::CreateObject(std::string objectName, GameObject* parent) {
     ref.parent_ = parent;
     ref.RefreshActivity();
     parent->children_.push_back(std::move(object));
+    ref.Touch();
   } else {
     AddRoot(std::move(object));
   }
