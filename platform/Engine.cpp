@@ -240,19 +240,28 @@ void Engine::ForEachScene(const std::function<void(Scene&)>& fn) const {
   fn(scenes.PersistentScene());
 }
 
-GameObject* Engine::FindWithTag(std::string_view tag) const {
-  GameObject* found = nullptr;
-  ForEachScene([&](Scene& s) {
-    if (found == nullptr) found = s.FindWithTag(tag);
-  });
-  return found;
+const std::vector<GameObject*>& Engine::Tagged(std::string_view tag) const {
+  // Players and popups are looked up by tag every frame, while the tree changes every few frames.
+  const uint64_t shape = GameObject::ShapeGeneration();
+  if (shape != tagSearchesShape_ || scenes.ActiveScene() != tagSearchesScene_) {
+    tagSearches_.clear();
+    tagSearchesShape_ = shape;
+    tagSearchesScene_ = scenes.ActiveScene();
+  }
+  for (const TagSearch& search : tagSearches_) {
+    if (search.tag == tag) return search.found;
+  }
+  TagSearch& search = tagSearches_.emplace_back(TagSearch{std::string(tag), {}});
+  ForEachScene([&](Scene& s) { s.FindAllWithTag(tag, search.found); });
+  return search.found;
 }
 
-std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
-  std::vector<GameObject*> out;
-  ForEachScene([&](Scene& s) { s.FindAllWithTag(tag, out); });
-  return out;
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+  const std::vector<GameObject*>& found = Tagged(tag);
+  return found.empty() ? nullptr : found.front();
 }
+
+std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const { return Tagged(tag); }
 
 GameObject* Engine::Find(std::string_view nameOrPath) const {
   GameObject* found = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -129,6 +130,16 @@ class Engine {
   std::unique_ptr<engine::Services> services_;
 
   void HierarchyChanged() { ++hierarchyGeneration_; }
+
+  /// Tag searches remembered while no object came, went, moved or was retagged.
+  struct TagSearch {
+    std::string tag;
+    std::vector<GameObject*> found;
+  };
+  mutable std::vector<TagSearch> tagSearches_;
+  mutable uint64_t tagSearchesShape_ = 0;
+  mutable const Scene* tagSearchesScene_ = nullptr;
+  const std::vector<GameObject*>& Tagged(std::string_view tag) const;
 
   std::vector<Component*> updateOrder_;
   /// The components of updateOrder_ that have an Update of their own, in the same order.

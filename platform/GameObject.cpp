@@ -10,9 +10,12 @@
 
 namespace engine {
 
-GameObject::GameObject(engine::Scene& scene, std::string name_) : name(std::move(name_)), scene_(&scene) {}
+GameObject::GameObject(engine::Scene& scene, std::string name_) : name(std::move(name_)), scene_(&scene) {
+  ShapeChanged();
+}
 
 GameObject::~GameObject() {
+  ShapeChanged();
   *alive_ = false;
   children_.clear();
   for (auto& c : components_) *c->alive_ = false;
@@ -22,7 +25,12 @@ engine::Engine& GameObject::GetEngine() const { return scene_->GetEngine(); }
 
 namespace {
 std::atomic<uint64_t> lastStamp{1};
+std::atomic<uint64_t> shapeChanges{0};
 }  // namespace
+
+uint64_t GameObject::ShapeGeneration() { return shapeChanges.load(std::memory_order_relaxed) + Tag::Writes(); }
+
+void GameObject::ShapeChanged() { shapeChanges.fetch_add(1, std::memory_order_relaxed); }
 
 void GameObject::Touch() {
   const uint64_t stamp = lastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
@@ -42,6 +50,7 @@ void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool wasActive = ActiveInHierarchy();
   activeSelf_ = active;
+  ShapeChanged();
   RefreshActivity();
   PropagateActivity(wasActive);
 }
@@ -90,6 +99,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
     scene_->AddRoot(std::move(self));
   }
   Touch();
+  ShapeChanged();
   GetEngine().HierarchyChanged();
   RefreshActivity();
   if (worldPositionStays) Position(world);
@@ -98,6 +108,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
 
 std::unique_ptr<GameObject> GameObject::Detach() {
   Touch();
+  ShapeChanged();
   std::vector<std::unique_ptr<GameObject>>& siblings = parent_ != nullptr ? parent_->children_ : scene_->roots_;
   auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
   std::unique_ptr<GameObject> self = std::move(*it);
@@ -137,6 +148,7 @@ void GameObject::SetSiblingIndex(int index) {
   const int current = SiblingIndex();
   if (current < 0) return;
   Touch();
+  ShapeChanged();
   std::unique_ptr<GameObject> self = std::move(siblings[static_cast<size_t>(current)]);
   siblings.erase(siblings.begin() + current);
   index = std::clamp(index, 0, static_cast<int>(siblings.size()));
@@ -204,6 +216,7 @@ void GameObject::MarkDestroyed() {
   destroyed_ = true;
   lookups_.clear();
   Touch();
+  ShapeChanged();
   GetEngine().HierarchyChanged();
   for (auto& c : components_) c->destroyed_ = true;
   for (auto& child : children_) child->MarkDestroyed();

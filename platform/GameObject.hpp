@@ -11,6 +11,7 @@
 
 #include "platform/Component.hpp"
 #include "platform/Math.hpp"
+#include "platform/Tag.hpp"
 
 namespace engine {
 
@@ -40,7 +41,7 @@ class GameObject {
   GameObject& operator=(const GameObject&) = delete;
 
   std::string name;
-  std::string tag = "Untagged";
+  Tag tag{"Untagged"};
   Transform transform;
 
   engine::Engine& GetEngine() const;
@@ -144,6 +145,10 @@ class GameObject {
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
+  /// Moves on whenever an object comes, goes, moves or changes its own activity, or a tag is
+  /// written: whatever a search of the scenes by tag could see.
+  static uint64_t ShapeGeneration();
+
   // Animation events.
   void AddAnimationEventHandler(Component* owner, std::string name, std::function<void(const AnimationEvent&)> handler);
   /// Calls every handler registered for the event's function; false when none is registered.
@@ -162,6 +167,7 @@ class GameObject {
   void Attach(std::unique_ptr<Component> component);
   /// Gives this object and its ancestors a new stamp: something in their subtrees changed.
   void Touch();
+  static void ShapeChanged();
   void MarkDestroyed();
   void ForgetLookups() { lookups_.clear(); }
   /// Recomputes the cached activity of this object and, where it changed, of its subtree.

@@ -38,6 +38,7 @@ void Scene::AddRoot(std::unique_ptr<GameObject> object) {
   object->parent_ = nullptr;
   object->RefreshActivity();
   roots_.push_back(std::move(object));
+  GameObject::ShapeChanged();
 }
 
 std::unique_ptr<GameObject> Scene::TakeRoot(GameObject* object) {
@@ -45,6 +46,7 @@ std::unique_ptr<GameObject> Scene::TakeRoot(GameObject* object) {
   if (it == roots_.end()) return nullptr;
   std::unique_ptr<GameObject> taken = std::move(*it);
   roots_.erase(it);
+  GameObject::ShapeChanged();
   return taken;
 }
 
