@@ -72,6 +72,7 @@ void Engine::Wake(Component& c) {
     c.Awake();
     if (c.destroyed_) return;
     pendingStart_.push_back(&c);
+    startsDirty_ = true;
   }
   if (c.enabled_ && !c.onEnableSent_ && c.gameObject_->ActiveInHierarchy()) {
     c.onEnableSent_ = true;
@@ -108,15 +109,28 @@ void Engine::RunFor(double seconds) {
   for (long long i = 0; i < frames && !quitRequested_; ++i) Step();
 }
 
+namespace {
+// The hot loops' copy of Component::IsActiveAndEnabled, without the call.
+bool Runs(const Component& c, const GameObject& o) { return c.enabled() && !c.IsDestroyed() && o.ActiveInHierarchy(); }
+}  // namespace
+
 void Engine::RunStarts() {
+  // Most components that wait for Start sit in hidden panels: look again only when one may be ready.
+  if (!startsDirty_) return;
+  startsDirty_ = false;
   std::vector<Component*> ready;
   std::erase(pendingStart_, nullptr);
   for (Component* c : pendingStart_) {
-    if (c->IsActiveAndEnabled() && !c->started_) ready.push_back(c);
+    if (Runs(*c, *c->gameObject_) && !c->started_) ready.push_back(c);
   }
-  std::erase_if(pendingStart_, [](Component* c) { return c->started_ || c->IsActiveAndEnabled(); });
+  std::erase_if(pendingStart_, [](Component* c) { return c->started_ || Runs(*c, *c->gameObject_); });
   for (Component* c : ready) {
-    if (c->destroyed_ || c->started_ || !c->IsActiveAndEnabled()) continue;
+    if (c->destroyed_ || c->started_) continue;
+    if (!c->IsActiveAndEnabled()) {
+      // Switched off by an earlier Start in this frame: it starts once it is back on.
+      pendingStart_.push_back(c);
+      continue;
+    }
     c->started_ = true;
     runnableDirty_ = true;
     c->Start();
@@ -138,7 +152,7 @@ void Engine::RunUpdates() {
   while (next < runnable_.size()) {
     const uint32_t at = runnable_[next++];
     Component* c = updaters_[at];
-    if (c == nullptr || !c->updates_ || !c->started_ || !c->IsActiveAndEnabled()) continue;
+    if (c == nullptr || !c->updates_ || !c->started_ || !Runs(*c, *c->gameObject_)) continue;
     c->Update();
     if (runnableDirty_) next = ListRunnable(at + 1);
   }
@@ -150,7 +164,7 @@ size_t Engine::ListRunnable(size_t from) {
     runnable_.clear();
     for (size_t i = 0; i < updaters_.size(); ++i) {
       const Component* c = updaters_[i];
-      if (c != nullptr && c->updates_ && c->started_ && c->IsActiveAndEnabled()) {
+      if (c != nullptr && c->updates_ && c->started_ && Runs(*c, *c->gameObject_)) {
         runnable_.push_back(static_cast<uint32_t>(i));
       }
     }

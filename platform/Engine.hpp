@@ -150,6 +150,8 @@ class Engine {
   std::vector<uint32_t> runnable_;
   /// Set whenever a component may have become able to run.
   bool runnableDirty_ = true;
+  /// Set whenever a component waiting for Start may have become able to start.
+  bool startsDirty_ = true;
   std::vector<Component*> pendingAwake_;
   std::vector<Component*> pendingStart_;
   std::vector<std::pair<GameObject*, std::weak_ptr<bool>>> pendingDestroy_;

@@ -42,7 +42,7 @@ void GameObject::RefreshActivity() {
   if (active == activeInHierarchy_) return;
   activeInHierarchy_ = active;
   Touch();
-  GetEngine().runnableDirty_ = true;
+  GetEngine().runnableDirty_ = GetEngine().startsDirty_ = true;
   for (auto& child : children_) child->RefreshActivity();
 }
 
