@@ -91,10 +91,12 @@ class WeakRef {
   void Reset(T* target) {
     target_ = target;
     alive_ = target != nullptr ? std::weak_ptr<bool>(target->AliveToken()) : std::weak_ptr<bool>();
+    flag_ = target != nullptr ? target->AliveToken().get() : nullptr;
   }
   T* Get() const {
-    auto token = alive_.lock();
-    return token && *token ? target_ : nullptr;
+    // Read every frame by the thousand: a look at the count instead of taking a lock on the token.
+    // Tokens are only ever released on the game's own thread, so one alive now stays alive here.
+    return !alive_.expired() && *flag_ ? target_ : nullptr;
   }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
@@ -103,6 +105,7 @@ class WeakRef {
  private:
   T* target_ = nullptr;
   std::weak_ptr<bool> alive_;
+  const bool* flag_ = nullptr;
 };
 
 }  // namespace engine
