@@ -26,7 +26,10 @@ engine::Engine& GameObject::GetEngine() const { return scene_->GetEngine(); }
 namespace {
 std::atomic<uint64_t> lastStamp{1};
 std::atomic<uint64_t> shapeChanges{0};
+std::atomic<uint64_t> reparents{0};
 }  // namespace
+
+uint64_t GameObject::ReparentGeneration() { return reparents.load(std::memory_order_relaxed); }
 
 uint64_t GameObject::ShapeGeneration() { return shapeChanges.load(std::memory_order_relaxed) + Tag::Writes(); }
 
@@ -89,6 +92,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   }
   const Vector3 world = Position();
   const bool wasActive = ActiveInHierarchy();
+  reparents.fetch_add(1, std::memory_order_relaxed);
   std::unique_ptr<GameObject> self = Detach();
   Touch();
   parent_ = parent;

@@ -148,6 +148,8 @@ class GameObject {
   /// Moves on whenever an object comes, goes, moves or changes its own activity, or a tag is
   /// written: whatever a search of the scenes by tag could see.
   static uint64_t ShapeGeneration();
+  /// Moves on whenever any object changes parent.
+  static uint64_t ReparentGeneration();
 
   // Animation events.
   void AddAnimationEventHandler(Component* owner, std::string name, std::function<void(const AnimationEvent&)> handler);

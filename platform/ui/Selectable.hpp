@@ -64,7 +64,7 @@ class Selectable : public Component,
   bool pointerDown_ = false;
   bool pointerInside_ = false;
   mutable std::vector<const CanvasGroup*> groupsAbove_;
-  mutable uint64_t groupsGeneration_ = 0;
+  mutable uint64_t groupsGeneration_ = ~uint64_t{0};
 };
 
 }  // namespace engine
