@@ -62,7 +62,7 @@ void Engine::Unregister(Component& component) {
   std::replace(updaters_.begin(), updaters_.end(), &component, static_cast<Component*>(nullptr));
   std::replace(pendingStart_.begin(), pendingStart_.end(), &component, static_cast<Component*>(nullptr));
   std::replace(pendingAwake_.begin(), pendingAwake_.end(), &component, static_cast<Component*>(nullptr));
-  updatersDirty_ = true;
+  // The hole left in updaters_ is skipped; listing every updater again for it cost more.
 }
 
 void Engine::Wake(Component& c) {
