@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,6 +80,8 @@ class Component {
   bool destroyed_ = false;
   bool updates_ = true;
   uint64_t creationId_ = 0;
+  /// Where the engine's list of updaters last put this component.
+  uint32_t updaterSlot_ = UINT32_MAX;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

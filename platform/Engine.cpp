@@ -59,9 +59,16 @@ void Engine::Register(Component& component) {
 void Engine::Unregister(Component& component) {
   --liveComponents_;
   std::erase(updateOrder_, &component);
-  std::replace(updaters_.begin(), updaters_.end(), &component, static_cast<Component*>(nullptr));
-  std::replace(pendingStart_.begin(), pendingStart_.end(), &component, static_cast<Component*>(nullptr));
-  std::replace(pendingAwake_.begin(), pendingAwake_.end(), &component, static_cast<Component*>(nullptr));
+  // Objects die by the thousand in a long run: find the component's places without a search
+  // where it can only be in one place or in none.
+  const size_t slot = component.updaterSlot_;
+  if (slot < updaters_.size() && updaters_[slot] == &component) updaters_[slot] = nullptr;
+  if (!component.started_) {
+    std::replace(pendingStart_.begin(), pendingStart_.end(), &component, static_cast<Component*>(nullptr));
+  }
+  if (!component.awoken_) {
+    std::replace(pendingAwake_.begin(), pendingAwake_.end(), &component, static_cast<Component*>(nullptr));
+  }
   // The hole left in updaters_ is skipped; listing every updater again for it cost more.
 }
 
@@ -141,7 +148,9 @@ void Engine::RunUpdates() {
   if (updatersDirty_) {
     updaters_.clear();
     for (Component* c : updateOrder_) {
-      if (c->updates_) updaters_.push_back(c);
+      if (!c->updates_) continue;
+      c->updaterSlot_ = static_cast<uint32_t>(updaters_.size());
+      updaters_.push_back(c);
     }
     updatersDirty_ = false;
     runnableDirty_ = true;
