@@ -256,6 +256,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
   };
   moveScene(*taken);
   persistent.AddRoot(std::move(taken));
+  GameObject::ShapeChanged();
 }
 
 void Engine::ForEachScene(const std::function<void(Scene&)>& fn) const {
@@ -277,6 +278,14 @@ const std::vector<GameObject*>& Engine::Tagged(std::string_view tag) const {
   TagSearch& search = tagSearches_.emplace_back(TagSearch{std::string(tag), {}});
   ForEachScene([&](Scene& s) { s.FindAllWithTag(tag, search.found); });
   return search.found;
+}
+
+void Engine::ForgetTagSearch(std::string_view tag) {
+  std::erase_if(tagSearches_, [tag](const TagSearch& search) { return search.tag == tag; });
+}
+
+void Engine::DropFromTagSearches(const GameObject& object) {
+  for (TagSearch& search : tagSearches_) std::erase(search.found, &object);
 }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {

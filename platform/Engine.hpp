@@ -131,7 +131,7 @@ class Engine {
 
   void HierarchyChanged() { ++hierarchyGeneration_; }
 
-  /// Tag searches remembered while no object came, went, moved or was retagged.
+  /// Tag searches remembered while no object moved, was switched on or off or was retagged.
   struct TagSearch {
     std::string tag;
     std::vector<GameObject*> found;
@@ -140,6 +140,9 @@ class Engine {
   mutable uint64_t tagSearchesShape_ = 0;
   mutable const Scene* tagSearchesScene_ = nullptr;
   const std::vector<GameObject*>& Tagged(std::string_view tag) const;
+  void ForgetTagSearch(std::string_view tag);
+  /// A destroyed object leaves every remembered search; nothing else changes for them.
+  void DropFromTagSearches(const GameObject& object);
 
   std::vector<Component*> updateOrder_;
   /// The components of updateOrder_ that have an Update of their own, in the same order.

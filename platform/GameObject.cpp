@@ -11,11 +11,13 @@
 namespace engine {
 
 GameObject::GameObject(engine::Scene& scene, std::string name_) : name(std::move(name_)), scene_(&scene) {
-  ShapeChanged();
+  // A new object has no children and no tag yet: only a search for the default tag can change.
+  scene.GetEngine().ForgetTagSearch(tag.str());
 }
 
 GameObject::~GameObject() {
-  ShapeChanged();
+  // One marked destroyed has already left the remembered searches.
+  if (!destroyed_) ShapeChanged();
   *alive_ = false;
   children_.clear();
   for (auto& c : components_) *c->alive_ = false;
@@ -112,7 +114,6 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
 
 std::unique_ptr<GameObject> GameObject::Detach() {
   Touch();
-  ShapeChanged();
   std::vector<std::unique_ptr<GameObject>>& siblings = parent_ != nullptr ? parent_->children_ : scene_->roots_;
   auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
   std::unique_ptr<GameObject> self = std::move(*it);
@@ -220,7 +221,7 @@ void GameObject::MarkDestroyed() {
   destroyed_ = true;
   lookups_.clear();
   Touch();
-  ShapeChanged();
+  GetEngine().DropFromTagSearches(*this);
   GetEngine().HierarchyChanged();
   for (auto& c : components_) c->destroyed_ = true;
   for (auto& child : children_) child->MarkDestroyed();

@@ -145,8 +145,8 @@ class GameObject {
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
-  /// Moves on whenever an object comes, goes, moves or changes its own activity, or a tag is
-  /// written: whatever a search of the scenes by tag could see.
+  /// Moves on whenever an object moves, changes its own activity or leaves without being
+  /// destroyed first, or a tag is written: what a remembered search by tag cannot follow itself.
   static uint64_t ShapeGeneration();
   /// Moves on whenever any object changes parent.
   static uint64_t ReparentGeneration();

@@ -38,7 +38,6 @@ void Scene::AddRoot(std::unique_ptr<GameObject> object) {
   object->parent_ = nullptr;
   object->RefreshActivity();
   roots_.push_back(std::move(object));
-  GameObject::ShapeChanged();
 }
 
 std::unique_ptr<GameObject> Scene::TakeRoot(GameObject* object) {

@@ -89,6 +89,16 @@ TEST_P(SceneQueryTest, RepeatedLookupsSeeTheChange) {
   EXPECT_EQ(Names(engine.FindGameObjectsWithTag("Row")), GetParam().expectTagged);
 }
 
+TEST_F(SceneQueryTest, ASearchForTheDefaultTagSeesNewObjects) {
+  Tree tree(engine);
+  const size_t before = engine.FindGameObjectsWithTag("Untagged").size();
+  GameObject& fresh = tree.scene.CreateObject("fresh", &tree.b);
+  EXPECT_EQ(engine.FindGameObjectsWithTag("Untagged").size(), before + 1);
+  EXPECT_EQ(engine.FindGameObjectsWithTag("Row").size(), 3u);
+  engine.Destroy(&fresh);
+  EXPECT_EQ(engine.FindGameObjectsWithTag("Untagged").size(), before);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Changes, SceneQueryTest,
     ::testing::Values(
@@ -113,6 +123,13 @@ INSTANTIATE_TEST_SUITE_P(
         Change{"RowsReordered", [](Tree& t) { t.c.SetSiblingIndex(0); }, "cab", "cab", "cab"},
         Change{"NewChildWithComponent", [](Tree& t) { t.scene.CreateObject("d", &t.c).AddComponent<Marker>("d"); }, "abcd",
                "abcd", "abc"},
+        Change{"RowDestroyedWithItsCell",
+               [](Tree& t) {
+                 t.engine.Destroy(&t.a);
+                 t.engine.Step();
+                 t.scene.CreateObject("fresh", &t.c);
+               },
+               "c", "c", "c"},
         Change{"TagRewritten", [](Tree& t) { t.a.tag = "Header"; }, "abc", "abc", "bc"},
         Change{"TagGiven",
                [](Tree& t) {
