@@ -58,7 +58,18 @@ void Engine::Register(Component& component) {
 
 void Engine::Unregister(Component& component) {
   --liveComponents_;
-  std::erase(updateOrder_, &component);
+  // The list is sorted by execution order, then by creation; a search by those finds it at once.
+  const int order = component.ExecutionOrder();
+  const uint64_t id = component.creationId_;
+  const auto at = std::lower_bound(updateOrder_.begin(), updateOrder_.end(), std::pair{order, id},
+                                   [](const Component* c, const std::pair<int, uint64_t>& key) {
+                                     return std::pair{c->ExecutionOrder(), c->creationId_} < key;
+                                   });
+  if (at != updateOrder_.end() && *at == &component) {
+    updateOrder_.erase(at);
+  } else {
+    std::erase(updateOrder_, &component);
+  }
   // Objects die by the thousand in a long run: find the component's places without a search
   // where it can only be in one place or in none.
   const size_t slot = component.updaterSlot_;
