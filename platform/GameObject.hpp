@@ -144,6 +144,8 @@ class GameObject {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  /// Changes whenever a component, child or activity anywhere in this subtree changes.
+  uint64_t SubtreeStamp() const { return stamp_; }
 
   /// Moves on whenever an object moves, changes its own activity or leaves without being
   /// destroyed first, or a tag is written: what a remembered search by tag cannot follow itself.

@@ -22,7 +22,12 @@ void Selectable::Select() { GetEngine().Ui().SetSelectedGameObject(&gameObject()
 
 Graphic* Selectable::TargetGraphic() const {
   if (Graphic* graphic = targetGraphic.Get()) return graphic;
-  return gameObject().GetComponent<Graphic>();
+  const uint64_t stamp = gameObject().SubtreeStamp();
+  if (ownGraphicStamp_ != stamp) {
+    ownGraphic_ = gameObject().GetComponent<Graphic>();
+    ownGraphicStamp_ = stamp;
+  }
+  return ownGraphic_;
 }
 
 void Selectable::UpdateLook() {

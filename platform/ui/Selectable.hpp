@@ -64,6 +64,9 @@ class Selectable : public Component,
   bool pointerDown_ = false;
   bool pointerInside_ = false;
   mutable std::vector<const CanvasGroup*> groupsAbove_;
+  /// The object's own graphic, looked up again only after its subtree changed.
+  mutable Graphic* ownGraphic_ = nullptr;
+  mutable uint64_t ownGraphicStamp_ = ~uint64_t{0};
   mutable uint64_t groupsGeneration_ = ~uint64_t{0};
 };
 
