@@ -16,7 +16,7 @@ void Component::Update() {
 void Component::enabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;
-  if (gameObject_ != nullptr) GetEngine().runnableDirty_ = true;
+  if (gameObject_ != nullptr) GetEngine().runnableDirty_ = GetEngine().startsDirty_ = true;
   if (!awoken_ || destroyed_ || !gameObject_->ActiveInHierarchy()) return;
   if (value) {
     OnEnable();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -79,6 +80,8 @@ class Component {
   bool destroyed_ = false;
   bool updates_ = true;
   uint64_t creationId_ = 0;
+  /// Where the engine's list of updaters last put this component.
+  uint32_t updaterSlot_ = UINT32_MAX;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
@@ -91,10 +94,12 @@ class WeakRef {
   void Reset(T* target) {
     target_ = target;
     alive_ = target != nullptr ? std::weak_ptr<bool>(target->AliveToken()) : std::weak_ptr<bool>();
+    flag_ = target != nullptr ? target->AliveToken().get() : nullptr;
   }
   T* Get() const {
-    auto token = alive_.lock();
-    return token && *token ? target_ : nullptr;
+    // Read every frame by the thousand: a look at the count instead of taking a lock on the token.
+    // Tokens are only ever released on the game's own thread, so one alive now stays alive here.
+    return !alive_.expired() && *flag_ ? target_ : nullptr;
   }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
@@ -103,6 +108,7 @@ class WeakRef {
  private:
   T* target_ = nullptr;
   std::weak_ptr<bool> alive_;
+  const bool* flag_ = nullptr;
 };
 
 }  // namespace engine

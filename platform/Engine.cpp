@@ -58,11 +58,29 @@ void Engine::Register(Component& component) {
 
 void Engine::Unregister(Component& component) {
   --liveComponents_;
-  std::erase(updateOrder_, &component);
-  std::replace(updaters_.begin(), updaters_.end(), &component, static_cast<Component*>(nullptr));
-  std::replace(pendingStart_.begin(), pendingStart_.end(), &component, static_cast<Component*>(nullptr));
-  std::replace(pendingAwake_.begin(), pendingAwake_.end(), &component, static_cast<Component*>(nullptr));
-  updatersDirty_ = true;
+  // The list is sorted by execution order, then by creation; a search by those finds it at once.
+  const int order = component.ExecutionOrder();
+  const uint64_t id = component.creationId_;
+  const auto at = std::lower_bound(updateOrder_.begin(), updateOrder_.end(), std::pair{order, id},
+                                   [](const Component* c, const std::pair<int, uint64_t>& key) {
+                                     return std::pair{c->ExecutionOrder(), c->creationId_} < key;
+                                   });
+  if (at != updateOrder_.end() && *at == &component) {
+    updateOrder_.erase(at);
+  } else {
+    std::erase(updateOrder_, &component);
+  }
+  // Objects die by the thousand in a long run: find the component's places without a search
+  // where it can only be in one place or in none.
+  const size_t slot = component.updaterSlot_;
+  if (slot < updaters_.size() && updaters_[slot] == &component) updaters_[slot] = nullptr;
+  if (!component.started_) {
+    std::replace(pendingStart_.begin(), pendingStart_.end(), &component, static_cast<Component*>(nullptr));
+  }
+  if (!component.awoken_) {
+    std::replace(pendingAwake_.begin(), pendingAwake_.end(), &component, static_cast<Component*>(nullptr));
+  }
+  // The hole left in updaters_ is skipped; listing every updater again for it cost more.
 }
 
 void Engine::Wake(Component& c) {
@@ -72,6 +90,7 @@ void Engine::Wake(Component& c) {
     c.Awake();
     if (c.destroyed_) return;
     pendingStart_.push_back(&c);
+    startsDirty_ = true;
   }
   if (c.enabled_ && !c.onEnableSent_ && c.gameObject_->ActiveInHierarchy()) {
     c.onEnableSent_ = true;
@@ -108,15 +127,28 @@ void Engine::RunFor(double seconds) {
   for (long long i = 0; i < frames && !quitRequested_; ++i) Step();
 }
 
+namespace {
+// The hot loops' copy of Component::IsActiveAndEnabled, without the call.
+bool Runs(const Component& c, const GameObject& o) { return c.enabled() && !c.IsDestroyed() && o.ActiveInHierarchy(); }
+}  // namespace
+
 void Engine::RunStarts() {
+  // Most components that wait for Start sit in hidden panels: look again only when one may be ready.
+  if (!startsDirty_) return;
+  startsDirty_ = false;
   std::vector<Component*> ready;
   std::erase(pendingStart_, nullptr);
   for (Component* c : pendingStart_) {
-    if (c->IsActiveAndEnabled() && !c->started_) ready.push_back(c);
+    if (Runs(*c, *c->gameObject_) && !c->started_) ready.push_back(c);
   }
-  std::erase_if(pendingStart_, [](Component* c) { return c->started_ || c->IsActiveAndEnabled(); });
+  std::erase_if(pendingStart_, [](Component* c) { return c->started_ || Runs(*c, *c->gameObject_); });
   for (Component* c : ready) {
-    if (c->destroyed_ || c->started_ || !c->IsActiveAndEnabled()) continue;
+    if (c->destroyed_ || c->started_) continue;
+    if (!c->IsActiveAndEnabled()) {
+      // Switched off by an earlier Start in this frame: it starts once it is back on.
+      pendingStart_.push_back(c);
+      continue;
+    }
     c->started_ = true;
     runnableDirty_ = true;
     c->Start();
@@ -127,7 +159,9 @@ void Engine::RunUpdates() {
   if (updatersDirty_) {
     updaters_.clear();
     for (Component* c : updateOrder_) {
-      if (c->updates_) updaters_.push_back(c);
+      if (!c->updates_) continue;
+      c->updaterSlot_ = static_cast<uint32_t>(updaters_.size());
+      updaters_.push_back(c);
     }
     updatersDirty_ = false;
     runnableDirty_ = true;
@@ -138,7 +172,7 @@ void Engine::RunUpdates() {
   while (next < runnable_.size()) {
     const uint32_t at = runnable_[next++];
     Component* c = updaters_[at];
-    if (c == nullptr || !c->updates_ || !c->started_ || !c->IsActiveAndEnabled()) continue;
+    if (c == nullptr || !c->updates_ || !c->started_ || !Runs(*c, *c->gameObject_)) continue;
     c->Update();
     if (runnableDirty_) next = ListRunnable(at + 1);
   }
@@ -150,7 +184,7 @@ size_t Engine::ListRunnable(size_t from) {
     runnable_.clear();
     for (size_t i = 0; i < updaters_.size(); ++i) {
       const Component* c = updaters_[i];
-      if (c != nullptr && c->updates_ && c->started_ && c->IsActiveAndEnabled()) {
+      if (c != nullptr && c->updates_ && c->started_ && Runs(*c, *c->gameObject_)) {
         runnable_.push_back(static_cast<uint32_t>(i));
       }
     }
@@ -173,6 +207,7 @@ void Engine::Destroy(Component* component) {
   if (component == nullptr || component->destroyed_) return;
   component->destroyed_ = true;
   component->gameObject_->ForgetLookups();
+  component->gameObject_->Touch();
   HierarchyChanged();
   if (component->onEnableSent_) component->OnDisable();
   component->OnDestroy();
@@ -232,6 +267,7 @@ void Engine::DontDestroyOnLoad(GameObject& object) {
   };
   moveScene(*taken);
   persistent.AddRoot(std::move(taken));
+  GameObject::ShapeChanged();
 }
 
 void Engine::ForEachScene(const std::function<void(Scene&)>& fn) const {
@@ -239,19 +275,36 @@ void Engine::ForEachScene(const std::function<void(Scene&)>& fn) const {
   fn(scenes.PersistentScene());
 }
 
-GameObject* Engine::FindWithTag(std::string_view tag) const {
-  GameObject* found = nullptr;
-  ForEachScene([&](Scene& s) {
-    if (found == nullptr) found = s.FindWithTag(tag);
-  });
-  return found;
+const std::vector<GameObject*>& Engine::Tagged(std::string_view tag) const {
+  // Players and popups are looked up by tag every frame, while the tree changes every few frames.
+  const uint64_t shape = GameObject::ShapeGeneration();
+  if (shape != tagSearchesShape_ || scenes.ActiveScene() != tagSearchesScene_) {
+    tagSearches_.clear();
+    tagSearchesShape_ = shape;
+    tagSearchesScene_ = scenes.ActiveScene();
+  }
+  for (const TagSearch& search : tagSearches_) {
+    if (search.tag == tag) return search.found;
+  }
+  TagSearch& search = tagSearches_.emplace_back(TagSearch{std::string(tag), {}});
+  ForEachScene([&](Scene& s) { s.FindAllWithTag(tag, search.found); });
+  return search.found;
 }
 
-std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
-  std::vector<GameObject*> out;
-  ForEachScene([&](Scene& s) { s.FindAllWithTag(tag, out); });
-  return out;
+void Engine::ForgetTagSearch(std::string_view tag) {
+  std::erase_if(tagSearches_, [tag](const TagSearch& search) { return search.tag == tag; });
 }
+
+void Engine::DropFromTagSearches(const GameObject& object) {
+  for (TagSearch& search : tagSearches_) std::erase(search.found, &object);
+}
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+  const std::vector<GameObject*>& found = Tagged(tag);
+  return found.empty() ? nullptr : found.front();
+}
+
+std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const { return Tagged(tag); }
 
 GameObject* Engine::Find(std::string_view nameOrPath) const {
   GameObject* found = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -130,6 +131,19 @@ class Engine {
 
   void HierarchyChanged() { ++hierarchyGeneration_; }
 
+  /// Tag searches remembered while no object moved, was switched on or off or was retagged.
+  struct TagSearch {
+    std::string tag;
+    std::vector<GameObject*> found;
+  };
+  mutable std::vector<TagSearch> tagSearches_;
+  mutable uint64_t tagSearchesShape_ = 0;
+  mutable const Scene* tagSearchesScene_ = nullptr;
+  const std::vector<GameObject*>& Tagged(std::string_view tag) const;
+  void ForgetTagSearch(std::string_view tag);
+  /// A destroyed object leaves every remembered search; nothing else changes for them.
+  void DropFromTagSearches(const GameObject& object);
+
   std::vector<Component*> updateOrder_;
   /// The components of updateOrder_ that have an Update of their own, in the same order.
   std::vector<Component*> updaters_;
@@ -139,6 +153,8 @@ class Engine {
   std::vector<uint32_t> runnable_;
   /// Set whenever a component may have become able to run.
   bool runnableDirty_ = true;
+  /// Set whenever a component waiting for Start may have become able to start.
+  bool startsDirty_ = true;
   std::vector<Component*> pendingAwake_;
   std::vector<Component*> pendingStart_;
   std::vector<std::pair<GameObject*, std::weak_ptr<bool>>> pendingDestroy_;

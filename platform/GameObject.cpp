@@ -1,6 +1,7 @@
 #include "platform/GameObject.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 #include "platform/Engine.hpp"
@@ -9,9 +10,14 @@
 
 namespace engine {
 
-GameObject::GameObject(engine::Scene& scene, std::string name_) : name(std::move(name_)), scene_(&scene) {}
+GameObject::GameObject(engine::Scene& scene, std::string name_) : name(std::move(name_)), scene_(&scene) {
+  // A new object has no children and no tag yet: only a search for the default tag can change.
+  scene.GetEngine().ForgetTagSearch(tag.str());
+}
 
 GameObject::~GameObject() {
+  // One marked destroyed has already left the remembered searches.
+  if (!destroyed_) ShapeChanged();
   *alive_ = false;
   children_.clear();
   for (auto& c : components_) *c->alive_ = false;
@@ -19,11 +25,29 @@ GameObject::~GameObject() {
 
 engine::Engine& GameObject::GetEngine() const { return scene_->GetEngine(); }
 
+namespace {
+std::atomic<uint64_t> lastStamp{1};
+std::atomic<uint64_t> shapeChanges{0};
+std::atomic<uint64_t> reparents{0};
+}  // namespace
+
+uint64_t GameObject::ReparentGeneration() { return reparents.load(std::memory_order_relaxed); }
+
+uint64_t GameObject::ShapeGeneration() { return shapeChanges.load(std::memory_order_relaxed) + Tag::Writes(); }
+
+void GameObject::ShapeChanged() { shapeChanges.fetch_add(1, std::memory_order_relaxed); }
+
+void GameObject::Touch() {
+  const uint64_t stamp = lastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
+  for (GameObject* o = this; o != nullptr; o = o->parent_) o->stamp_ = stamp;
+}
+
 void GameObject::RefreshActivity() {
   const bool active = activeSelf_ && (parent_ == nullptr || parent_->activeInHierarchy_);
   if (active == activeInHierarchy_) return;
   activeInHierarchy_ = active;
-  GetEngine().runnableDirty_ = true;
+  Touch();
+  GetEngine().runnableDirty_ = GetEngine().startsDirty_ = true;
   for (auto& child : children_) child->RefreshActivity();
 }
 
@@ -31,6 +55,7 @@ void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   const bool wasActive = ActiveInHierarchy();
   activeSelf_ = active;
+  ShapeChanged();
   RefreshActivity();
   PropagateActivity(wasActive);
 }
@@ -69,7 +94,9 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   }
   const Vector3 world = Position();
   const bool wasActive = ActiveInHierarchy();
+  reparents.fetch_add(1, std::memory_order_relaxed);
   std::unique_ptr<GameObject> self = Detach();
+  Touch();
   parent_ = parent;
   if (parent != nullptr) {
     scene_ = parent->scene_;
@@ -77,6 +104,8 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
   } else {
     scene_->AddRoot(std::move(self));
   }
+  Touch();
+  ShapeChanged();
   GetEngine().HierarchyChanged();
   RefreshActivity();
   if (worldPositionStays) Position(world);
@@ -84,6 +113,7 @@ void GameObject::SetParent(GameObject* parent, bool worldPositionStays) {
 }
 
 std::unique_ptr<GameObject> GameObject::Detach() {
+  Touch();
   std::vector<std::unique_ptr<GameObject>>& siblings = parent_ != nullptr ? parent_->children_ : scene_->roots_;
   auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto& p) { return p.get() == this; });
   std::unique_ptr<GameObject> self = std::move(*it);
@@ -122,6 +152,8 @@ void GameObject::SetSiblingIndex(int index) {
   auto& siblings = parent_ != nullptr ? parent_->children_ : scene_->roots_;
   const int current = SiblingIndex();
   if (current < 0) return;
+  Touch();
+  ShapeChanged();
   std::unique_ptr<GameObject> self = std::move(siblings[static_cast<size_t>(current)]);
   siblings.erase(siblings.begin() + current);
   index = std::clamp(index, 0, static_cast<int>(siblings.size()));
@@ -179,6 +211,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
   ref.gameObject_ = this;
   components_.push_back(std::move(component));
   lookups_.clear();
+  Touch();
   GetEngine().HierarchyChanged();
   GetEngine().Register(ref);
 }
@@ -187,6 +220,8 @@ void GameObject::MarkDestroyed() {
   if (destroyed_) return;
   destroyed_ = true;
   lookups_.clear();
+  Touch();
+  GetEngine().DropFromTagSearches(*this);
   GetEngine().HierarchyChanged();
   for (auto& c : components_) c->destroyed_ = true;
   for (auto& child : children_) child->MarkDestroyed();

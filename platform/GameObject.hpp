@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "platform/Component.hpp"
 #include "platform/Math.hpp"
+#include "platform/Tag.hpp"
 
 namespace engine {
 
@@ -39,7 +41,7 @@ class GameObject {
   GameObject& operator=(const GameObject&) = delete;
 
   std::string name;
-  std::string tag = "Untagged";
+  Tag tag{"Untagged"};
   Transform transform;
 
   engine::Engine& GetEngine() const;
@@ -116,8 +118,22 @@ class GameObject {
   }
   template <typename T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+    // Panels look up their rows every frame; the answer stands until something below changes.
+    const std::type_info* type = &typeid(T);
+    SubtreeLookup* entry = nullptr;
+    for (SubtreeLookup& e : subtreeLookups_) {
+      if (e.type == type && e.includeInactive == includeInactive) entry = &e;
+    }
+    if (entry == nullptr) entry = &subtreeLookups_.emplace_back(SubtreeLookup{type, includeInactive, 0, {}});
     std::vector<T*> out;
+    if (entry->stamp == stamp_) {
+      out.reserve(entry->found.size());
+      for (void* found : entry->found) out.push_back(static_cast<T*>(found));
+      return out;
+    }
     CollectInChildren<T>(out, includeInactive);
+    entry->found.assign(out.begin(), out.end());
+    entry->stamp = stamp_;
     return out;
   }
   template <typename T>
@@ -128,6 +144,14 @@ class GameObject {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  /// Changes whenever a component, child or activity anywhere in this subtree changes.
+  uint64_t SubtreeStamp() const { return stamp_; }
+
+  /// Moves on whenever an object moves, changes its own activity or leaves without being
+  /// destroyed first, or a tag is written: what a remembered search by tag cannot follow itself.
+  static uint64_t ShapeGeneration();
+  /// Moves on whenever any object changes parent.
+  static uint64_t ReparentGeneration();
 
   // Animation events.
   void AddAnimationEventHandler(Component* owner, std::string name, std::function<void(const AnimationEvent&)> handler);
@@ -145,6 +169,9 @@ class GameObject {
     for (const auto& child : children_) child->CollectInChildren<T>(out, includeInactive);
   }
   void Attach(std::unique_ptr<Component> component);
+  /// Gives this object and its ancestors a new stamp: something in their subtrees changed.
+  void Touch();
+  static void ShapeChanged();
   void MarkDestroyed();
   void ForgetLookups() { lookups_.clear(); }
   /// Recomputes the cached activity of this object and, where it changed, of its subtree.
@@ -163,6 +190,15 @@ class GameObject {
     void* component;
   };
   mutable std::vector<LookupEntry> lookups_;
+  /// Moves on whenever a component, child or activity anywhere in the subtree changes.
+  uint64_t stamp_ = 1;
+  struct SubtreeLookup {
+    const std::type_info* type;
+    bool includeInactive;
+    uint64_t stamp;
+    std::vector<void*> found;
+  };
+  mutable std::vector<SubtreeLookup> subtreeLookups_;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   struct EventHandler {

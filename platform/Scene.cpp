@@ -19,6 +19,7 @@ GameObject& Scene::CreateObject(std::string objectName, GameObject* parent) {
     ref.parent_ = parent;
     ref.RefreshActivity();
     parent->children_.push_back(std::move(object));
+    ref.Touch();
   } else {
     AddRoot(std::move(object));
   }
@@ -44,6 +45,7 @@ std::unique_ptr<GameObject> Scene::TakeRoot(GameObject* object) {
   if (it == roots_.end()) return nullptr;
   std::unique_ptr<GameObject> taken = std::move(*it);
   roots_.erase(it);
+  GameObject::ShapeChanged();
   return taken;
 }
 

@@ -1,6 +1,7 @@
 #include "platform/ui/CanvasGroup.hpp"
 
 #include <algorithm>
+#include <atomic>
 
 #include "platform/GameObject.hpp"
 
@@ -23,6 +24,18 @@ void ForEachGroupOn(const GameObject& object, Fn&& fn) {
   }
 }
 }  // namespace
+
+namespace {
+std::atomic<uint64_t> groupChanges{0};
+}  // namespace
+
+CanvasGroup::CanvasGroup() { groupChanges.fetch_add(1, std::memory_order_relaxed); }
+CanvasGroup::~CanvasGroup() { groupChanges.fetch_add(1, std::memory_order_relaxed); }
+void CanvasGroup::OnDestroy() { groupChanges.fetch_add(1, std::memory_order_relaxed); }
+
+uint64_t CanvasGroup::PlacesGeneration() {
+  return groupChanges.load(std::memory_order_relaxed) + GameObject::ReparentGeneration();
+}
 
 void CanvasGroup::SetShown(bool shown) {
   alpha = shown ? 1.0f : 0.0f;

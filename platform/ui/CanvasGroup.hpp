@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -26,6 +27,14 @@ class CanvasGroup : public Component {
   static void CollectFrom(const GameObject& object, std::vector<const CanvasGroup*>& out);
   /// True when every enabled group of `groups` is interactable.
   static bool AllowsInteraction(std::span<const CanvasGroup* const> groups);
+
+  /// Moves on whenever a group comes or goes or an object changes parent: what a list of the
+  /// groups above an object depends on.
+  static uint64_t PlacesGeneration();
+
+  CanvasGroup();
+  ~CanvasGroup() override;
+  void OnDestroy() override;
 };
 
 }  // namespace engine

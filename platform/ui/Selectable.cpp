@@ -9,7 +9,8 @@ namespace engine {
 bool Selectable::IsInteractable() const { return interactable && CanvasGroup::AllowsInteraction(GroupsAbove()); }
 
 const std::vector<const CanvasGroup*>& Selectable::GroupsAbove() const {
-  const uint64_t generation = GetEngine().HierarchyGeneration();
+  // Objects and components come and go every few frames; groups and parents seldom change.
+  const uint64_t generation = CanvasGroup::PlacesGeneration();
   if (groupsGeneration_ != generation) {
     CanvasGroup::CollectFrom(gameObject(), groupsAbove_);
     groupsGeneration_ = generation;
@@ -21,7 +22,12 @@ void Selectable::Select() { GetEngine().Ui().SetSelectedGameObject(&gameObject()
 
 Graphic* Selectable::TargetGraphic() const {
   if (Graphic* graphic = targetGraphic.Get()) return graphic;
-  return gameObject().GetComponent<Graphic>();
+  const uint64_t stamp = gameObject().SubtreeStamp();
+  if (ownGraphicStamp_ != stamp) {
+    ownGraphic_ = gameObject().GetComponent<Graphic>();
+    ownGraphicStamp_ = stamp;
+  }
+  return ownGraphic_;
 }
 
 void Selectable::UpdateLook() {

@@ -64,7 +64,10 @@ class Selectable : public Component,
   bool pointerDown_ = false;
   bool pointerInside_ = false;
   mutable std::vector<const CanvasGroup*> groupsAbove_;
-  mutable uint64_t groupsGeneration_ = 0;
+  /// The object's own graphic, looked up again only after its subtree changed.
+  mutable Graphic* ownGraphic_ = nullptr;
+  mutable uint64_t ownGraphicStamp_ = ~uint64_t{0};
+  mutable uint64_t groupsGeneration_ = ~uint64_t{0};
 };
 
 }  // namespace engine

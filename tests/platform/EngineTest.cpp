@@ -117,6 +117,40 @@ TEST_F(EngineFixture, UpdatesSeeActivityChangedEarlierInTheSameFrame) {
   EXPECT_EQ(log, (std::vector<std::string>{"earlier.Update", "later.Update"}));
 }
 
+// Waiting components are looked at again only when something changed; none may be lost on the way.
+TEST_F(EngineFixture, StartWaitsForAnObjectSwitchedOffByAnEarlierStart) {
+  struct Hider : Journal {
+    GameObject* target = nullptr;
+    using Journal::Journal;
+    void Start() override {
+      Journal::Start();
+      target->SetActive(false);
+    }
+  };
+  GameObject& hidden = scene().CreateObject("hidden");
+  Hider& hider = scene().CreateObject("hider").AddComponent<Hider>(&log, "hider");
+  hider.target = &hidden;
+  hidden.AddComponent<Journal>(&log, "hidden");
+  engine.RunFor(0.5);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "hidden.Start"), 0);
+
+  hidden.SetActive(true);
+  engine.Step();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "hidden.Start"), 1);
+  EXPECT_EQ(log.back(), "hidden.Update");
+  GameObject& late = scene().CreateObject("late");
+  late.SetActive(false);
+  Journal& lateJournal = late.AddComponent<Journal>(&log, "late");
+  engine.RunFor(0.5);
+  lateJournal.enabled(false);
+  late.SetActive(true);
+  engine.RunFor(0.5);
+  EXPECT_EQ(std::count(log.begin(), log.end(), "late.Start"), 0);
+  lateJournal.enabled(true);
+  engine.Step();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "late.Start"), 1);
+}
+
 TEST_F(EngineFixture, InactiveObjectsWaitForAwakeAndDeactivationStopsRoutines) {
   GameObject& parent = scene().CreateObject("parent");
   parent.SetActive(false);

@@ -375,6 +375,21 @@ TEST_F(UiFixture, ButtonFollowsGroupsAddedMovedAndDestroyedAbove) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(UiFixture, AButtonTintsTheGraphicItsObjectHasNow) {
+  GameObject& o = Box({0, 0, 100, 100});
+  Button& button = o.AddComponent<Button>();
+  button.interactable = false;
+  engine.Step();  // looked for a graphic and found none
+  Image& late = o.AddComponent<Image>();
+  engine.Step();
+  EXPECT_EQ(late.tintColor, button.colors.disabledColor);
+
+  engine.Destroy(&late);
+  Image& replacement = o.AddComponent<Image>();
+  engine.Step();
+  EXPECT_EQ(replacement.tintColor, button.colors.disabledColor);
+}
+
 TEST_F(UiFixture, ScrollRectDragsContentWithinBounds) {
   GameObject& view = Box({0, 0, 200, 200});
   view.AddComponent<Image>();
