@@ -200,7 +200,8 @@ std::optional<KeyValueFile::Value> KeyValueFile::Document::ParseEntry(const Json
 
 bool KeyValueFile::Document::Parse(const Json& document, Cache& out, std::string& why,
                                    std::vector<std::string>& dropped) {
-  if (!document.is_object() || document.value("format", "") != FORMAT || document.value("version", 0) != VERSION) {
+  if (!document.is_object() || document.value("format", "") != FORMAT ||
+      !document.contains("version") || ToInt(document.at("version")) != VERSION) {
     why = "not a key-value document of version " + std::to_string(VERSION);
     return false;
   }
