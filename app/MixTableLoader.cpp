@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -86,6 +87,11 @@ std::map<int32_t, std::string> ReadTable(const std::string& text, const std::str
     if (!record.is_object()) entry.Fail("must be an object");
     const Json& keyValue = Require(record, "key", entry);
     if (!keyValue.is_number_integer()) entry.Fail(Quoted("key") + " must be a whole number");
+    // A key beyond an int must not wrap round onto a real one.
+    if (keyValue.is_number_unsigned() ? keyValue.get<uint64_t>() > uint64_t(std::numeric_limits<int32_t>::max())
+                                      : keyValue.get<int64_t>() < std::numeric_limits<int32_t>::min()) {
+      entry.Fail(Quoted("key") + " " + keyValue.dump() + " must be a gem code x 10 + a special stone (0 to 2)");
+    }
     const auto key = static_cast<int32_t>(keyValue.get<int64_t>());
     entry = top.Child("recipe " + std::to_string(key));
     for (const auto& [name, value] : record.items()) {

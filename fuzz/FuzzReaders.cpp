@@ -11,6 +11,9 @@
 #include "app/GearTableLoader.hpp"
 #include "app/ItemTableLoader.hpp"
 #include "app/LevelTableLoader.hpp"
+#include "app/MixTableLoader.hpp"
+#include "app/RareItemTableLoader.hpp"
+#include "app/SkillTableLoader.hpp"
 #include "persistence/ProgressFile.hpp"
 #include "platform/Log.hpp"
 #include "platform/animation/AnimationLibrary.hpp"
@@ -19,6 +22,7 @@
 #include "platform/audio/SoundBank.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/ShapeArt.hpp"
+#include "platform/storage/Checksum.hpp"
 #include "platform/storage/KeyValueFile.hpp"
 #include "platform/storage/SafeFile.hpp"
 #include "presentation/LocalizationData.hpp"
@@ -121,6 +125,26 @@ void ItemTable(std::string_view bytes) {
   ItemTableLoader(ASSETS).LoadText(std::string(bytes), table, error);
 }
 
+void MixTable(std::string_view bytes) {
+  MixTableLoader::Table table;
+  std::string error;
+  MixTableLoader(ASSETS).LoadText(std::string(bytes), table, error);
+}
+
+void RareItemTable(std::string_view bytes) {
+  RareItemTableLoader::Table table;
+  std::string error;
+  RareItemTableLoader(ASSETS).LoadText(std::string(bytes), table, error);
+}
+
+void SkillTable(std::string_view bytes) {
+  static const std::string english = Shipped(SkillTableLoader::ENGLISH_FILE);
+  static const std::string korean = Shipped(SkillTableLoader::KOREAN_FILE);
+  SkillTableLoader::Table table;
+  std::string error;
+  SkillTableLoader(ASSETS).LoadText(std::string(bytes), english, korean, table, error);
+}
+
 // The gear tables name their pictures, so the gear art is painted once.
 const engine::RenderSystem& GearArt() {
   static const engine::RenderSystem* render = [] {
@@ -163,15 +187,25 @@ void SoundDocument(std::string_view bytes) {
   bank.LoadText(bytes, "fuzz.json", audio);
 }
 
-void AudioCache(std::string_view bytes) {
-  uint64_t key = 0;
-  if (bytes.size() >= 16) std::copy_n(bytes.data() + 8, sizeof key, reinterpret_cast<char*>(&key));
+void AudioCacheAsGiven(std::string_view bytes, uint64_t key) {
   const auto clips = engine::AudioClipCache::Parse(bytes, key);
   if (!clips) return;
   for (const engine::AudioClip& clip : *clips) {
     if (clip.frequency <= 0) Broken("a cached clip without a positive frequency was accepted");
   }
   if (engine::AudioClipCache::Bytes(key, *clips) != bytes) Broken("the audio cache does not come back the same");
+}
+
+void AudioCache(std::string_view bytes) {
+  uint64_t key = 0;
+  if (bytes.size() >= 16) std::copy_n(bytes.data() + 8, sizeof key, reinterpret_cast<char*>(&key));
+  AudioCacheAsGiven(bytes, key);
+  // Damaged bytes almost never match their checksum; resealed, they reach the checks of every field.
+  if (bytes.size() < sizeof(uint64_t)) return;
+  std::string resealed(bytes.substr(0, bytes.size() - sizeof(uint64_t)));
+  const uint64_t checksum = engine::Checksum(resealed);
+  resealed.append(reinterpret_cast<const char*>(&checksum), sizeof checksum);
+  AudioCacheAsGiven(resealed, key);
 }
 
 }  // namespace
@@ -186,6 +220,9 @@ const std::vector<Target>& Targets() {
       {"item_table", ItemTable, "data/items.json", ""},
       {"weapon_table", WeaponTable, "data/weapons.json", ""},
       {"armor_table", ArmorTable, "data/armors.json", ""},
+      {"mix_table", MixTable, "data/mix_recipes.json", ""},
+      {"rare_item_table", RareItemTable, "data/rare_items.json", ""},
+      {"skill_table", SkillTable, "data/skills.json", ""},
       {"art_document", ArtDocument, "art", ".json"},
       {"animation_document", AnimationDocument, "animation", ".json"},
       {"sound_document", SoundDocument, "audio", ".json"},

@@ -214,7 +214,10 @@ std::optional<KeyValueFile::Value> KeyValueFile::Document::ParseEntry(const Json
 
 bool KeyValueFile::Document::Parse(const Json& document, std::string_view text, Cache& out, std::string& why,
                                    std::vector<std::string>& dropped) {
-  const int version = document.is_object() ? document.value("version", 0) : 0;
+  // A version that is not a whole number in range is refused before any conversion.
+  const std::optional<int32_t> stated =
+      document.is_object() && document.contains("version") ? ToInt(document.at("version")) : std::nullopt;
+  const int version = stated.value_or(0);
   if (!document.is_object() || document.value("format", "") != FORMAT || version < OLDEST_VERSION ||
       version > VERSION) {
     why = "not a key-value document of version " + std::to_string(OLDEST_VERSION) + " to " + std::to_string(VERSION);

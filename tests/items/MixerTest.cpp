@@ -382,6 +382,8 @@ TEST(MixTable, BrokenRecipesAreRefusedNamingTheEntry) {
       {R"({"key": 21, "specialStone": "PowerStone", "recipe": "0.2:0.6/0:6:6/3:3:5"})", "three values"},
       {R"({"key": 21, "specialStone": "SkillStone", "recipe": "0.2:0.6:0.2/0:6:6/3:3:5"})", "last digit"},
       {R"({"key": 71, "specialStone": "PowerStone", "recipe": "0.2:0.6:0.2/0:6:6/3:3:5"})", "gem code"},
+      {R"({"key": 4294967317, "specialStone": "PowerStone", "recipe": "0.2:0.6:0.2/0:6:6/3:3:5"})", "gem code"},
+      {R"({"key": -4294967275, "specialStone": "PowerStone", "recipe": "0.2:0.6:0.2/0:6:6/3:3:5"})", "gem code"},
       {R"({"key": 21, "specialStone": "PowerStone", "recipe": "a:0.6:0.2/0:6:6/3:3:5"})", "not a number"},
   };
   for (const auto& c : cases) {

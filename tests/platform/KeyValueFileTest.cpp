@@ -235,6 +235,8 @@ TEST_F(KeyValueFileTest, ACorruptFileIsSetAsideAndNeverSavedOver) {
       {"one value changed", std::string(good).replace(good.find("\"value\":5"), 9, "\"value\":6")},
       {"an entry dropped", std::string(good).erase(good.find(",\n\"skills\""), good.find("\n}}") - good.find(",\n\"skills\""))},
       {"field of the wrong type", R"({"format":7,"version":1,"entries":{}})"},
+      {"version beyond an int", R"({"format":"sealkeep-kv","version":4e81,"entries":{}})"},
+      {"fractional version", R"({"format":"sealkeep-kv","version":1.5,"entries":{}})"},
       {"number beyond a double", R"({"format":"sealkeep-kv","version":1,"entries":{"a":{"type":"int","value":7e999}}})"},
       {"text not UTF-8", "{\"format\":\"sealkeep-kv\",\"version\":1,\"entries\":{\"a\":{\"type\":\"text\",\"value\":\"\xc3\"}}}"},
   };
