@@ -16,8 +16,6 @@
 #include "platform/Engine.hpp"
 #include "platform/backends/headless/HeadlessBackend.hpp"
 #include "platform/render/RenderSystem.hpp"
-#include "platform/services/DesktopPlatformQuery.hpp"
-#include "platform/services/Services.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "presentation/LocalizationManager.hpp"
@@ -27,6 +25,7 @@
 #include "skills/SkillSettingSlot.hpp"
 #include "skills/SkillSettingSlotController.hpp"
 #include "skills/SkillSlot.hpp"
+#include "tests/support/MainSceneHarness.hpp"
 
 namespace fs = std::filesystem;
 using engine::GameObject;
@@ -48,36 +47,16 @@ class SkillEffects : public ::testing::TestWithParam<SkillCase> {
   engine::Engine engine;
   std::unique_ptr<ContentLoader> content;
   BattleTally tally;
-  fs::path data = fs::temp_directory_path() / ("sealkeep_effects_" + std::string(GetParam().name));
+  fs::path data = testsupport::FreshDataFolder("sealkeep_effects");
   GameObject* canvas = nullptr;
   PlayerCharacter* hero = nullptr;
 
   void SetUp() override {
-    fs::remove_all(data);
-    fs::create_directories(data);
-    auto query = std::make_unique<engine::DesktopPlatformQuery>([](const char*) -> const char* { return nullptr; });
-    query->PersistentDataPath(data);
-    query->AssetsPath(SEALKEEP_SOURCE_ASSETS);
-    engine.Services().Platform(std::move(query));
-    content = std::make_unique<ContentLoader>(SEALKEEP_SOURCE_ASSETS, fs::temp_directory_path() / "sealkeep_effects_cache");
-    std::string error;
-    ASSERT_TRUE(content->LoadAll(engine, error)) << error;
-    engine.scenes.Register(kMainSceneName, [this](engine::Scene& scene) {
-      MainSceneContent built;
-      built.sounds = {content->SoundNames(), content->SongNames()};
-      built.levels = &content->Levels();
-      built.weapons = &content->Weapons();
-      built.armors = &content->Armors();
-      built.items = &content->Items();
-      built.skills = &content->Skills();
-      built.tally = &tally;
-      built.headless = true;
-      BuildMainScene(scene, built);
-    });
+    testsupport::UsePackagedAssets(engine, data);
+    ASSERT_NO_FATAL_FAILURE(testsupport::RegisterMainScene(engine, content, testsupport::MainSceneKnobs().Headless().Tally(tally)));
     engine.scenes.LoadScene(kMainSceneName);
     engine.RunFor(3.5);  // the daily gift opens and is taken
-    canvas = engine.scenes.ActiveScene()->Find("MainCanvas");
-    ASSERT_NE(canvas, nullptr);
+    ASSERT_NO_FATAL_FAILURE(testsupport::FindMainCanvas(engine, canvas));
     hero = engine.FindGameObjectsWithTag("Player").front()->GetComponent<PlayerCharacter>();
   }
   void TearDown() override {

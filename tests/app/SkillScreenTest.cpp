@@ -16,8 +16,6 @@
 #include "platform/Engine.hpp"
 #include "platform/backends/headless/HeadlessBackend.hpp"
 #include "platform/render/RenderSystem.hpp"
-#include "platform/services/DesktopPlatformQuery.hpp"
-#include "platform/services/Services.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
@@ -32,6 +30,7 @@
 #include "skills/SkillInfo.hpp"
 #include "skills/SkillSettingSlot.hpp"
 #include "skills/SkillSlot.hpp"
+#include "tests/support/MainSceneHarness.hpp"
 
 namespace fs = std::filesystem;
 using engine::GameObject;
@@ -43,37 +42,13 @@ namespace {
 struct SkillScreenFixture : ::testing::Test {
   engine::Engine engine;
   std::unique_ptr<ContentLoader> content;
-  fs::path data = fs::temp_directory_path() /
-                  ("sealkeep_skills_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  fs::path data = testsupport::FreshDataFolder("sealkeep_skills");
   GameObject* canvas = nullptr;
 
   void SetUp() override {
-    fs::remove_all(data);
-    fs::create_directories(data);
-    auto query = std::make_unique<engine::DesktopPlatformQuery>([](const char*) -> const char* { return nullptr; });
-    query->PersistentDataPath(data);
-    query->AssetsPath(SEALKEEP_SOURCE_ASSETS);
-    engine.Services().Platform(std::move(query));
-    content = std::make_unique<ContentLoader>(SEALKEEP_SOURCE_ASSETS, fs::temp_directory_path() / "sealkeep_skills_cache");
-    std::string error;
-    ASSERT_TRUE(content->LoadAll(engine, error)) << error;
-    engine.scenes.Register(kMainSceneName, [this](engine::Scene& scene) {
-      MainSceneContent built;
-      built.sounds = {content->SoundNames(), content->SongNames()};
-      built.levels = &content->Levels();
-      built.weapons = &content->Weapons();
-      built.armors = &content->Armors();
-      built.items = &content->Items();
-      built.skills = &content->Skills();
-      built.mixRecipes = &content->MixRecipes();
-      built.headless = true;
-      BuildMainScene(scene, built);
-    });
-    engine.scenes.LoadScene(kMainSceneName);
-    engine.Step();
-    engine.Step();
-    canvas = engine.scenes.ActiveScene()->Find("MainCanvas");
-    ASSERT_NE(canvas, nullptr);
+    testsupport::UsePackagedAssets(engine, data);
+    ASSERT_NO_FATAL_FAILURE(testsupport::LoadMainScene(engine, content, testsupport::MainSceneKnobs().Headless().MixRecipes()));
+    ASSERT_NO_FATAL_FAILURE(testsupport::FindMainCanvas(engine, canvas));
     // The daily gift greets a first start; the run without a window answers it.
     Settle(200);
   }
