@@ -14,7 +14,6 @@
 #include "items/InventoryManager.hpp"
 #include "items/InventorySlot.hpp"
 #include "platform/Engine.hpp"
-#include "platform/backends/headless/HeadlessBackend.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UiSystem.hpp"
@@ -66,11 +65,7 @@ class SkillEffects : public ::testing::TestWithParam<SkillCase> {
     SoundManager::instance = nullptr;
   }
 
-  GameObject& Find(std::string_view path) const {
-    GameObject* object = canvas->Find(path);
-    if (object == nullptr) throw std::runtime_error("no such part: " + std::string(path));
-    return *object;
-  }
+  GameObject& Find(std::string_view path) const { return testsupport::FindPart(*canvas, path); }
   void Tap(GameObject& object) {
     const engine::Rect r = engine::RectTransform::Of(object).CanvasRect();
     const engine::Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
@@ -85,14 +80,7 @@ class SkillEffects : public ::testing::TestWithParam<SkillCase> {
     }
     throw std::runtime_error("no entry");
   }
-  void Picture(const std::string& name) {
-    const char* folder = std::getenv("SEALKEEP_PICTURES");
-    if (folder == nullptr) return;
-    engine::HeadlessBackend backend;
-    ASSERT_TRUE(backend.Initialize({}));
-    ASSERT_TRUE(backend.SaveScreenshot(engine.Render().BuildDrawList(engine), 540, 960,
-                                       (fs::path(folder) / (name + ".png")).string()));
-  }
+  void Picture(const std::string& name) { testsupport::Picture(engine, name); }
 };
 
 // The skill's own hit reaches an enemy standing in the battle area, and the tap spends the cost

@@ -14,7 +14,6 @@
 #include "items/InventoryManager.hpp"
 #include "items/InventorySlot.hpp"
 #include "platform/Engine.hpp"
-#include "platform/backends/headless/HeadlessBackend.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasGroup.hpp"
@@ -59,11 +58,7 @@ struct SkillScreenFixture : ::testing::Test {
     SoundManager::instance = nullptr;
   }
 
-  GameObject& Find(std::string_view path) const {
-    GameObject* object = canvas->Find(path);
-    if (object == nullptr) throw std::runtime_error("no such part: " + std::string(path));
-    return *object;
-  }
+  GameObject& Find(std::string_view path) const { return testsupport::FindPart(*canvas, path); }
   engine::Vector2 Centre(GameObject& object) const {
     const engine::Rect r = engine::RectTransform::Of(object).CanvasRect();
     return {r.x + r.width / 2, r.y + r.height / 2};
@@ -88,14 +83,7 @@ struct SkillScreenFixture : ::testing::Test {
     }
     throw std::runtime_error("no stack");
   }
-  void Picture(const char* name) {
-    const char* folder = std::getenv("SEALKEEP_PICTURES");
-    if (folder == nullptr) return;
-    engine::HeadlessBackend backend;
-    ASSERT_TRUE(backend.Initialize({}));
-    ASSERT_TRUE(backend.SaveScreenshot(engine.Render().BuildDrawList(engine), 540, 960,
-                                       (fs::path(folder) / (std::string(name) + ".png")).string()));
-  }
+  void Picture(const std::string& name) { testsupport::Picture(engine, name); }
 };
 
 TEST_F(SkillScreenFixture, TheFourPagesListEverySkillWithTheStartingOnesUnlocked) {

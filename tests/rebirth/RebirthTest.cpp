@@ -22,7 +22,6 @@
 #include "items/InventorySlot.hpp"
 #include "platform/Engine.hpp"
 #include "platform/animation/Animator.hpp"
-#include "platform/backends/headless/HeadlessBackend.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/SpriteRenderer.hpp"
 #include "platform/storage/KeyValueFile.hpp"
@@ -129,14 +128,7 @@ struct RebirthFixture : ::testing::Test {
   }
   static bool Shown(RebirthWarlock& figure) { return figure.GetSpriteRenderer()->enabled(); }
   static bool Shown(RebirthPortal& figure) { return figure.GetSpriteRenderer()->enabled(); }
-  void Picture(const char* name) {
-    const char* folder = std::getenv("SEALKEEP_PICTURES");
-    if (folder == nullptr) return;
-    engine::HeadlessBackend backend;
-    ASSERT_TRUE(backend.Initialize({}));
-    ASSERT_TRUE(backend.SaveScreenshot(engine.Render().BuildDrawList(engine), 540, 960,
-                                       (fs::path(folder) / (std::string(name) + ".png")).string()));
-  }
+  void Picture(const std::string& name) { testsupport::Picture(engine, name); }
 };
 
 struct RebirthSoundFixture : RebirthFixture, ::testing::WithParamInterface<RebirthCase> {};

@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <stdexcept>
+
 #include "platform/Engine.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/backends/headless/HeadlessBackend.hpp"
+#include "platform/render/RenderSystem.hpp"
 #include "platform/services/DesktopPlatformQuery.hpp"
 #include "platform/services/Services.hpp"
 
@@ -66,6 +72,20 @@ void LoadMainScene(engine::Engine& engine, std::unique_ptr<ContentLoader>& conte
 void FindMainCanvas(engine::Engine& engine, engine::GameObject*& canvas) {
   canvas = engine.scenes.ActiveScene()->Find("MainCanvas");
   ASSERT_NE(canvas, nullptr);
+}
+
+engine::GameObject& FindPart(const engine::GameObject& canvas, std::string_view path) {
+  engine::GameObject* object = canvas.Find(path);
+  if (object == nullptr) throw std::runtime_error("no such part: " + std::string(path));
+  return *object;
+}
+
+void Picture(engine::Engine& engine, const std::string& name) {
+  const char* folder = std::getenv("SEALKEEP_PICTURES");
+  if (folder == nullptr) return;
+  engine::HeadlessBackend backend;
+  ASSERT_TRUE(backend.Initialize({}));
+  ASSERT_TRUE(backend.SaveScreenshot(engine.Render().BuildDrawList(engine), 540, 960, (fs::path(folder) / (name + ".png")).string()));
 }
 
 }  // namespace testsupport

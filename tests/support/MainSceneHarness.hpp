@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/ContentLoader.hpp"
 #include "app/MainScene.hpp"
@@ -72,5 +73,11 @@ void LoadMainScene(engine::Engine& engine, std::unique_ptr<ContentLoader>& conte
 
 /// The active scene's "MainCanvas"; a fatal failure when missing.
 void FindMainCanvas(engine::Engine& engine, engine::GameObject*& canvas);
+
+/// The part at `path` under `canvas`; throws when there is none, naming the path.
+engine::GameObject& FindPart(const engine::GameObject& canvas, std::string_view path);
+
+/// With SEALKEEP_PICTURES set to a folder, leaves the frame there as `name`.png at 540x960.
+void Picture(engine::Engine& engine, const std::string& name);
 
 }  // namespace testsupport
