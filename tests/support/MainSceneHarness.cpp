@@ -58,7 +58,6 @@ void RegisterMainScene(engine::Engine& engine, std::unique_ptr<ContentLoader>& c
     if (knobs.mixRecipes) built.mixRecipes = &loaded->MixRecipes();
     built.tally = knobs.tally;
     built.headless = knobs.headless;
-    built.startLevel = knobs.startLevel;
     if (knobs.adjust) knobs.adjust(built);
     BuildMainScene(scene, built);
   });

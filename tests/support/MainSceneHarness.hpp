@@ -1,9 +1,7 @@
 #pragma once
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,19 +19,14 @@ namespace testsupport {
 /// What the tests that build the whole main scene on the packaged content set differently.
 struct MainSceneKnobs {
   bool headless = false;
-  std::optional<int32_t> startLevel;
   BattleTally* tally = nullptr;
   bool rareItems = false;
   bool mixRecipes = false;
-  /// Has the last word on the scene's content, after the knobs above.
+  /// Has the last word on the scene's content, after the knobs above (a start level, say).
   std::function<void(MainSceneContent&)> adjust;
 
   MainSceneKnobs& Headless() {
     headless = true;
-    return *this;
-  }
-  MainSceneKnobs& StartLevel(int32_t level) {
-    startLevel = level;
     return *this;
   }
   MainSceneKnobs& Tally(BattleTally& into) {
