@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <string_view>
 
 #include "core/Enums.hpp"
 #include "gameflow/DungeonManager.hpp"
@@ -72,6 +73,13 @@ E KnownEnum(const std::string& key, E value, E low, E high, E fallback) {
 }
 
 constexpr float kBig = std::numeric_limits<float>::max();
+
+// The gear slots are found by their tags; a scene without one has nothing of it to save or load.
+template <typename T>
+T* Tagged(const engine::Engine& engine, std::string_view tag) {
+  const engine::GameObject* object = engine.FindWithTag(tag);
+  return object != nullptr ? object->GetComponent<T>() : nullptr;
+}
 
 }  // namespace
 
@@ -211,27 +219,23 @@ void SaveLoadManager::PlayerStatusManagerSave() {
 
 void SaveLoadManager::EquipmentSlotSave() {
   engine::KeyValueFile& file = SaveFile().Cache();
-  if (const engine::GameObject* object = GetEngine().FindWithTag("WeaponSlot")) {
-    if (const WeaponSlot* weapons = object->GetComponent<WeaponSlot>()) {
-      file.Write("CurrentSwordLevel", weapons->currentSwordLevel);
-      file.Write("CurrentBowLevel", weapons->currentBowLevel);
-      file.Write("CurrentStaffLevel", weapons->currentStaffLevel);
-      file.Write("CurrentSwordEXP", weapons->currentSwordEXP);
-      file.Write("CurrentBowEXP", weapons->currentBowEXP);
-      file.Write("CurrentStaffEXP", weapons->currentStaffEXP);
-      file.Write("EquippedWeaponType", weapons->equippedWeaponType);
-    }
+  if (const WeaponSlot* weapons = Tagged<WeaponSlot>(GetEngine(), "WeaponSlot")) {
+    file.Write("CurrentSwordLevel", weapons->currentSwordLevel);
+    file.Write("CurrentBowLevel", weapons->currentBowLevel);
+    file.Write("CurrentStaffLevel", weapons->currentStaffLevel);
+    file.Write("CurrentSwordEXP", weapons->currentSwordEXP);
+    file.Write("CurrentBowEXP", weapons->currentBowEXP);
+    file.Write("CurrentStaffEXP", weapons->currentStaffEXP);
+    file.Write("EquippedWeaponType", weapons->equippedWeaponType);
   }
-  if (const engine::GameObject* object = GetEngine().FindWithTag("ArmorSlot")) {
-    if (const ArmorSlot* armors = object->GetComponent<ArmorSlot>()) {
-      file.Write("CurrentPlateLevel", armors->currentPlateLevel);
-      file.Write("CurrentLeatherLevel", armors->currentLeatherLevel);
-      file.Write("CurrentClothLevel", armors->currentClothLevel);
-      file.Write("CurrentPlateEXP", armors->currentPlateEXP);
-      file.Write("CurrentLeatherEXP", armors->currentLeatherEXP);
-      file.Write("CurrentClothEXP", armors->currentClothEXP);
-      file.Write("EquippedArmorType", armors->equippedArmorType);
-    }
+  if (const ArmorSlot* armors = Tagged<ArmorSlot>(GetEngine(), "ArmorSlot")) {
+    file.Write("CurrentPlateLevel", armors->currentPlateLevel);
+    file.Write("CurrentLeatherLevel", armors->currentLeatherLevel);
+    file.Write("CurrentClothLevel", armors->currentClothLevel);
+    file.Write("CurrentPlateEXP", armors->currentPlateEXP);
+    file.Write("CurrentLeatherEXP", armors->currentLeatherEXP);
+    file.Write("CurrentClothEXP", armors->currentClothEXP);
+    file.Write("EquippedArmorType", armors->equippedArmorType);
   }
 }
 
@@ -450,31 +454,27 @@ void SaveLoadManager::EquipmentSlotLoad() {
   const auto exp = [&](const char* key) {
     return ClampInt(key, file.Read(key, int32_t{0}), 0, std::numeric_limits<int32_t>::max());
   };
-  if (engine::GameObject* object = GetEngine().FindWithTag("WeaponSlot")) {
-    if (WeaponSlot* weapons = object->GetComponent<WeaponSlot>()) {
-      weapons->currentSwordLevel = level("CurrentSwordLevel", WeaponSlot::WEAPON_MAX_LEVEL);
-      weapons->currentBowLevel = level("CurrentBowLevel", WeaponSlot::WEAPON_MAX_LEVEL);
-      weapons->currentStaffLevel = level("CurrentStaffLevel", WeaponSlot::WEAPON_MAX_LEVEL);
-      weapons->currentSwordEXP = exp("CurrentSwordEXP");
-      weapons->currentBowEXP = exp("CurrentBowEXP");
-      weapons->currentStaffEXP = exp("CurrentStaffEXP");
-      weapons->equippedWeaponType = KnownEnum("EquippedWeaponType", file.Read("EquippedWeaponType", WeaponType::Sword),
-                                              WeaponType::Sword, WeaponType::Staff, WeaponType::Sword);
-      weapons->LoadComplete();
-    }
+  if (WeaponSlot* weapons = Tagged<WeaponSlot>(GetEngine(), "WeaponSlot")) {
+    weapons->currentSwordLevel = level("CurrentSwordLevel", WeaponSlot::WEAPON_MAX_LEVEL);
+    weapons->currentBowLevel = level("CurrentBowLevel", WeaponSlot::WEAPON_MAX_LEVEL);
+    weapons->currentStaffLevel = level("CurrentStaffLevel", WeaponSlot::WEAPON_MAX_LEVEL);
+    weapons->currentSwordEXP = exp("CurrentSwordEXP");
+    weapons->currentBowEXP = exp("CurrentBowEXP");
+    weapons->currentStaffEXP = exp("CurrentStaffEXP");
+    weapons->equippedWeaponType = KnownEnum("EquippedWeaponType", file.Read("EquippedWeaponType", WeaponType::Sword),
+                                            WeaponType::Sword, WeaponType::Staff, WeaponType::Sword);
+    weapons->LoadComplete();
   }
-  if (engine::GameObject* object = GetEngine().FindWithTag("ArmorSlot")) {
-    if (ArmorSlot* armors = object->GetComponent<ArmorSlot>()) {
-      armors->currentPlateLevel = level("CurrentPlateLevel", ArmorSlot::ARMOR_MAX_LEVEL);
-      armors->currentLeatherLevel = level("CurrentLeatherLevel", ArmorSlot::ARMOR_MAX_LEVEL);
-      armors->currentClothLevel = level("CurrentClothLevel", ArmorSlot::ARMOR_MAX_LEVEL);
-      armors->currentPlateEXP = exp("CurrentPlateEXP");
-      armors->currentLeatherEXP = exp("CurrentLeatherEXP");
-      armors->currentClothEXP = exp("CurrentClothEXP");
-      armors->equippedArmorType = KnownEnum("EquippedArmorType", file.Read("EquippedArmorType", ArmorType::Plate),
-                                            ArmorType::Plate, ArmorType::Cloth, ArmorType::Plate);
-      armors->LoadComplete();
-    }
+  if (ArmorSlot* armors = Tagged<ArmorSlot>(GetEngine(), "ArmorSlot")) {
+    armors->currentPlateLevel = level("CurrentPlateLevel", ArmorSlot::ARMOR_MAX_LEVEL);
+    armors->currentLeatherLevel = level("CurrentLeatherLevel", ArmorSlot::ARMOR_MAX_LEVEL);
+    armors->currentClothLevel = level("CurrentClothLevel", ArmorSlot::ARMOR_MAX_LEVEL);
+    armors->currentPlateEXP = exp("CurrentPlateEXP");
+    armors->currentLeatherEXP = exp("CurrentLeatherEXP");
+    armors->currentClothEXP = exp("CurrentClothEXP");
+    armors->equippedArmorType = KnownEnum("EquippedArmorType", file.Read("EquippedArmorType", ArmorType::Plate),
+                                          ArmorType::Plate, ArmorType::Cloth, ArmorType::Plate);
+    armors->LoadComplete();
   }
 }
 

@@ -14,11 +14,10 @@
 #include "items/InventoryManager.hpp"
 #include "items/InventorySlot.hpp"
 #include "platform/Engine.hpp"
-#include "platform/services/DesktopPlatformQuery.hpp"
-#include "platform/services/Services.hpp"
 #include "presentation/LocalizationManager.hpp"
 #include "presentation/SoundManager.hpp"
 #include "progression/PlayerStatusManager.hpp"
+#include "tests/support/MainSceneHarness.hpp"
 
 namespace {
 
@@ -37,32 +36,16 @@ InventorySlot& Stack(ItemIndex index) { return *InventoryManager::instance->Firs
 
 struct InvariantWatchTest : ::testing::TestWithParam<BrokenRule> {
   engine::Engine engine;
-  fs::path data = fs::temp_directory_path() / ("sealkeep_invariants_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                               "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::path data = testsupport::FreshDataFolder("sealkeep_invariants");
   std::unique_ptr<ContentLoader> content;
 
   void SetUp() override {
-    fs::create_directories(data);
-    auto query = std::make_unique<engine::DesktopPlatformQuery>([](const char*) -> const char* { return nullptr; });
-    query->PersistentDataPath(data);
-    query->AssetsPath(SEALKEEP_SOURCE_ASSETS);
-    engine.Services().Platform(std::move(query));
-    content = std::make_unique<ContentLoader>(SEALKEEP_SOURCE_ASSETS, fs::temp_directory_path() / "sealkeep_invariants_cache");
-    std::string error;
-    ASSERT_TRUE(content->LoadAll(engine, error)) << error;
-    engine.scenes.Register(kMainSceneName, [this](engine::Scene& scene) {
-      MainSceneContent built;
-      built.levels = &content->Levels();
-      built.weapons = &content->Weapons();
-      built.armors = &content->Armors();
-      built.items = &content->Items();
-      built.skills = &content->Skills();
-      built.rareItems = &content->RareItems();
-      built.headless = true;
-      BuildMainScene(scene, built);
-    });
-    engine.scenes.LoadScene(kMainSceneName);
-    for (int frame = 0; frame < 120; ++frame) engine.Step();
+    testsupport::UsePackagedAssets(engine, data);
+    ASSERT_NO_FATAL_FAILURE(testsupport::LoadMainScene(
+        engine, content,
+        testsupport::MainSceneKnobs().Headless().RareItems().Adjust(
+            [](MainSceneContent& built) { built.sounds = {}; })));
+    for (int frame = 2; frame < 120; ++frame) engine.Step();
     ASSERT_NE(InventoryManager::instance, nullptr);
     ASSERT_NE(PlayerStatusManager::instance, nullptr);
   }

@@ -16,7 +16,6 @@
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/render/ShapeArt.hpp"
-#include "platform/services/DesktopPlatformQuery.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
@@ -24,6 +23,7 @@
 #include "platform/ui/Text.hpp"
 #include "platform/ui/Toggle.hpp"
 #include "presentation/LocalizationManager.hpp"
+#include "tests/support/MainSceneHarness.hpp"
 
 namespace {
 
@@ -33,18 +33,12 @@ using engine::GameObject;
 // The main scene without a battle, on the packaged art, texts and item table.
 struct ItemBagFixture : ::testing::Test {
   engine::Engine engine;
-  fs::path data = fs::temp_directory_path() /
-                  ("sealkeep_itembag_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  fs::path data = testsupport::FreshDataFolder("sealkeep_itembag");
   ItemTableLoader::Table items;
   GameObject* canvas = nullptr;
 
   void SetUp() override {
-    fs::remove_all(data);
-    fs::create_directories(data);
-    auto query = std::make_unique<engine::DesktopPlatformQuery>([](const char*) -> const char* { return nullptr; });
-    query->PersistentDataPath(data);
-    query->AssetsPath(SEALKEEP_SOURCE_ASSETS);
-    engine.Services().Platform(std::move(query));
+    testsupport::UsePackagedAssets(engine, data);
     const fs::path assets(SEALKEEP_SOURCE_ASSETS);
     engine::ShapeArt::BuildFolder(engine.Render(), assets / "art" / "ui");
     engine::ShapeArt::BuildFolder(engine.Render(), assets / "art" / "items");
@@ -56,11 +50,8 @@ struct ItemBagFixture : ::testing::Test {
       content.items = &items;
       BuildMainScene(scene, content);
     });
-    engine.scenes.LoadScene(kMainSceneName);
-    engine.Step();
-    engine.Step();
-    canvas = engine.scenes.ActiveScene()->Find("MainCanvas");
-    ASSERT_NE(canvas, nullptr);
+    testsupport::LoadAndStart(engine, kMainSceneName);
+    ASSERT_NO_FATAL_FAILURE(testsupport::FindMainCanvas(engine, canvas));
   }
   void TearDown() override { fs::remove_all(data); }
 

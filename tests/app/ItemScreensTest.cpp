@@ -23,11 +23,11 @@
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/render/ShapeArt.hpp"
-#include "platform/services/DesktopPlatformQuery.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
+#include "tests/support/MainSceneHarness.hpp"
 
 namespace {
 
@@ -37,8 +37,7 @@ using engine::GameObject;
 // The main scene without a battle, on the packaged art, texts and item, rare-item and recipe tables.
 struct ItemScreensFixture : ::testing::Test {
   engine::Engine engine;
-  fs::path data = fs::temp_directory_path() /
-                  ("sealkeep_screens_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  fs::path data = testsupport::FreshDataFolder("sealkeep_screens");
   ItemTableLoader::Table items;
   RareItemTableLoader::Table rareItems;
   MixTableLoader::Table recipes;
@@ -46,12 +45,7 @@ struct ItemScreensFixture : ::testing::Test {
   GameObject* canvas = nullptr;
 
   void SetUp() override {
-    fs::remove_all(data);
-    fs::create_directories(data);
-    auto query = std::make_unique<engine::DesktopPlatformQuery>([](const char*) -> const char* { return nullptr; });
-    query->PersistentDataPath(data);
-    query->AssetsPath(SEALKEEP_SOURCE_ASSETS);
-    engine.Services().Platform(std::move(query));
+    testsupport::UsePackagedAssets(engine, data);
     const fs::path assets(SEALKEEP_SOURCE_ASSETS);
     engine::ShapeArt::BuildFolder(engine.Render(), assets / "art" / "ui");
     engine::ShapeArt::BuildFolder(engine.Render(), assets / "art" / "items");
@@ -67,11 +61,8 @@ struct ItemScreensFixture : ::testing::Test {
       content.tally = &tally;
       BuildMainScene(scene, content);
     });
-    engine.scenes.LoadScene(kMainSceneName);
-    engine.Step();
-    engine.Step();
-    canvas = engine.scenes.ActiveScene()->Find("MainCanvas");
-    ASSERT_NE(canvas, nullptr);
+    testsupport::LoadAndStart(engine, kMainSceneName);
+    ASSERT_NO_FATAL_FAILURE(testsupport::FindMainCanvas(engine, canvas));
   }
   void TearDown() override { fs::remove_all(data); }
 

@@ -8,7 +8,6 @@
 #include "gameflow/GameManager.hpp"
 #include "platform/Engine.hpp"
 #include "platform/render/ShapeArt.hpp"
-#include "platform/services/DesktopPlatformQuery.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/PopupView.hpp"
@@ -19,6 +18,7 @@
 #include "presentation/LocalizedText.hpp"
 #include "presentation/SoundManager.hpp"
 #include "presentation/SystemPopupController.hpp"
+#include "tests/support/MainSceneHarness.hpp"
 
 namespace fs = std::filesystem;
 
@@ -27,21 +27,13 @@ namespace {
 // The main scene on the packaged interface art and texts, on a first start.
 struct MainSceneGameManagerFixture : ::testing::Test {
   engine::Engine engine;
-  fs::path data = fs::temp_directory_path() /
-                  ("sealkeep_main_gm_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  fs::path data = testsupport::FreshDataFolder("sealkeep_main_gm");
 
   void SetUp() override {
-    fs::remove_all(data);
-    fs::create_directories(data);
-    auto query = std::make_unique<engine::DesktopPlatformQuery>([](const char*) -> const char* { return nullptr; });
-    query->PersistentDataPath(data);
-    query->AssetsPath(SEALKEEP_SOURCE_ASSETS);
-    engine.Services().Platform(std::move(query));
+    testsupport::UsePackagedAssets(engine, data);
     engine::ShapeArt::BuildFolder(engine.Render(), fs::path(SEALKEEP_SOURCE_ASSETS) / "art" / "ui");
     engine.scenes.Register(kMainSceneName, [](engine::Scene& scene) { BuildMainScene(scene); });
-    engine.scenes.LoadScene(kMainSceneName);
-    engine.Step();
-    engine.Step();
+    testsupport::LoadAndStart(engine, kMainSceneName);
   }
   void TearDown() override {
     fs::remove_all(data);

@@ -16,7 +16,6 @@
 #include "platform/Engine.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/ShapeArt.hpp"
-#include "platform/services/DesktopPlatformQuery.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/storage/KeyValueFile.hpp"
 #include "platform/ui/Button.hpp"
@@ -36,6 +35,7 @@
 #include "progression/ArmorSlot.hpp"
 #include "progression/WeaponSlot.hpp"
 #include "skills/SkillSettingSlotController.hpp"
+#include "tests/support/MainSceneHarness.hpp"
 
 namespace fs = std::filesystem;
 
@@ -45,16 +45,10 @@ namespace {
 // settings file holds the language asked for.
 struct MainScreenFixture : ::testing::Test {
   engine::Engine engine;
-  fs::path data = fs::temp_directory_path() /
-                  ("sealkeep_frame_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  fs::path data = testsupport::FreshDataFolder("sealkeep_frame");
 
   void SetUp() override {
-    fs::remove_all(data);
-    fs::create_directories(data);
-    auto query = std::make_unique<engine::DesktopPlatformQuery>([](const char*) -> const char* { return nullptr; });
-    query->PersistentDataPath(data);
-    query->AssetsPath(SEALKEEP_SOURCE_ASSETS);
-    engine.Services().Platform(std::move(query));
+    testsupport::UsePackagedAssets(engine, data);
     engine::ShapeArt::BuildFolder(engine.Render(), fs::path(SEALKEEP_SOURCE_ASSETS) / "art" / "ui");
   }
   void TearDown() override {
@@ -68,12 +62,7 @@ struct MainScreenFixture : ::testing::Test {
     ASSERT_TRUE(settings.Save());
   }
 
-  // A load happens at the next frame and its objects start at the one after.
-  void LoadAndStart(const char* name) {
-    engine.scenes.LoadScene(name);
-    engine.Step();
-    engine.Step();
-  }
+  void LoadAndStart(const char* name) { testsupport::LoadAndStart(engine, name); }
 
   MainScreenLayout LoadFrameOnly() {
     MainScreenLayout layout;
@@ -196,8 +185,7 @@ struct MainSceneFixture : MainScreenFixture {
   void LoadMainScene() {
     engine.scenes.Register(kMainSceneName, [](engine::Scene& scene) { BuildMainScene(scene); });
     LoadAndStart(kMainSceneName);
-    canvas = engine.scenes.ActiveScene()->Find("MainCanvas");
-    ASSERT_NE(canvas, nullptr);
+    ASSERT_NO_FATAL_FAILURE(testsupport::FindMainCanvas(engine, canvas));
   }
 
   template <typename T>

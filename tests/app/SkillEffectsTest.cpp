@@ -14,10 +14,7 @@
 #include "items/InventoryManager.hpp"
 #include "items/InventorySlot.hpp"
 #include "platform/Engine.hpp"
-#include "platform/backends/headless/HeadlessBackend.hpp"
 #include "platform/render/RenderSystem.hpp"
-#include "platform/services/DesktopPlatformQuery.hpp"
-#include "platform/services/Services.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/UiSystem.hpp"
 #include "presentation/LocalizationManager.hpp"
@@ -27,6 +24,7 @@
 #include "skills/SkillSettingSlot.hpp"
 #include "skills/SkillSettingSlotController.hpp"
 #include "skills/SkillSlot.hpp"
+#include "tests/support/MainSceneHarness.hpp"
 
 namespace fs = std::filesystem;
 using engine::GameObject;
@@ -48,36 +46,16 @@ class SkillEffects : public ::testing::TestWithParam<SkillCase> {
   engine::Engine engine;
   std::unique_ptr<ContentLoader> content;
   BattleTally tally;
-  fs::path data = fs::temp_directory_path() / ("sealkeep_effects_" + std::string(GetParam().name));
+  fs::path data = testsupport::FreshDataFolder("sealkeep_effects");
   GameObject* canvas = nullptr;
   PlayerCharacter* hero = nullptr;
 
   void SetUp() override {
-    fs::remove_all(data);
-    fs::create_directories(data);
-    auto query = std::make_unique<engine::DesktopPlatformQuery>([](const char*) -> const char* { return nullptr; });
-    query->PersistentDataPath(data);
-    query->AssetsPath(SEALKEEP_SOURCE_ASSETS);
-    engine.Services().Platform(std::move(query));
-    content = std::make_unique<ContentLoader>(SEALKEEP_SOURCE_ASSETS, fs::temp_directory_path() / "sealkeep_effects_cache");
-    std::string error;
-    ASSERT_TRUE(content->LoadAll(engine, error)) << error;
-    engine.scenes.Register(kMainSceneName, [this](engine::Scene& scene) {
-      MainSceneContent built;
-      built.sounds = {content->SoundNames(), content->SongNames()};
-      built.levels = &content->Levels();
-      built.weapons = &content->Weapons();
-      built.armors = &content->Armors();
-      built.items = &content->Items();
-      built.skills = &content->Skills();
-      built.tally = &tally;
-      built.headless = true;
-      BuildMainScene(scene, built);
-    });
+    testsupport::UsePackagedAssets(engine, data);
+    ASSERT_NO_FATAL_FAILURE(testsupport::RegisterMainScene(engine, content, testsupport::MainSceneKnobs().Headless().Tally(tally)));
     engine.scenes.LoadScene(kMainSceneName);
     engine.RunFor(3.5);  // the daily gift opens and is taken
-    canvas = engine.scenes.ActiveScene()->Find("MainCanvas");
-    ASSERT_NE(canvas, nullptr);
+    ASSERT_NO_FATAL_FAILURE(testsupport::FindMainCanvas(engine, canvas));
     hero = engine.FindGameObjectsWithTag("Player").front()->GetComponent<PlayerCharacter>();
   }
   void TearDown() override {
@@ -87,11 +65,7 @@ class SkillEffects : public ::testing::TestWithParam<SkillCase> {
     SoundManager::instance = nullptr;
   }
 
-  GameObject& Find(std::string_view path) const {
-    GameObject* object = canvas->Find(path);
-    if (object == nullptr) throw std::runtime_error("no such part: " + std::string(path));
-    return *object;
-  }
+  GameObject& Find(std::string_view path) const { return testsupport::FindPart(*canvas, path); }
   void Tap(GameObject& object) {
     const engine::Rect r = engine::RectTransform::Of(object).CanvasRect();
     const engine::Vector2 centre{r.x + r.width / 2, r.y + r.height / 2};
@@ -106,14 +80,7 @@ class SkillEffects : public ::testing::TestWithParam<SkillCase> {
     }
     throw std::runtime_error("no entry");
   }
-  void Picture(const std::string& name) {
-    const char* folder = std::getenv("SEALKEEP_PICTURES");
-    if (folder == nullptr) return;
-    engine::HeadlessBackend backend;
-    ASSERT_TRUE(backend.Initialize({}));
-    ASSERT_TRUE(backend.SaveScreenshot(engine.Render().BuildDrawList(engine), 540, 960,
-                                       (fs::path(folder) / (name + ".png")).string()));
-  }
+  void Picture(const std::string& name) { testsupport::Picture(engine, name); }
 };
 
 // The skill's own hit reaches an enemy standing in the battle area, and the tap spends the cost

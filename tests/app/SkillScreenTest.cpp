@@ -14,10 +14,7 @@
 #include "items/InventoryManager.hpp"
 #include "items/InventorySlot.hpp"
 #include "platform/Engine.hpp"
-#include "platform/backends/headless/HeadlessBackend.hpp"
 #include "platform/render/RenderSystem.hpp"
-#include "platform/services/DesktopPlatformQuery.hpp"
-#include "platform/services/Services.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
@@ -32,6 +29,7 @@
 #include "skills/SkillInfo.hpp"
 #include "skills/SkillSettingSlot.hpp"
 #include "skills/SkillSlot.hpp"
+#include "tests/support/MainSceneHarness.hpp"
 
 namespace fs = std::filesystem;
 using engine::GameObject;
@@ -43,37 +41,13 @@ namespace {
 struct SkillScreenFixture : ::testing::Test {
   engine::Engine engine;
   std::unique_ptr<ContentLoader> content;
-  fs::path data = fs::temp_directory_path() /
-                  ("sealkeep_skills_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  fs::path data = testsupport::FreshDataFolder("sealkeep_skills");
   GameObject* canvas = nullptr;
 
   void SetUp() override {
-    fs::remove_all(data);
-    fs::create_directories(data);
-    auto query = std::make_unique<engine::DesktopPlatformQuery>([](const char*) -> const char* { return nullptr; });
-    query->PersistentDataPath(data);
-    query->AssetsPath(SEALKEEP_SOURCE_ASSETS);
-    engine.Services().Platform(std::move(query));
-    content = std::make_unique<ContentLoader>(SEALKEEP_SOURCE_ASSETS, fs::temp_directory_path() / "sealkeep_skills_cache");
-    std::string error;
-    ASSERT_TRUE(content->LoadAll(engine, error)) << error;
-    engine.scenes.Register(kMainSceneName, [this](engine::Scene& scene) {
-      MainSceneContent built;
-      built.sounds = {content->SoundNames(), content->SongNames()};
-      built.levels = &content->Levels();
-      built.weapons = &content->Weapons();
-      built.armors = &content->Armors();
-      built.items = &content->Items();
-      built.skills = &content->Skills();
-      built.mixRecipes = &content->MixRecipes();
-      built.headless = true;
-      BuildMainScene(scene, built);
-    });
-    engine.scenes.LoadScene(kMainSceneName);
-    engine.Step();
-    engine.Step();
-    canvas = engine.scenes.ActiveScene()->Find("MainCanvas");
-    ASSERT_NE(canvas, nullptr);
+    testsupport::UsePackagedAssets(engine, data);
+    ASSERT_NO_FATAL_FAILURE(testsupport::LoadMainScene(engine, content, testsupport::MainSceneKnobs().Headless().MixRecipes()));
+    ASSERT_NO_FATAL_FAILURE(testsupport::FindMainCanvas(engine, canvas));
     // The daily gift greets a first start; the run without a window answers it.
     Settle(200);
   }
@@ -84,11 +58,7 @@ struct SkillScreenFixture : ::testing::Test {
     SoundManager::instance = nullptr;
   }
 
-  GameObject& Find(std::string_view path) const {
-    GameObject* object = canvas->Find(path);
-    if (object == nullptr) throw std::runtime_error("no such part: " + std::string(path));
-    return *object;
-  }
+  GameObject& Find(std::string_view path) const { return testsupport::FindPart(*canvas, path); }
   engine::Vector2 Centre(GameObject& object) const {
     const engine::Rect r = engine::RectTransform::Of(object).CanvasRect();
     return {r.x + r.width / 2, r.y + r.height / 2};
@@ -113,14 +83,7 @@ struct SkillScreenFixture : ::testing::Test {
     }
     throw std::runtime_error("no stack");
   }
-  void Picture(const char* name) {
-    const char* folder = std::getenv("SEALKEEP_PICTURES");
-    if (folder == nullptr) return;
-    engine::HeadlessBackend backend;
-    ASSERT_TRUE(backend.Initialize({}));
-    ASSERT_TRUE(backend.SaveScreenshot(engine.Render().BuildDrawList(engine), 540, 960,
-                                       (fs::path(folder) / (std::string(name) + ".png")).string()));
-  }
+  void Picture(const std::string& name) { testsupport::Picture(engine, name); }
 };
 
 TEST_F(SkillScreenFixture, TheFourPagesListEverySkillWithTheStartingOnesUnlocked) {

@@ -13,11 +13,11 @@
 #include "items/RareItemTabController.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
-#include "platform/services/DesktopPlatformQuery.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/ui/Text.hpp"
 #include "presentation/LocalizationManager.hpp"
 #include "progression/PlayerStatusManager.hpp"
+#include "tests/support/MainSceneHarness.hpp"
 
 namespace {
 
@@ -28,8 +28,7 @@ const fs::path kAssets = SEALKEEP_SOURCE_ASSETS;
 // record and the player status.
 struct RareItemFixture : ::testing::Test {
   engine::Engine engine;
-  fs::path data = fs::temp_directory_path() /
-                  ("sealkeep_rare_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  fs::path data = testsupport::FreshDataFolder("sealkeep_rare");
   RareItemTableLoader::Table table;
   GameManager* game = nullptr;
   PlayerStatusManager* status = nullptr;
@@ -39,12 +38,7 @@ struct RareItemFixture : ::testing::Test {
   LocalizationManager* localization = nullptr;
 
   void SetUp() override {
-    fs::remove_all(data);
-    fs::create_directories(data);
-    auto query = std::make_unique<engine::DesktopPlatformQuery>([](const char*) -> const char* { return nullptr; });
-    query->PersistentDataPath(data);
-    query->AssetsPath(kAssets);
-    engine.Services().Platform(std::move(query));
+    testsupport::UsePackagedAssets(engine, data);
     std::string error;
     ASSERT_TRUE(RareItemTableLoader(kAssets).Load(table, error)) << error;
     engine.scenes.Register("test", [](engine::Scene&) {});

@@ -15,13 +15,13 @@
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/render/ShapeArt.hpp"
-#include "platform/services/DesktopPlatformQuery.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/PopupView.hpp"
 #include "presentation/LocalizationManager.hpp"
+#include "tests/support/MainSceneHarness.hpp"
 
 namespace {
 
@@ -31,8 +31,7 @@ using engine::GameObject;
 // A stats row and the real seal-stone popup over a seal-stone stack; the row delivers to `delivered`.
 struct MultiplierFixture : ::testing::Test {
   engine::Engine engine;
-  fs::path data = fs::temp_directory_path() /
-                  ("sealkeep_multiplier_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  fs::path data = testsupport::FreshDataFolder("sealkeep_multiplier");
   SealStoneLayout popup;
   MultiplierRowLayout row;
   UpgradeStatsMultiplierController* controller = nullptr;
@@ -40,12 +39,7 @@ struct MultiplierFixture : ::testing::Test {
   MulNum delivered = MulNum::Hundred;
 
   void SetUp() override {
-    fs::remove_all(data);
-    fs::create_directories(data);
-    auto query = std::make_unique<engine::DesktopPlatformQuery>([](const char*) -> const char* { return nullptr; });
-    query->PersistentDataPath(data);
-    query->AssetsPath(SEALKEEP_SOURCE_ASSETS);
-    engine.Services().Platform(std::move(query));
+    testsupport::UsePackagedAssets(engine, data);
     engine::ShapeArt::BuildFolder(engine.Render(), fs::path(SEALKEEP_SOURCE_ASSETS) / "art" / "ui");
     engine.scenes.Register("test", [](engine::Scene&) {});
     engine.scenes.LoadScene("test");

@@ -17,7 +17,6 @@
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/render/ShapeArt.hpp"
-#include "platform/services/DesktopPlatformQuery.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -30,6 +29,7 @@
 #include "platform/ui/UiSystem.hpp"
 #include "presentation/LocalizationManager.hpp"
 #include "presentation/SoundManager.hpp"
+#include "tests/support/MainSceneHarness.hpp"
 
 namespace {
 
@@ -40,8 +40,7 @@ using engine::GameObject;
 // seal stones, gem fragments and mana stones.
 struct SealStoneFixture : ::testing::Test {
   engine::Engine engine;
-  fs::path data = fs::temp_directory_path() /
-                  ("sealkeep_sealstone_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  fs::path data = testsupport::FreshDataFolder("sealkeep_sealstone");
   GameManager* game = nullptr;
   SealStoneLayout layout;
   InventorySlot* sealStones = nullptr;
@@ -49,12 +48,7 @@ struct SealStoneFixture : ::testing::Test {
   InventorySlot* manaStones = nullptr;
 
   void SetUp() override {
-    fs::remove_all(data);
-    fs::create_directories(data);
-    auto query = std::make_unique<engine::DesktopPlatformQuery>([](const char*) -> const char* { return nullptr; });
-    query->PersistentDataPath(data);
-    query->AssetsPath(SEALKEEP_SOURCE_ASSETS);
-    engine.Services().Platform(std::move(query));
+    testsupport::UsePackagedAssets(engine, data);
     for (const char* art : {"art/items/materials.json", "art/ui/popups.json", "art/ui/icons.json"}) {
       engine::ShapeArt::Load(fs::path(SEALKEEP_SOURCE_ASSETS) / art).Build(engine.Render());
     }
@@ -227,23 +221,15 @@ TEST_F(SealStoneFixture, DrawerAdRewardGrowsByTenUpToAHundredOverTheDay) {
 // The main scene on the packaged interface art and texts.
 struct SealStoneMainSceneFixture : ::testing::Test {
   engine::Engine engine;
-  fs::path data = fs::temp_directory_path() / ("sealkeep_sealstone_main_" +
-                                               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  fs::path data = testsupport::FreshDataFolder("sealkeep_sealstone_main");
 
   void SetUp() override {
-    fs::remove_all(data);
-    fs::create_directories(data);
-    auto query = std::make_unique<engine::DesktopPlatformQuery>([](const char*) -> const char* { return nullptr; });
-    query->PersistentDataPath(data);
-    query->AssetsPath(SEALKEEP_SOURCE_ASSETS);
-    engine.Services().Platform(std::move(query));
+    testsupport::UsePackagedAssets(engine, data);
     for (const char* art : {"ui", "items"}) {
       engine::ShapeArt::BuildFolder(engine.Render(), fs::path(SEALKEEP_SOURCE_ASSETS) / "art" / art);
     }
     engine.scenes.Register(kMainSceneName, [](engine::Scene& scene) { BuildMainScene(scene); });
-    engine.scenes.LoadScene(kMainSceneName);
-    engine.Step();
-    engine.Step();
+    testsupport::LoadAndStart(engine, kMainSceneName);
   }
   void TearDown() override {
     fs::remove_all(data);

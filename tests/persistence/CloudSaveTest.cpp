@@ -10,17 +10,13 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Text.hpp"
 #include "tests/persistence/SaveFixture.hpp"
+#include "tests/support/FileBytes.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::Bytes;
 
 // A save as another machine left it in the cloud folder.
 std::string SaveText(int32_t level, int32_t strength) {

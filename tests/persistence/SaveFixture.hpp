@@ -19,21 +19,16 @@
 #include "presentation/LocalizationManager.hpp"
 #include "presentation/SoundManager.hpp"
 #include "progression/PlayerStatusManager.hpp"
+#include "tests/support/MainSceneHarness.hpp"
 
 /// The real main scene on the packaged content over a data folder of its own, which a test can
 /// start again to see what a restart finds.
 struct SaveFixture : ::testing::Test {
-  std::filesystem::path data = std::filesystem::temp_directory_path() /
-                               ("sealkeep_saves_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
-                                "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  std::filesystem::path data = testsupport::FreshDataFolder("sealkeep_saves");
   std::unique_ptr<engine::Engine> engine;
   std::unique_ptr<ContentLoader> content;
   engine::LogCapture log;
 
-  void SetUp() override {
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-  }
   void TearDown() override {
     Stop();
     std::filesystem::remove_all(data);
@@ -43,30 +38,11 @@ struct SaveFixture : ::testing::Test {
   void Start(const std::function<void(engine::Engine&)>& beforeScene = {}) {
     Stop();
     engine = std::make_unique<engine::Engine>();
-    auto query = std::make_unique<engine::DesktopPlatformQuery>([](const char*) -> const char* { return nullptr; });
-    query->PersistentDataPath(data);
-    query->AssetsPath(SEALKEEP_SOURCE_ASSETS);
-    engine->Services().Platform(std::move(query));
-    content = std::make_unique<ContentLoader>(SEALKEEP_SOURCE_ASSETS, std::filesystem::temp_directory_path() / "sealkeep_saves_cache");
-    std::string error;
-    ASSERT_TRUE(content->LoadAll(*engine, error)) << error;
+    testsupport::UsePackagedAssets(*engine, data);
+    // No player that answers the popups by itself: the tests look at them.
+    ASSERT_NO_FATAL_FAILURE(testsupport::RegisterMainScene(*engine, content, testsupport::MainSceneKnobs().RareItems().MixRecipes()));
     if (beforeScene) beforeScene(*engine);
-    engine->scenes.Register(kMainSceneName, [this](engine::Scene& scene) {
-      MainSceneContent built;
-      built.sounds = {content->SoundNames(), content->SongNames()};
-      built.levels = &content->Levels();
-      built.weapons = &content->Weapons();
-      built.armors = &content->Armors();
-      built.items = &content->Items();
-      built.skills = &content->Skills();
-      built.rareItems = &content->RareItems();
-      built.mixRecipes = &content->MixRecipes();
-      // No player that answers the popups by itself: the tests look at them.
-      BuildMainScene(scene, built);
-    });
-    engine->scenes.LoadScene(kMainSceneName);
-    engine->Step();
-    engine->Step();
+    testsupport::LoadAndStart(*engine, kMainSceneName);
   }
   /// Ends the run as a quit does, unless `quit` is false (a crash).
   void Stop(bool quit = true) {

@@ -14,17 +14,13 @@
 #include "progression/ArmorSlot.hpp"
 #include "progression/WeaponSlot.hpp"
 #include "tests/persistence/SaveFixture.hpp"
+#include "tests/support/FileBytes.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::Bytes;
 
 WeaponSlot& Weapons() { return *SaveLoadManager::instance->GetEngine().FindWithTag("WeaponSlot")->GetComponent<WeaponSlot>(); }
 ArmorSlot& Armors() { return *SaveLoadManager::instance->GetEngine().FindWithTag("ArmorSlot")->GetComponent<ArmorSlot>(); }

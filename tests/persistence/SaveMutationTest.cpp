@@ -5,17 +5,13 @@
 
 #include "fuzz/FuzzReaders.hpp"
 #include "tests/persistence/SaveFixture.hpp"
+#include "tests/support/FileBytes.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::Bytes;
 
 using SaveMutationTest = SaveFixture;
 

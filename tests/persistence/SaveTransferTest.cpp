@@ -9,17 +9,13 @@
 
 #include "app/GameApp.hpp"
 #include "persistence/ProgressFile.hpp"
+#include "tests/support/FileBytes.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::Bytes;
 
 struct SaveTransferTest : ::testing::Test {
   fs::path root = fs::path(::testing::TempDir()) /

@@ -8,18 +8,14 @@
 #include <sstream>
 
 #include "platform/Log.hpp"
+#include "tests/support/FileBytes.hpp"
 
 using namespace engine;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::Bytes;
 
 std::vector<std::string> Listing(const fs::path& dir) {
   std::vector<std::string> names;

@@ -15,7 +15,6 @@
 #include "platform/Log.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/ShapeArt.hpp"
-#include "platform/services/DesktopPlatformQuery.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/ui/Canvas.hpp"
 #include "platform/ui/Image.hpp"
@@ -26,6 +25,7 @@
 #include "presentation/SystemPopupController.hpp"
 #include "presentation/UIPanelController.hpp"
 #include "presentation/UpgradePanelController.hpp"
+#include "tests/support/MainSceneHarness.hpp"
 
 namespace fs = std::filesystem;
 using engine::GameObject;
@@ -40,19 +40,13 @@ std::shared_ptr<const engine::Sprite> NamedSprite(const std::string& name) {
 // The real popups and guide built on a canvas, with the shipped text tables and art.
 struct PopupsFixture : ::testing::Test {
   engine::Engine engine;
-  fs::path data = fs::temp_directory_path() /
-                  ("sealkeep_popups_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  fs::path data = testsupport::FreshDataFolder("sealkeep_popups");
   GameManager* gameManager = nullptr;
   LocalizationManager* localization = nullptr;
   PopupsLayout layout;
 
   void SetUp() override {
-    fs::remove_all(data);
-    fs::create_directories(data);
-    auto query = std::make_unique<engine::DesktopPlatformQuery>([](const char*) -> const char* { return nullptr; });
-    query->PersistentDataPath(data);
-    query->AssetsPath(SEALKEEP_SOURCE_ASSETS);
-    engine.Services().Platform(std::move(query));
+    testsupport::UsePackagedAssets(engine, data);
     engine::ShapeArt::Load(fs::path(SEALKEEP_SOURCE_ASSETS) / "art/ui/popups.json").Build(engine.Render());
     engine.scenes.Register("test", [](engine::Scene&) {});
     engine.scenes.LoadScene("test");

@@ -13,7 +13,6 @@
 #include "platform/animation/Animator.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/ShapeArt.hpp"
-#include "platform/services/DesktopPlatformQuery.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/storage/KeyValueFile.hpp"
 #include "platform/ui/Button.hpp"
@@ -27,6 +26,7 @@
 #include "presentation/LocalizationManager.hpp"
 #include "presentation/SettingsWindowController.hpp"
 #include "presentation/SoundManager.hpp"
+#include "tests/support/MainSceneHarness.hpp"
 
 namespace {
 
@@ -35,27 +35,19 @@ namespace fs = std::filesystem;
 // The main scene's settings window on the packaged art and texts, the window open.
 struct SettingsWindowFixture : ::testing::Test {
   engine::Engine engine;
-  fs::path data = fs::temp_directory_path() /
-                  ("sealkeep_settings_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  fs::path data = testsupport::FreshDataFolder("sealkeep_settings");
   SettingsWindowLayout window;
   int tableLoads = 0;
 
   void SetUp() override {
-    fs::remove_all(data);
-    fs::create_directories(data);
-    auto query = std::make_unique<engine::DesktopPlatformQuery>([](const char*) -> const char* { return nullptr; });
-    query->PersistentDataPath(data);
-    query->AssetsPath(SEALKEEP_SOURCE_ASSETS);
-    engine.Services().Platform(std::move(query));
+    testsupport::UsePackagedAssets(engine, data);
     engine::ShapeArt::BuildFolder(engine.Render(), fs::path(SEALKEEP_SOURCE_ASSETS) / "art" / "ui");
     engine.scenes.Register(kMainSceneName, [this](engine::Scene& scene) {
       MainSceneContent content;
       content.onSettingsWindow = [this](const SettingsWindowLayout& built) { window = built; };
       BuildMainScene(scene, content);
     });
-    engine.scenes.LoadScene(kMainSceneName);
-    engine.Step();
-    engine.Step();
+    testsupport::LoadAndStart(engine, kMainSceneName);
     LocalizationManager::instance->changeTextDelegateChain.Subscribe([this] { ++tableLoads; });
     window.view->Show(false);
     engine.Step();

@@ -3,7 +3,6 @@
 // portal and level 1 begins again with the run reset and the belongings kept.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,11 +22,8 @@
 #include "items/InventorySlot.hpp"
 #include "platform/Engine.hpp"
 #include "platform/animation/Animator.hpp"
-#include "platform/backends/headless/HeadlessBackend.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/SpriteRenderer.hpp"
-#include "platform/services/DesktopPlatformQuery.hpp"
-#include "platform/services/Services.hpp"
 #include "platform/storage/KeyValueFile.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasGroup.hpp"
@@ -44,6 +40,7 @@
 #include "rebirth/RebirthController.hpp"
 #include "rebirth/RebirthPortal.hpp"
 #include "rebirth/RebirthWarlock.hpp"
+#include "tests/support/MainSceneHarness.hpp"
 
 namespace fs = std::filesystem;
 using Phase = RebirthController::Phase;
@@ -61,47 +58,17 @@ void PrintTo(const RebirthCase& c, std::ostream* out) { *out << c.name; }
 struct RebirthFixture : ::testing::Test {
   engine::Engine engine;
   std::unique_ptr<ContentLoader> content;
-  fs::path data = fs::temp_directory_path() / DataFolderName();
+  fs::path data = testsupport::FreshDataFolder("sealkeep_rebirth");
   engine::GameObject* canvas = nullptr;
   int32_t lastLevel = 0;
 
-  // Per process and test; a parameterised test's name holds a slash.
-  static std::string DataFolderName() {
-    std::string name = "sealkeep_rebirth_" + std::to_string(::getpid()) + "_" +
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    return name;
-  }
-
   void SetUp() override {
-    fs::remove_all(data);
-    fs::create_directories(data);
-    auto query = std::make_unique<engine::DesktopPlatformQuery>([](const char*) -> const char* { return nullptr; });
-    query->PersistentDataPath(data);
-    query->AssetsPath(SEALKEEP_SOURCE_ASSETS);
-    engine.Services().Platform(std::move(query));
-    content = std::make_unique<ContentLoader>(SEALKEEP_SOURCE_ASSETS, fs::temp_directory_path() / "sealkeep_rebirth_cache");
-    std::string error;
-    ASSERT_TRUE(content->LoadAll(engine, error)) << error;
+    testsupport::UsePackagedAssets(engine, data);
+    ASSERT_NO_FATAL_FAILURE(testsupport::RegisterMainScene(
+        engine, content, testsupport::MainSceneKnobs().Adjust([this](MainSceneContent& built) { built.startLevel = lastLevel; })));
     lastLevel = static_cast<int32_t>(content->Levels().dungeonLevelDataArr.size());
-    engine.scenes.Register(kMainSceneName, [this](engine::Scene& scene) {
-      MainSceneContent built;
-      built.sounds = {content->SoundNames(), content->SongNames()};
-      built.levels = &content->Levels();
-      built.weapons = &content->Weapons();
-      built.armors = &content->Armors();
-      built.items = &content->Items();
-      built.skills = &content->Skills();
-      built.startLevel = lastLevel;
-      BuildMainScene(scene, built);
-    });
-    engine.scenes.LoadScene(kMainSceneName);
-    engine.Step();
-    engine.Step();
-    canvas = engine.scenes.ActiveScene()->Find("MainCanvas");
-    ASSERT_NE(canvas, nullptr);
+    testsupport::LoadAndStart(engine, kMainSceneName);
+    ASSERT_NO_FATAL_FAILURE(testsupport::FindMainCanvas(engine, canvas));
     engine.RunFor(2.6);
     ASSERT_TRUE(Popup().isVisible()) << "the daily gift greets a first start";
     Tap(CentreButton());
@@ -161,14 +128,7 @@ struct RebirthFixture : ::testing::Test {
   }
   static bool Shown(RebirthWarlock& figure) { return figure.GetSpriteRenderer()->enabled(); }
   static bool Shown(RebirthPortal& figure) { return figure.GetSpriteRenderer()->enabled(); }
-  void Picture(const char* name) {
-    const char* folder = std::getenv("SEALKEEP_PICTURES");
-    if (folder == nullptr) return;
-    engine::HeadlessBackend backend;
-    ASSERT_TRUE(backend.Initialize({}));
-    ASSERT_TRUE(backend.SaveScreenshot(engine.Render().BuildDrawList(engine), 540, 960,
-                                       (fs::path(folder) / (std::string(name) + ".png")).string()));
-  }
+  void Picture(const std::string& name) { testsupport::Picture(engine, name); }
 };
 
 struct RebirthSoundFixture : RebirthFixture, ::testing::WithParamInterface<RebirthCase> {};
