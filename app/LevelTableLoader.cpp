@@ -107,11 +107,12 @@ Templates ReadTemplates(const std::string& text, const std::string& file) {
   for (size_t i = 0; i < list.size(); ++i) {
     const Entry position = top.Child("template " + std::to_string(i + 1));
     if (!list[i].is_object()) position.Fail("must be an object");
-    const std::string name = Name(list[i], "enemyTemplate", position);
+    // Levels name an entry by its enemyName, so tiers of one creature can share its art.
+    const std::string name = Name(list[i], "enemyName", position);
     const Entry entry = top.Child("template " + Quoted(name));
     if (templates.byName.count(name)) top.Fail("template " + Quoted(name) + " is listed twice");
     auto data = std::make_shared<EnemyData>(ReadTemplate(list[i], entry));
-    data->enemyTemplate.name = name;
+    data->enemyTemplate.name = Name(list[i], "enemyTemplate", entry);
     templates.inOrder.push_back(data);
     templates.byName.emplace(name, data);
   }

@@ -176,7 +176,8 @@ TEST(GameApp, AFreshHeroWinsTheFirstLevelAndNeedsUpgradesToGoOn) {
   };
   const nlohmann::json alone = run("opening_alone", {});
   EXPECT_GE(alone["levelsCleared"].get<int>(), 1) << alone;
-  EXPECT_LE(alone["dungeonLevel"].get<int>(), 3) << alone;
+  // The weak enemies of the opening fall quickly, but an untouched hero stalls before the full ones.
+  EXPECT_LE(alone["dungeonLevel"].get<int>(), 10) << alone;
   EXPECT_GT(alone["heroAttacks"]["sword"].get<int>(), 0) << alone;
   EXPECT_EQ(alone["heroAttacks"]["bow"].get<int>(), 0) << alone;
   EXPECT_GT(alone["damageTaken"].get<int>(), 0) << alone;

@@ -20,12 +20,14 @@ struct PacingCase {
 
 void PrintTo(const PacingCase& c, std::ostream* os) { *os << c.name; }
 
-constexpr int PROXY_LEVEL = 10;
+// Level 25, past the weak tiers of the opening, so the band sees both the ramp and the full
+// enemies that follow it.
+constexpr int PROXY_LEVEL = 25;
 /// Game seconds by which the proxy level must be cleared, and before which it must not be: the
-/// two seeds clear it at 5200 and 5546, and the band gives the earlier a quarter and the later a
+/// two seeds clear it at 5869 and 5929, and the band gives the earlier a quarter and the later a
 /// third of slack.
-constexpr double EARLIEST = 3900;
-constexpr double LATEST = 7500;
+constexpr double EARLIEST = 4400;
+constexpr double LATEST = 7900;
 
 class PacingProxy : public ::testing::TestWithParam<PacingCase> {};
 

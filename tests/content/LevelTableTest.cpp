@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
@@ -56,23 +57,22 @@ TEST(LevelTable, ShippedTablesLoadAndPassTheirChecks) {
 TEST(LevelTable, ShippedTemplatesCarryTheNamesTheArtIsDrawnUnder) {
   const Shipped& shipped = ShippedTable();
   ASSERT_TRUE(shipped.ok) << shipped.error;
-  struct Expected {
-    const char* name;
-    EnemySize size;
-  };
-  const Expected expected[] = {
-      {"Slime", EnemySize::Small}, {"Bat", EnemySize::Small},   {"Skeleton", EnemySize::Small},
+  // Tiers of one creature share its art, and the art is drawn for one body size.
+  const std::map<std::string, EnemySize> art = {
+      {"Slime", EnemySize::Small},   {"Bat", EnemySize::Small},  {"Skeleton", EnemySize::Small},
       {"Goblin", EnemySize::Medium}, {"Orc", EnemySize::Medium}, {"Golem", EnemySize::Big},
-      {"Dragon", EnemySize::Big},  {"Lich", EnemySize::Big},    {"Mimic", EnemySize::Medium},
+      {"Dragon", EnemySize::Big},    {"Lich", EnemySize::Big},   {"Mimic", EnemySize::Medium},
   };
-  const auto& templates = shipped.table.enemyDataArr;
-  ASSERT_EQ(templates.size(), std::size(expected));
-  for (size_t i = 0; i < templates.size(); ++i) {
-    SCOPED_TRACE(expected[i].name);
-    EXPECT_EQ(templates[i]->enemyTemplate.name, expected[i].name);
-    EXPECT_EQ(templates[i]->enemySize, expected[i].size);
-    EXPECT_FALSE(templates[i]->enemyName.empty());
+  std::set<std::string> drawn;
+  for (const auto& data : shipped.table.enemyDataArr) {
+    SCOPED_TRACE(data->enemyName);
+    EXPECT_FALSE(data->enemyName.empty());
+    const auto it = art.find(data->enemyTemplate.name);
+    ASSERT_NE(it, art.end()) << "no art named " << data->enemyTemplate.name;
+    EXPECT_EQ(data->enemySize, it->second);
+    drawn.insert(it->first);
   }
+  EXPECT_EQ(drawn.size(), art.size());
 }
 
 TEST(LevelTable, ShippedLevelsTakeMusicAndBackgroundByBlockOfTen) {
@@ -139,9 +139,9 @@ struct Documents {
   Json levels = Json::parse(R"({
     "levels": [
       {"level": 1, "levelColorType": "Red", "bgmClipName": "01", "enemyWaveArray": [1],
-       "enemyDataArr": ["Slime", "Golem"], "backgroundTexture": "bg_01", "backgroundColor": [1, 1, 1, 1]},
+       "enemyDataArr": ["Slime", "Stone Golem"], "backgroundTexture": "bg_01", "backgroundColor": [1, 1, 1, 1]},
       {"level": 2, "levelColorType": "Green", "bgmClipName": "01", "enemyWaveArray": [1, 5],
-       "enemyDataArr": ["Slime", "Goblin", "Golem"], "backgroundTexture": "bg_01", "backgroundColor": [1, 1, 1, 1]},
+       "enemyDataArr": ["Slime", "Goblin", "Stone Golem"], "backgroundTexture": "bg_01", "backgroundColor": [1, 1, 1, 1]},
       {"level": 3, "levelColorType": "Blue", "bgmClipName": "01", "enemyWaveArray": [2, 1],
        "enemyDataArr": ["Slime"], "backgroundTexture": "bg_01", "backgroundColor": [0.8, 0.9, 1, 1]}
     ]})");
@@ -203,8 +203,8 @@ std::vector<BrokenCase> BrokenCases() {
       {"a fractional wave", [](Documents& d) { d.Level(3)["enemyWaveArray"] = {1.5}; },
        {LEVELS + "level 3: wave 1: the value must be a whole number"}},
       {"a big template that is no boss", [](Documents& d) { d.Template(2)["enemyType"] = "AttackTwoType"; },
-       {ENEMIES + "template \"Golem\": a Big template must be of type Boss"}},
-      {"an unknown template", [](Documents& d) { d.Level(2)["enemyDataArr"] = {"Slime", "Ghost", "Golem"}; },
+       {ENEMIES + "template \"Stone Golem\": a Big template must be of type Boss"}},
+      {"an unknown template", [](Documents& d) { d.Level(2)["enemyDataArr"] = {"Slime", "Ghost", "Stone Golem"}; },
        {LEVELS + "level 2: unknown template \"Ghost\""}},
       {"an unknown template colour", [](Documents& d) { d.Template(0)["defaultColorType"] = "Purple"; },
        {ENEMIES + "template \"Slime\": \"defaultColorType\" \"Purple\" is unknown"}},
