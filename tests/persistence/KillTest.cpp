@@ -50,7 +50,9 @@ int32_t StateOf(const engine::KeyValueFile& file, std::string& why) {
   return n;
 }
 
-[[noreturn]] void SaveForever(const fs::path& dir) {
+// Tells `saved` once its first save is whole, so that even a slow machine sees progress before
+// the kill, then keeps saving until it is killed.
+[[noreturn]] void SaveForever(const fs::path& dir, int saved) {
   engine::LogCapture quiet;
   ProgressFile progress(dir);
   std::string why;
@@ -58,6 +60,11 @@ int32_t StateOf(const engine::KeyValueFile& file, std::string& why) {
   while (true) {
     WriteState(progress.Cache(), ++n);
     progress.Commit();
+    if (saved >= 0) {
+      [[maybe_unused]] const ssize_t told = ::write(saved, "s", 1);
+      ::close(saved);
+      saved = -1;
+    }
   }
 }
 
@@ -74,17 +81,27 @@ TEST(ProgressFileKill, AKilledSaveLeavesAWholeStateEveryTime) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   std::mt19937 random(17);
-  // Up to a few saves long: some kills land before a write ends, some between writes.
+  // After the first save, up to a few saves long: some kills land before a write ends, some between.
   std::uniform_int_distribution<int> pause(0, 10000);
   int32_t last = 0;
   int restored = 0;
   int advanced = 0;
   const int kills = KillCount();
   for (int kill = 0; kill < kills; ++kill) {
+    int pipe[2];
+    ASSERT_EQ(::pipe(pipe), 0);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
-    if (child == 0) SaveForever(dir);
-    std::this_thread::sleep_for(std::chrono::microseconds(500 + pause(random)));
+    if (child == 0) {
+      ::close(pipe[0]);
+      SaveForever(dir, pipe[1]);
+    }
+    ::close(pipe[1]);
+    char told = 0;
+    const bool savedOnce = ::read(pipe[0], &told, 1) == 1;
+    ::close(pipe[0]);
+    ASSERT_TRUE(savedOnce) << "kill " << kill << ": the saving process ended before its first save";
+    std::this_thread::sleep_for(std::chrono::microseconds(pause(random)));
     ::kill(child, SIGKILL);
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -96,7 +113,7 @@ TEST(ProgressFileKill, AKilledSaveLeavesAWholeStateEveryTime) {
     restored += progress.HowOpened() == ProgressFile::Opened::RestoredBackup ? 1 : 0;
     std::string why;
     const int32_t n = StateOf(progress.Cache(), why);
-    if (progress.HowOpened() == ProgressFile::Opened::Fresh) continue;  // killed before its first save
+    ASSERT_NE(progress.HowOpened(), ProgressFile::Opened::Fresh) << "kill " << kill << ": the first save is gone";
     ASSERT_GE(n, 0) << "kill " << kill << ": " << why;
     ASSERT_GE(n, last > 0 ? last - 1 : 0) << "kill " << kill << ": progress went back";
     advanced += n > last ? 1 : 0;
