@@ -17,6 +17,19 @@ constexpr float SMALL_SCALE = 0.5f;
 
 void DropItem::Awake() { spriteRenderer = gameObject().GetComponent<engine::SpriteRenderer>(); }
 
+void DropItem::TakeSize(int32_t size) {
+  if (size == ToInt(ItemSize::Medium)) {
+    itemSize = ItemSize::Medium;
+    qty = MEDIUM_QTY;
+  } else if (size == ToInt(ItemSize::Large)) {
+    itemSize = ItemSize::Large;
+    qty = LARGE_QTY;
+  } else {
+    itemSize = ItemSize::Small;
+    qty = 1;
+  }
+}
+
 void DropItem::Init(float delay) {
   if (spriteRenderer != nullptr && itemIdx >= 0 && static_cast<size_t>(itemIdx) < spriteArr.size()) {
     spriteRenderer->sprite = spriteArr[static_cast<size_t>(itemIdx)];

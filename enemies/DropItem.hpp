@@ -16,6 +16,10 @@ struct Sprite;
 /// delay, credits its units to the matching stack or rare item and disappears.
 class DropItem : public engine::Component {
  public:
+  /// Units in a medium and in a large pickup; a small one carries one.
+  static constexpr int32_t MEDIUM_QTY = 10;
+  static constexpr int32_t LARGE_QTY = 100;
+
   /// Units credited: 1, 10 or 100.
   int32_t qty = 1;
   /// An ItemIndex (0 to 12) or a RareItemIndex (13 and above).
@@ -26,6 +30,9 @@ class DropItem : public engine::Component {
 
   void Awake() override;
 
+  /// Takes the size a thrower asks for (an ItemSize as a number) and the units it carries; an
+  /// unknown size is a small pickup.
+  void TakeSize(int32_t size);
   /// Shows the pickup and credits it once `delay` seconds of game time have passed.
   void Init(float delay);
   engine::Routine DestroyObject(float delay);

@@ -53,8 +53,6 @@ constexpr float RARE_DROP_CHANCE = 0.02f;
 constexpr float BOSS_RARE_DROP_FACTOR = 20;
 constexpr float DROP_DELAY = 1.0f;
 constexpr float BIG_DROP_DELAY = 1.5f;
-constexpr int32_t MEDIUM_QTY = 10;
-constexpr int32_t LARGE_QTY = 100;
 
 int RoundHalfEven(float value) { return engine::math::RoundToInt(value); }
 
@@ -560,16 +558,7 @@ void Enemy::CreateDropItem(int dropItemIdx, int itemSize) {
   }
   auto* pickup = object.GetComponent<::DropItem>();
   if (pickup == nullptr) return;
-  if (itemSize == ToInt(ItemSize::Medium)) {
-    pickup->itemSize = ItemSize::Medium;
-    pickup->qty = MEDIUM_QTY;
-  } else if (itemSize == ToInt(ItemSize::Large)) {
-    pickup->itemSize = ItemSize::Large;
-    pickup->qty = LARGE_QTY;
-  } else {
-    pickup->itemSize = ItemSize::Small;
-    pickup->qty = 1;
-  }
+  pickup->TakeSize(itemSize);
   pickup->itemIdx = dropItemIdx;
   pickup->Init(delay);
 }

@@ -32,8 +32,8 @@ constexpr const char* ITEM_NAME_KEYS[] = {"ruby",        "emerald",     "sapphir
                                           "power_stone", "skill_stone", "red_orb",      "green_orb",
                                           "blue_orb",    "gem_fragment", "energy_stone", "skill_unlock"};
 constexpr int32_t SKILL_IDS[] = {800, 801, 802, 803, 804, 805, 808, 812, 816, 817, 820, 821, 832, 848};
-constexpr int MEDIUM_QTY = 10;
-constexpr int LARGE_QTY = 100;
+constexpr int MEDIUM_QTY = DropItem::MEDIUM_QTY;
+constexpr int LARGE_QTY = DropItem::LARGE_QTY;
 
 void PlaySound(const char* name) {
   if (SoundManager::instance != nullptr) SoundManager::instance->Play(name, SoundType::SFX);
@@ -271,16 +271,7 @@ void MixButton::CreateDropItem(int dropItemIdx, int itemSize) {
   }
   auto* pickup = object.GetComponent<DropItem>();
   if (pickup == nullptr) return;
-  if (itemSize == ToInt(ItemSize::Medium)) {
-    pickup->itemSize = ItemSize::Medium;
-    pickup->qty = MEDIUM_QTY;
-  } else if (itemSize == ToInt(ItemSize::Large)) {
-    pickup->itemSize = ItemSize::Large;
-    pickup->qty = LARGE_QTY;
-  } else {
-    pickup->itemSize = ItemSize::Small;
-    pickup->qty = 1;
-  }
+  pickup->TakeSize(itemSize);
   pickup->itemIdx = dropItemIdx;
   pickup->Init(destroyDelay);
 }
