@@ -114,7 +114,7 @@ class WornLook : public engine::Component {
       caption->ChangeTextKey(worn ? "gear_equipped" : "gear_equip");
       if (engine::Text* text = caption->textElement.Get()) {
         text->color = worn ? kGold : kParchment;
-        text->fontSize = worn ? 13 : 15;
+        text->fontSize = worn ? 12 : 15;  // "Equipped" is the longer word
       }
     }
   }
