@@ -55,17 +55,6 @@ class HintBesideTotals : public engine::Component {
   }
 };
 
-engine::Text& PlainText(GameObject& object, const std::string& text, float size, Color color, bool bold) {
-  auto& element = object.AddComponent<engine::Text>();
-  element.text = text;
-  element.fontSize = size;
-  element.color = color;
-  element.bold = bold;
-  element.wrap = false;
-  element.raycastTarget = false;
-  return element;
-}
-
 engine::Image& BlankIcon(GameObject& object) {
   auto& icon = object.AddComponent<engine::Image>();
   icon.preserveAspect = true;
@@ -87,7 +76,7 @@ MixerSlot& BuildMixerSlot(engine::Scene& scene, GameObject& mixUI, int index) {
   slot.iconImage = &BlankIcon(icon);
   AddColorCueMark(icon, *slot.iconImage, {18, 18}, 14);
   GameObject& count = Box(scene, object, "Count", {0.5f, 0}, {0, 12}, {kSlotSide - 6, 20});
-  slot.stacksText = &PlainText(count, "", 16, kGold, true);
+  slot.stacksText = &FixedText(count, "", 16, kGold, true);
   return slot;
 }
 

@@ -35,13 +35,7 @@ constexpr float kMultiplierRowRoom = 64;
 const Color kDimParchment{0.91f, 0.89f, 0.82f, 0.8f};
 
 engine::Text& PlainText(GameObject& object, float size, Color color, bool bold) {
-  auto& element = object.AddComponent<engine::Text>();
-  element.fontSize = size;
-  element.color = color;
-  element.bold = bold;
-  element.wrap = false;
-  element.raycastTarget = false;
-  return element;
+  return FixedText(object, "", size, color, bold);
 }
 
 engine::Text& LeftText(engine::Scene& scene, GameObject& row, const char* name, Vector2 topLeft, Vector2 size,

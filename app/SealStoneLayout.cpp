@@ -49,17 +49,6 @@ engine::Image& Picture(engine::Scene& scene, GameObject& object, const char* spr
   return image;
 }
 
-engine::Text& Plain(GameObject& object, const std::string& text, float fontSize, Color color) {
-  auto& element = object.AddComponent<engine::Text>();
-  element.text = text;
-  element.fontSize = fontSize;
-  element.color = color;
-  element.bold = true;
-  element.wrap = false;
-  element.raycastTarget = false;
-  return element;
-}
-
 /// A text shown by key. The popup's texts change only through its controller (`filled`); the
 /// drawer's follow every table load.
 LocalizedText& Label(GameObject& object, const std::string& key, float fontSize, Color color, bool filled) {
@@ -85,7 +74,7 @@ void BuildStockLine(engine::Scene& scene, GameObject& window, SealStonePopupCont
   Picture(scene, icon, "ui_icon_seal_stone");
   GameObject& stock = Box(scene, window, "Stock", {0.5f, 1}, {-10, -104}, {140, 36});
   controller.stockLT = &Label(stock, "sspop_stock", 20, kParchment, true);
-  controller.stockCntText = &Plain(Box(scene, window, "StockCount", {0.5f, 1}, {90, -104}, {90, 36}), "0", 22, kGold);
+  controller.stockCntText = &FixedText(Box(scene, window, "StockCount", {0.5f, 1}, {90, -104}, {90, 36}), "0", 22, kGold);
 }
 
 void BuildBuyMode(engine::Scene& scene, GameObject& window, SealStonePopupController& controller,
@@ -126,7 +115,7 @@ engine::Toggle& MultiplierToggle(engine::Scene& scene, GameObject& parent, engin
   markImage.color = kSelected;
   markImage.raycastTarget = false;
   toggle.graphic = &markImage;
-  Plain(FullScreen(scene, object, "Text"), "x" + std::to_string(multiplier), 20, kParchment);
+  FixedText(FullScreen(scene, object, "Text"), "x" + std::to_string(multiplier), 20, kParchment);
   toggle.group(&group);
   return toggle;
 }
@@ -137,7 +126,7 @@ void BuildExchangeMode(engine::Scene& scene, GameObject& window, SealStonePopupC
   GameObject& root = body.gameObject();
   controller.exchangeCanvasGroup = &body;
   Picture(scene, Box(scene, root, "SealStonePicture", {0.5f, 0.5f}, {-110, 76}, {72, 72}), "item_seal_stone");
-  Plain(Box(scene, root, "Arrow", {0.5f, 0.5f}, {0, 76}, {60, 40}), ">", 30, kGold);
+  FixedText(Box(scene, root, "Arrow", {0.5f, 0.5f}, {0, 76}, {60, 40}), ">", 30, kGold);
   GameObject& icon = Box(scene, root, "CurrencyIcon", {0.5f, 0.5f}, {110, 76}, {72, 72});
   controller.currencyIcon = &Picture(scene, icon, kMaterialSprites[0]);
   for (const char* sprite : kMaterialSprites) controller.currencyIconSpriteArr.push_back(Sprite(scene, sprite));
@@ -173,7 +162,7 @@ void BuildExchangeMode(engine::Scene& scene, GameObject& window, SealStonePopupC
   Picture(scene, Box(scene, exchange.gameObject(), "SealStoneIcon", {0.5f, 0.5f}, {-30, 0}, {32, 32}),
           "ui_icon_seal_stone");
   controller.rightExchangeBtnText =
-      &Plain(Box(scene, exchange.gameObject(), "Text", {0.5f, 0.5f}, {18, 0}, {64, 40}), "-1", 22, kParchment);
+      &FixedText(Box(scene, exchange.gameObject(), "Text", {0.5f, 0.5f}, {18, 0}, {64, 40}), "-1", 22, kParchment);
   layout.exchangeYesButton = &exchange;
   layout.exchangeNoButton->onClick.Subscribe([target = &controller] { target->ExchangePopupBtnClick(0); });
   exchange.onClick.Subscribe([target = &controller] { target->ExchangePopupBtnClick(1); });
@@ -201,7 +190,7 @@ void BuildPopup(engine::Scene& scene, GameObject& canvas, SealStoneLayout& layou
 
 engine::Text& Counter(engine::Scene& scene, GameObject& parent, const char* name, Vector2 offset, Vector2 size,
                       const char* shown) {
-  return Plain(Box(scene, parent, name, {0.5f, 1}, offset, size), shown, 24, kGold);
+  return FixedText(Box(scene, parent, name, {0.5f, 1}, offset, size), shown, 24, kGold);
 }
 
 void BuildDrawer(engine::Scene& scene, GameObject& canvas, SealStoneLayout& layout) {
@@ -219,14 +208,14 @@ void BuildDrawer(engine::Scene& scene, GameObject& canvas, SealStoneLayout& layo
         false);
   controller.watchADCntText01 = &Counter(scene, window, "AdCount", {72, -104}, {40, 36}, "1");
   controller.watchADCntText01->alignment = engine::TextAnchor::MiddleRight;
-  Plain(Box(scene, window, "AdCountMax", {0.5f, 1}, {126, -104}, {60, 36}), "/ " + std::to_string(MAX_AD_COUNT), 20,
+  FixedText(Box(scene, window, "AdCountMax", {0.5f, 1}, {126, -104}, {60, 36}), "/ " + std::to_string(MAX_AD_COUNT), 20,
         kParchment)
       .alignment = engine::TextAnchor::MiddleLeft;
 
   // The reward as a sum: 10 x the ad's ordinal = the seal stones paid.
   Picture(scene, Box(scene, window, "RewardIcon", {0.5f, 1}, {-150, -156}, {40, 40}), "ui_icon_seal_stone");
   controller.rewardDefaultText = &Counter(scene, window, "RewardDefault", {-100, -156}, {48, 36}, "10");
-  Plain(Box(scene, window, "Times", {0.5f, 1}, {-60, -156}, {30, 36}), "x", 22, kParchment);
+  FixedText(Box(scene, window, "Times", {0.5f, 1}, {-60, -156}, {30, 36}), "x", 22, kParchment);
   controller.watchADCntText02 = &Counter(scene, window, "AdCountFactor", {-24, -156}, {40, 36}, "1");
   controller.rewardCalcResultText = &Counter(scene, window, "RewardResult", {44, -156}, {100, 36}, "= 10");
 

@@ -52,13 +52,8 @@ GameObject& Rect(engine::Scene& scene, GameObject& parent, const std::string& na
 }
 
 engine::Text& Plain(GameObject& object, float size, engine::Color color, bool bold) {
-  auto& text = object.AddComponent<engine::Text>();
-  text.fontSize = size;
-  text.color = color;
-  text.bold = bold;
-  text.wrap = false;
+  engine::Text& text = FixedText(object, "", size, color, bold);
   text.alignment = engine::TextAnchor::MiddleLeft;
-  text.raycastTarget = false;
   return text;
 }
 

@@ -55,17 +55,6 @@ engine::Image& Picture(engine::Scene& scene, GameObject& object, const char* spr
   return image;
 }
 
-engine::Text& Plain(GameObject& object, const char* text, float size, Color color, bool bold) {
-  auto& element = object.AddComponent<engine::Text>();
-  element.text = text;
-  element.fontSize = size;
-  element.color = color;
-  element.bold = bold;
-  element.wrap = false;
-  element.raycastTarget = false;
-  return element;
-}
-
 /// Checks for the start button each frame and presses it once it can be pressed.
 class StartPresser : public engine::Component {
  public:
@@ -175,9 +164,9 @@ void AddTitleArt(engine::Scene& scene) {
   night.sprite = Sprite(scene, "title_fade");
   night.raycastTarget = false;
   Picture(scene, Box(scene, root, "Emblem", {0.5f, 1}, {0, -330}, {220, 220}), "title_emblem");
-  engine::Text& name = Plain(Box(scene, root, "GameName", {0.5f, 1}, {0, -500}, {500, 90}), "SEALKEEP", 72, kGold, true);
+  engine::Text& name = FixedText(Box(scene, root, "GameName", {0.5f, 1}, {0, -500}, {500, 90}), "SEALKEEP", 72, kGold, true);
   name.raycastTarget = false;
-  Plain(Box(scene, root, "Tagline", {0.5f, 1}, {0, -560}, {500, 36}), Tagline(scene.GetEngine()), 20, kMuted, false);
+  FixedText(Box(scene, root, "Tagline", {0.5f, 1}, {0, -560}, {500, 36}), Tagline(scene.GetEngine()), 20, kMuted, false);
   AddTruck(scene, root);
 }
 
@@ -208,7 +197,7 @@ void BuildLoadingUICanvas(GameObject& root) {
 
   auto& looks = root.AddComponent<LoadingLooks>();
   looks.bar = &fillImage;
-  looks.percent = &Plain(Box(scene, root, "Percent", {0.5f, 0}, {0, kBarFoot + kBarSize.y / 2 + 18}, {120, 28}), "0%",
+  looks.percent = &FixedText(Box(scene, root, "Percent", {0.5f, 0}, {0, kBarFoot + kBarSize.y / 2 + 18}, {120, 28}), "0%",
                          18, kParchment, true);
 
   GameObject& start = Box(scene, root, "StartButton", {0.5f, 0}, {0, kStartFoot}, {320, 86});
@@ -220,12 +209,12 @@ void BuildLoadingUICanvas(GameObject& root) {
   looks.plate = &Framed(plate, Sprite(scene, "title_prompt_plate"), 14);
   looks.plate->raycastTarget = false;
   looks.plate->color.a = 0;
-  screen.startText = &Plain(FullScreen(scene, start, "StartText"), "", 40, kGold, true);
+  screen.startText = &FixedText(FullScreen(scene, start, "StartText"), "", 40, kGold, true);
   looks.prompt = screen.startText.Get();
   button.onClick.Subscribe([target = &screen] { target->StartClick(); });
 
   GameObject& version = Box(scene, root, "VersionText", {0, 0}, {80, 28}, {130, 28});
-  screen.versionText = &Plain(version, "", 16, kMuted, false);
+  screen.versionText = &FixedText(version, "", 16, kMuted, false);
   screen.versionText->alignment = engine::TextAnchor::MiddleLeft;
 }
 

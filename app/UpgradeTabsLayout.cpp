@@ -53,14 +53,8 @@ GameObject& At(engine::Scene& scene, GameObject& parent, const std::string& name
 
 engine::Text& Number(GameObject& object, const char* shown, float size, Color color,
                      engine::TextAnchor alignment = engine::TextAnchor::MiddleLeft) {
-  auto& text = object.AddComponent<engine::Text>();
-  text.text = shown;
-  text.fontSize = size;
-  text.color = color;
-  text.bold = true;
-  text.wrap = false;
+  engine::Text& text = FixedText(object, shown, size, color);
   text.alignment = alignment;
-  text.raycastTarget = false;
   return text;
 }
 

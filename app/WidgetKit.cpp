@@ -45,6 +45,17 @@ engine::Image& Framed(GameObject& object, std::shared_ptr<const engine::Sprite> 
   return image;
 }
 
+engine::Text& FixedText(GameObject& object, const std::string& text, float fontSize, engine::Color color, bool bold) {
+  auto& element = object.AddComponent<engine::Text>();
+  element.text = text;
+  element.fontSize = fontSize;
+  element.color = color;
+  element.bold = bold;
+  element.wrap = false;
+  element.raycastTarget = false;
+  return element;
+}
+
 LocalizedText& Label(GameObject& object, const std::string& key, float fontSize, engine::Color color, bool bold,
                      bool hidden) {
   auto& text = object.AddComponent<engine::Text>();

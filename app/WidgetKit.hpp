@@ -10,6 +10,7 @@ namespace engine {
 class Button;
 class Image;
 class Scene;
+class Text;
 struct Sprite;
 }  // namespace engine
 class LocalizedText;
@@ -33,6 +34,10 @@ engine::GameObject& Box(engine::Scene& scene, engine::GameObject& parent, const 
 engine::GameObject& FullScreen(engine::Scene& scene, engine::GameObject& parent, const char* name);
 
 engine::Image& Framed(engine::GameObject& object, std::shared_ptr<const engine::Sprite> sprite, float border);
+
+/// A single line set by code rather than by key (numbers, names); it takes no input.
+engine::Text& FixedText(engine::GameObject& object, const std::string& text, float fontSize, engine::Color color,
+                        bool bold = true);
 
 /// A text element shown by key. A text of a window built hidden changes only through explicit calls
 /// (`hidden`); the others also follow every table load.
