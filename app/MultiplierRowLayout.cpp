@@ -21,7 +21,6 @@ using namespace widget_kit;
 constexpr float kButtonWidth = 76;
 constexpr float kSpacing = 85;
 constexpr const char* kCaptions[] = {"x1", "x10", "x100"};
-const engine::Color kInk = engine::Color::FromBytes(0x2a, 0x18, 0x06);
 
 GameObject* Padlock(engine::Scene& scene, GameObject& button) {
   GameObject& lock = Box(scene, button, "LockIcon", {1, 1}, {-6, -6}, {30, 30});

@@ -38,7 +38,9 @@ using namespace widget_kit;
 
 const Color kCream = Color{0.96f, 0.91f, 0.78f, 1};
 const Color kMuted = Color{0.72f, 0.66f, 0.6f, 1};
-const Color kShort = Color{0.92f, 0.42f, 0.36f, 1};  // a price the orbs do not cover
+// A price the orbs do not cover: a pale rose that still reads on the dimmed gold frame.
+const Color kShort = Color{1.0f, 0.8f, 0.74f, 1};
+const Color kDimmed = Color{0.48f, 0.46f, 0.46f, 1};
 
 constexpr const char* kOrbSprites[] = {"item_red_orb", "item_green_orb", "item_blue_orb"};
 constexpr const char* kFamilyIcons[] = {"ui_icon_family_str", "ui_icon_family_dex", "ui_icon_family_int"};
@@ -74,7 +76,7 @@ engine::Image& Picture(engine::Scene& scene, GameObject& object, const char* spr
   return image;
 }
 
-/// Dims a buy button and reddens its price while the next purchase cannot be paid; the button
+/// Dims a buy button and tints its price while the next purchase cannot be paid; the button
 /// still takes the tap, which answers with the refusal sound.
 class PurchaseLook : public engine::Component {
  public:
@@ -83,7 +85,7 @@ class PurchaseLook : public engine::Component {
   engine::Text* price = nullptr;
   void Update() override {
     const bool can = canBuy && canBuy();
-    if (frame != nullptr) frame->color = can ? Color::White() : Color{0.6f, 0.6f, 0.6f, 1};
+    if (frame != nullptr) frame->color = can ? Color::White() : kDimmed;
     if (price != nullptr) price->color = can ? kCream : kShort;
   }
 };
@@ -107,7 +109,7 @@ class WornLook : public engine::Component {
     if (caption != nullptr) {
       caption->ChangeTextKey(worn ? "gear_equipped" : "gear_equip");
       if (engine::Text* text = caption->textElement.Get()) {
-        text->color = worn ? kGold : kParchment;
+        text->color = worn ? kGold : kInk;
         text->fontSize = worn ? 12 : 15;  // "Equipped" is the longer word
       }
     }
@@ -322,7 +324,7 @@ ItemRowParts ItemRow(engine::Scene& scene, GameObject& page, int index, Equipmen
   engine::Image& equipFrame = Framed(equip, Sprite(scene, "ui_button"), kButtonBorder);
   parts.equip = &equip.AddComponent<engine::Button>();
   GameObject& equipText = FullScreen(scene, equip, "Text");
-  Caption(equipText, "gear_equip", 15, kParchment, engine::TextAnchor::MiddleCenter).bold = true;
+  Caption(equipText, "gear_equip", 15, kInk, engine::TextAnchor::MiddleCenter).bold = true;
   auto& worn = equip.AddComponent<WornLook>();
   worn.family = family;
   worn.weapon = weapon;

@@ -21,6 +21,8 @@ namespace widget_kit {
 // The look every window shares.
 inline const engine::Color kGold = engine::Color::FromBytes(0xe8, 0xc1, 0x5a);
 inline const engine::Color kParchment = engine::Color::FromBytes(0xe9, 0xe2, 0xd0);
+// Dark text for captions on the bright gold buttons.
+inline const engine::Color kInk = engine::Color::FromBytes(0x2a, 0x18, 0x06);
 constexpr float kFrameBorder = 28;
 constexpr float kButtonBorder = 12;
 
