@@ -109,6 +109,8 @@ class Engine {
 
   void Register(Component& component);
   void Unregister(Component& component);
+  /// Takes a component out of the update loop at once (its object is being destroyed).
+  void DropUpdater(Component& component);
   void Wake(Component& component);
   void RunStarts();
   void RunUpdates();
