@@ -146,6 +146,7 @@ struct PhysicsWorld::Impl {
   std::vector<Touch> now;  // kept between steps so a step allocates nothing
   std::vector<Contact> pending;
   FixtureCollector query;
+  std::vector<Vector2> outlineScratch;  // each collider's outline of this step
 
   BodyState* FindBody(const GameObject& object) const {
     for (const auto& b : bodies) {
@@ -204,11 +205,11 @@ struct PhysicsWorld::Impl {
   // Returns true when the fixture was rebuilt.
   bool SyncShape(ColliderState& state, bool force = false) {
     const Vector3 scale = state.body->object->LossyScale();
-    std::vector<Vector2> outline = state.collider->Outline({scale.x, scale.y});
-    if (!force && outline == state.outline && SameFixtureSettings(state, *state.collider)) return false;
+    state.collider->Outline({scale.x, scale.y}, outlineScratch);
+    if (!force && outlineScratch == state.outline && SameFixtureSettings(state, *state.collider)) return false;
     if (state.fixture != nullptr) state.body->body->DestroyFixture(state.fixture);
     state.fixture = nullptr;
-    state.outline = std::move(outline);
+    state.outline = outlineScratch;
     const Collider2D& c = *state.collider;
     state.isTrigger = c.isTrigger;
     state.categoryBits = c.categoryBits;
