@@ -115,6 +115,7 @@ void Engine::Step() {
   physics_->DeliverContacts();
   RunStarts();
   RunUpdates();
+  ui_->RefreshLooks();
   scheduler.Update(time.deltaTime, time.unscaledDeltaTime, time.frameCount);
   tweens_->Update(time.deltaTime, time.unscaledDeltaTime);
   animation_->Update(time.deltaTime);
