@@ -4,11 +4,13 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/BattleTally.hpp"
 #include "app/ContentLoader.hpp"
@@ -23,8 +25,26 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// The benchmarks' data folders, kept warm between benchmarks of one run and removed at its end.
+class BenchFolders {
+ public:
+  ~BenchFolders() {
+    std::error_code ignored;
+    for (const fs::path& folder : made_) fs::remove_all(folder, ignored);
+  }
+  fs::path Folder(const std::string& name) {
+    fs::path folder = fs::temp_directory_path() / ("sealkeep_bench_" + std::to_string(::getpid()) + "_" + name);
+    if (std::find(made_.begin(), made_.end(), folder) == made_.end()) made_.push_back(folder);
+    return folder;
+  }
+
+ private:
+  std::vector<fs::path> made_;
+};
+
 fs::path BenchFolder(const std::string& name) {
-  return fs::temp_directory_path() / ("sealkeep_bench_" + std::to_string(::getpid()) + "_" + name);
+  static BenchFolders folders;
+  return folders.Folder(name);
 }
 
 /// The main scene booted as the headless game boots it, on a data folder whose caches stay warm.

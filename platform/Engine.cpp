@@ -72,8 +72,7 @@ void Engine::Unregister(Component& component) {
   }
   // Objects die by the thousand in a long run: find the component's places without a search
   // where it can only be in one place or in none.
-  const size_t slot = component.updaterSlot_;
-  if (slot < updaters_.size() && updaters_[slot] == &component) updaters_[slot] = nullptr;
+  DropUpdater(component);
   if (!component.started_) {
     std::replace(pendingStart_.begin(), pendingStart_.end(), &component, static_cast<Component*>(nullptr));
   }
@@ -81,6 +80,11 @@ void Engine::Unregister(Component& component) {
     std::replace(pendingAwake_.begin(), pendingAwake_.end(), &component, static_cast<Component*>(nullptr));
   }
   // The hole left in updaters_ is skipped; listing every updater again for it cost more.
+}
+
+void Engine::DropUpdater(Component& component) {
+  const size_t slot = component.updaterSlot_;
+  if (slot < updaters_.size() && updaters_[slot] == &component) updaters_[slot] = nullptr;
 }
 
 void Engine::Wake(Component& c) {
@@ -111,6 +115,7 @@ void Engine::Step() {
   physics_->DeliverContacts();
   RunStarts();
   RunUpdates();
+  ui_->RefreshLooks();
   scheduler.Update(time.deltaTime, time.unscaledDeltaTime, time.frameCount);
   tweens_->Update(time.deltaTime, time.unscaledDeltaTime);
   animation_->Update(time.deltaTime);
@@ -171,8 +176,10 @@ void Engine::RunUpdates() {
   size_t next = ListRunnable(0);
   while (next < runnable_.size()) {
     const uint32_t at = runnable_[next++];
+    // The list is exact: whatever stops a component from running drops it from updaters_ or has
+    // the list made again, so the loop need not look at the component's object.
     Component* c = updaters_[at];
-    if (c == nullptr || !c->updates_ || !c->started_ || !Runs(*c, *c->gameObject_)) continue;
+    if (c == nullptr) continue;
     c->Update();
     if (runnableDirty_) next = ListRunnable(at + 1);
   }

@@ -26,7 +26,7 @@ struct Services;
 /// The engine of one running game: its clock, scenes, schedulers and subsystems. Everything runs
 /// on `Step()`, one frame at the fixed step, in this order:
 ///   input and pointer routing; physics step and trigger callbacks; Start of new components;
-///   Update in execution order; delayed calls, invocations and routines; tweens; animators and
+///   Update in execution order; the widgets' looks; delayed calls, invocations and routines; tweens; animators and
 ///   their events; audio; service answers; deferred destroys; scene loads.
 /// Drawing is the backend's, after the step.
 class Engine {
@@ -109,6 +109,8 @@ class Engine {
 
   void Register(Component& component);
   void Unregister(Component& component);
+  /// Takes a component out of the update loop at once (its object is being destroyed).
+  void DropUpdater(Component& component);
   void Wake(Component& component);
   void RunStarts();
   void RunUpdates();

@@ -223,7 +223,10 @@ void GameObject::MarkDestroyed() {
   Touch();
   GetEngine().DropFromTagSearches(*this);
   GetEngine().HierarchyChanged();
-  for (auto& c : components_) c->destroyed_ = true;
+  for (auto& c : components_) {
+    c->destroyed_ = true;
+    GetEngine().DropUpdater(*c);
+  }
   for (auto& child : children_) child->MarkDestroyed();
 }
 

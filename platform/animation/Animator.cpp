@@ -221,7 +221,9 @@ double Animator::SpeedScale() const {
 
 void Animator::Advance(float deltaTime) {
   if (state_ < 0 || !(deltaTime > 0)) return;
-  const std::shared_ptr<bool> alive = AliveToken();
+  // The flag itself, not a share of it, which cost two locked instructions an animator a frame: a
+  // component outlives its frame's handlers, since objects are only freed after the frame.
+  const bool& alive = *AliveToken();
   TakeStartTransition();
   double remaining = deltaTime;
   for (int transitions = 0;; ++transitions) {
@@ -231,7 +233,7 @@ void Animator::Advance(float deltaTime) {
     const ExitPoint exit = transitions < MAX_TRANSITIONS_PER_STEP ? NextExitPoint(from, to) : ExitPoint{};
     const double stop = exit.transition != nullptr ? exit.time : to;
     if (!RaiseEvents(from, stop)) {
-      if (*alive && !gameObject().IsDestroyed() && state_ >= 0) ApplyPose();
+      if (alive && !gameObject().IsDestroyed() && state_ >= 0) ApplyPose();
       return;
     }
     time_ = stop;
@@ -322,9 +324,9 @@ Animator::ExitPoint Animator::NextExitPoint(double from, double to) const {
 bool Animator::RaiseEvents(double from, double to) {
   const bool includeStart = includeStart_;
   includeStart_ = false;
+  if (clip_->events.empty()) return true;
   // Held: a handler may swap the clip set and release this clip.
   const std::shared_ptr<const AnimationClip> clip = clip_;
-  if (clip->events.empty()) return true;
   const uint64_t version = version_;
   const auto inStep = [&](double t) { return (t > from || (includeStart && t == from)) && t <= to; };
   if (!Loops()) {

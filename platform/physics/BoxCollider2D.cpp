@@ -4,16 +4,17 @@
 
 namespace engine {
 
-std::vector<Vector2> BoxCollider2D::Outline(Vector2 scale) const {
+void BoxCollider2D::Outline(Vector2 scale, std::vector<Vector2>& out) const {
+  out.clear();
   // A mirrored object mirrors where the box sits, not the box itself.
   const float halfWidth = std::abs(size.x * scale.x) / 2;
   const float halfHeight = std::abs(size.y * scale.y) / 2;
-  if (2 * halfWidth < minimumSize || 2 * halfHeight < minimumSize) return {};
+  if (2 * halfWidth < minimumSize || 2 * halfHeight < minimumSize) return;
   const Vector2 c{offset.x * scale.x, offset.y * scale.y};
-  return {{c.x - halfWidth, c.y - halfHeight},
-          {c.x + halfWidth, c.y - halfHeight},
-          {c.x + halfWidth, c.y + halfHeight},
-          {c.x - halfWidth, c.y + halfHeight}};
+  out.push_back({c.x - halfWidth, c.y - halfHeight});
+  out.push_back({c.x + halfWidth, c.y - halfHeight});
+  out.push_back({c.x + halfWidth, c.y + halfHeight});
+  out.push_back({c.x - halfWidth, c.y + halfHeight});
 }
 
 }  // namespace engine

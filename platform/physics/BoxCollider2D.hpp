@@ -12,7 +12,7 @@ class BoxCollider2D : public Collider2D {
   Vector2 size{1, 1};
 
   /// The four corners, or none when the scaled box is thinner than `minimumSize`.
-  std::vector<Vector2> Outline(Vector2 scale) const override;
+  void Outline(Vector2 scale, std::vector<Vector2>& out) const override;
 };
 
 }  // namespace engine

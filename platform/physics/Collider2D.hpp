@@ -27,9 +27,10 @@ class Collider2D : public Component {
 
   /// The enabled Rigidbody2D of this object, or null for a static collider.
   Rigidbody2D* attachedRigidbody() const;
-  /// The convex outline, counter-clockwise, in the object's space scaled by `scale`; empty when
-  /// the shape is too small to touch anything.
-  virtual std::vector<Vector2> Outline(Vector2 scale) const = 0;
+  /// Puts in `out` the convex outline, counter-clockwise, in the object's space scaled by `scale`;
+  /// empty when the shape is too small to touch anything. Asked at every step, into a buffer the
+  /// caller keeps, so that it allocates nothing.
+  virtual void Outline(Vector2 scale, std::vector<Vector2>& out) const = 0;
 
   void OnEnable() override;
   void OnDisable() override;

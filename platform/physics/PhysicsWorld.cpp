@@ -85,6 +85,8 @@ struct ColliderState {
   uint64_t serial = 0;
   BodyState* body = nullptr;
   b2Fixture* fixture = nullptr;
+  // Names the fixture's build: a new fixture may take the place of a destroyed one in memory.
+  uint64_t build = 0;
   // What the fixture was built from; any change rebuilds it.
   std::vector<Vector2> outline;
   bool isTrigger = false;
@@ -146,6 +148,31 @@ struct PhysicsWorld::Impl {
   std::vector<Touch> now;  // kept between steps so a step allocates nothing
   std::vector<Contact> pending;
   FixtureCollector query;
+  std::vector<Vector2> outlineScratch;  // each collider's outline of this step
+  uint64_t lastBuild = 0;
+  /// The core tests of the last step. Most touching pairs stand still for many steps, and the same
+  /// shapes at the same places give the same answer: the test is made again only when one moved.
+  struct CoreTest {
+    uint64_t buildA, buildB;
+    b2Transform placeA, placeB;
+    bool overlap;
+  };
+  std::vector<CoreTest> coreTests, coreTestsNow;
+
+  static bool SamePlace(const b2Transform& a, const b2Transform& b) {
+    return a.p.x == b.p.x && a.p.y == b.p.y && a.q.s == b.q.s && a.q.c == b.q.c;
+  }
+
+  bool Overlap(const ColliderState& a, const ColliderState& b) {
+    const b2Transform& placeA = a.body->body->GetTransform();
+    const b2Transform& placeB = b.body->body->GetTransform();
+    const auto known = std::find_if(coreTests.begin(), coreTests.end(), [&](const CoreTest& t) {
+      return t.buildA == a.build && t.buildB == b.build && SamePlace(t.placeA, placeA) && SamePlace(t.placeB, placeB);
+    });
+    const bool overlap = known != coreTests.end() ? known->overlap : CoresOverlap(*a.fixture, *b.fixture);
+    coreTestsNow.push_back({a.build, b.build, placeA, placeB, overlap});
+    return overlap;
+  }
 
   BodyState* FindBody(const GameObject& object) const {
     for (const auto& b : bodies) {
@@ -204,11 +231,11 @@ struct PhysicsWorld::Impl {
   // Returns true when the fixture was rebuilt.
   bool SyncShape(ColliderState& state, bool force = false) {
     const Vector3 scale = state.body->object->LossyScale();
-    std::vector<Vector2> outline = state.collider->Outline({scale.x, scale.y});
-    if (!force && outline == state.outline && SameFixtureSettings(state, *state.collider)) return false;
+    state.collider->Outline({scale.x, scale.y}, outlineScratch);
+    if (!force && outlineScratch == state.outline && SameFixtureSettings(state, *state.collider)) return false;
     if (state.fixture != nullptr) state.body->body->DestroyFixture(state.fixture);
     state.fixture = nullptr;
-    state.outline = std::move(outline);
+    state.outline = outlineScratch;
     const Collider2D& c = *state.collider;
     state.isTrigger = c.isTrigger;
     state.categoryBits = c.categoryBits;
@@ -234,6 +261,7 @@ struct PhysicsWorld::Impl {
     def.filter.maskBits = state.maskBits;
     def.userData.pointer = reinterpret_cast<uintptr_t>(&state);
     state.fixture = state.body->body->CreateFixture(&def);
+    state.build = ++lastBuild;
   }
 
   void ApplySettings(BodyState& state, bool shapeChanged) {
@@ -329,6 +357,7 @@ struct PhysicsWorld::Impl {
   // collider; so triggers look for their overlaps themselves, in Box2D's broad phase.
   void FindTriggerContacts() {
     now.clear();
+    coreTestsNow.clear();
     for (const auto& trigger : colliders) {
       if (!trigger->isTrigger || !CanTouch(*trigger)) continue;
       b2AABB box;
@@ -338,13 +367,14 @@ struct PhysicsWorld::Impl {
       for (b2Fixture* f : query.found) {
         const auto* other = reinterpret_cast<const ColliderState*>(f->GetUserData().pointer);
         if (other == nullptr || other->body == trigger->body || !CanTouch(*other)) continue;
-        if (!FiltersMatch(*trigger, *other) || !CoresOverlap(*trigger->fixture, *f)) continue;
+        if (!FiltersMatch(*trigger, *other) || !Overlap(*trigger, *other)) continue;
         // The older collider first, so that delivery follows creation order.
         const ColliderState* a = trigger->serial < other->serial ? trigger.get() : other;
         const ColliderState* b = a == other ? trigger.get() : other;
         now.push_back({PairKey{a->serial, b->serial}, a->collider, b->collider});
       }
     }
+    coreTests.swap(coreTestsNow);
     // Two triggers find each other twice; the serials name the pair, so the duplicates are equal.
     std::sort(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
     now.erase(std::unique(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return x.key == y.key; }),

@@ -1,5 +1,7 @@
 #include "platform/storage/KeyValueFile.hpp"
 
+#include <sys/stat.h>
+
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -96,6 +98,19 @@ Json DictionaryToJson(const IntDictionary& dictionary) {
 }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+// The settings are saved with every autosave though they seldom change, and a write costs a new
+// file, two syncs and a rename: a file that already holds these very bytes is left as it is. Not
+// one that is also a backup's hard link, which must part from it before either name is damaged.
+bool HoldsAlready(const std::filesystem::path& path, std::string_view text) {
+  struct stat info {};
+  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1 ||
+      static_cast<uintmax_t>(info.st_size) != text.size()) {
+    return false;
+  }
+  std::string bytes, why;
+  return SafeFile::ReadAll(path, bytes, why, text.size()) == SafeFile::ReadResult::Ok && bytes == text;
+}
 
 }  // namespace
 
@@ -385,7 +400,9 @@ bool KeyValueFile::Save() {
   std::string why;
   if (ec) {
     why = ec.message();
-  } else if (SafeFile::WriteAtomically(path_, Text(), why, fault)) {
+  } else if (const std::string text = Text(); fault == WriteFault::None && HoldsAlready(path_, text)) {
+    return true;
+  } else if (SafeFile::WriteAtomically(path_, text, why, fault)) {
     return true;
   }
   Log::Error("KeyValueFile: could not save " + path_.string() + " (" + why + "); the previous file is kept");

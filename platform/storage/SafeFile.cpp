@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <vector>
 
 namespace engine {
@@ -40,6 +41,16 @@ constexpr size_t TEMP_RANDOM = 6;  // the XXXXXX that mkstemp fills
 
 std::filesystem::path TempTemplate(const std::filesystem::path& path) {
   return path.parent_path() / ("." + path.filename().string() + std::string(TEMP_MARK) + std::string(TEMP_RANDOM, 'X'));
+}
+
+// A free-looking temporary name of the same shape as mkstemp's, for a link that cannot be made
+// through mkstemp.
+std::string TempName(const std::filesystem::path& path) {
+  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  thread_local std::mt19937_64 draw{std::random_device{}()};
+  std::string name = TempTemplate(path).string();
+  for (size_t i = name.size() - TEMP_RANDOM; i < name.size(); ++i) name[i] = kLetters[draw() % (sizeof(kLetters) - 1)];
+  return name;
 }
 
 // Writes and flushes the temporary file; closes it in every case.
@@ -183,21 +194,22 @@ bool SafeFile::CopyAtomically(const std::filesystem::path& from, const std::file
     why = "no regular file at " + from.string();
     return false;
   }
-  // The link gets a temporary name first, so the old copy at `to` stays until the rename.
-  std::string temp = TempTemplate(to).string();
-  const int fd = ::mkstemp(temp.data());
-  if (fd >= 0) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    if (::link(from.c_str(), temp.c_str()) == 0) {
-      if (::rename(temp.c_str(), to.c_str()) == 0) {
-        // Renaming onto another link of the same file does nothing and leaves the name behind.
-        ::unlink(temp.c_str());
-        if (syncFolder) SyncDirectory(to.parent_path().empty() ? std::filesystem::path(".") : to.parent_path());
-        return true;
-      }
-      ::unlink(temp.c_str());
+  // The link gets a temporary name first, so the old copy at `to` stays until the rename. The name
+  // is drawn here rather than by mkstemp: a file made only to be unlinked costs a new inode.
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string temp = TempName(to);
+    if (::link(from.c_str(), temp.c_str()) != 0) {
+      if (errno == EEXIST) continue;
+      break;
     }
+    if (::rename(temp.c_str(), to.c_str()) == 0) {
+      // Renaming onto another link of the same file does nothing and leaves the name behind.
+      ::unlink(temp.c_str());
+      if (syncFolder) SyncDirectory(to.parent_path().empty() ? std::filesystem::path(".") : to.parent_path());
+      return true;
+    }
+    ::unlink(temp.c_str());
+    break;
   }
   std::string bytes;
   if (ReadAll(from, bytes, why) != ReadResult::Ok) return false;

@@ -32,6 +32,9 @@ std::atomic<uint64_t> groupChanges{0};
 CanvasGroup::CanvasGroup() { groupChanges.fetch_add(1, std::memory_order_relaxed); }
 CanvasGroup::~CanvasGroup() { groupChanges.fetch_add(1, std::memory_order_relaxed); }
 void CanvasGroup::OnDestroy() { groupChanges.fetch_add(1, std::memory_order_relaxed); }
+// A group switched off no longer holds back the buttons below it.
+void CanvasGroup::OnEnable() { LookSwitch::Changed(); }
+void CanvasGroup::OnDisable() { LookSwitch::Changed(); }
 
 uint64_t CanvasGroup::PlacesGeneration() {
   return groupChanges.load(std::memory_order_relaxed) + GameObject::ReparentGeneration();

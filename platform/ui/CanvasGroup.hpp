@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/Component.hpp"
+#include "platform/ui/LookSwitch.hpp"
 
 namespace engine {
 
@@ -15,7 +16,7 @@ class GameObject;
 class CanvasGroup : public Component {
  public:
   float alpha = 1;
-  bool interactable = true;
+  LookSwitch interactable = true;
   bool blocksRaycasts = true;
 
   /// Shows the group (opacity 1, takes input, interactable) or hides it (0, none, not).
@@ -34,6 +35,8 @@ class CanvasGroup : public Component {
 
   CanvasGroup();
   ~CanvasGroup() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 };
 

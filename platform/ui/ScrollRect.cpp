@@ -43,43 +43,45 @@ RectTransform* ScrollRect::Viewport() const {
   return gameObject().GetComponent<RectTransform>();
 }
 
-ScrollRect::Bounds ScrollRect::ViewBounds() const {
+ScrollRect::Layout ScrollRect::Measure() const {
   const RectTransform* view = Viewport();
-  const Rect r = view != nullptr ? view->CanvasRect() : RectTransform::SpaceOf(gameObject()).CanvasRect();
-  return {{r.x, -(r.y + r.height)}, {r.x + r.width, -r.y}};
-}
-
-ScrollRect::Bounds ScrollRect::ContentBounds(const Bounds& view) const {
+  const GameObject& viewObject = view != nullptr ? view->gameObject() : gameObject();
+  const RectTransform::Space viewSpace = RectTransform::SpaceOf(viewObject);
+  const Rect v = viewSpace.CanvasRect();
+  Layout layout;
+  layout.view = {{v.x, -(v.y + v.height)}, {v.x + v.width, -v.y}};
+  layout.content = layout.view;
   const RectTransform* c = content.Get();
-  if (c == nullptr) return view;
-  const Rect r = c->CanvasRect();
+  if (c == nullptr) return layout;
+  const GameObject* parent = c->gameObject().Parent();
+  const bool inView = parent == &viewObject;
+  const RectTransform::Space contentSpace =
+      inView ? RectTransform::ChildSpace(c->gameObject(), viewSpace) : RectTransform::SpaceOf(c->gameObject());
+  const Rect r = contentSpace.CanvasRect();
   Vector2 size{r.width, r.height};
   Vector2 centre{r.x + r.width / 2, -(r.y + r.height / 2)};
   // Content smaller than the view behaves as a view-sized block placed by its pivot.
-  const Vector2 excess = view.Size() - size;
+  const Vector2 excess = layout.view.Size() - size;
   for (int axis = 0; axis < 2; ++axis) {
     if (At(excess, axis) > 0) {
       At(centre, axis) -= At(excess, axis) * (At(c->pivot, axis) - 0.5f);
-      At(size, axis) = At(view.Size(), axis);
+      At(size, axis) = At(layout.view.Size(), axis);
     }
   }
-  return {centre - size * 0.5f, centre + size * 0.5f};
+  layout.content = {centre - size * 0.5f, centre + size * 0.5f};
+  if (parent != nullptr) {
+    const Vector2 s = inView ? viewSpace.scale : RectTransform::SpaceOf(*parent).scale;
+    layout.scale = {std::abs(s.x) > 1e-6f ? std::abs(s.x) : 1, std::abs(s.y) > 1e-6f ? std::abs(s.y) : 1};
+  }
+  return layout;
 }
 
-Vector2 ScrollRect::ContentScale() const {
-  const RectTransform* c = content.Get();
-  const GameObject* parent = c != nullptr ? c->gameObject().Parent() : nullptr;
-  if (parent == nullptr) return {1, 1};
-  const Vector2 s = RectTransform::SpaceOf(*parent).scale;
-  return {std::abs(s.x) > 1e-6f ? std::abs(s.x) : 1, std::abs(s.y) > 1e-6f ? std::abs(s.y) : 1};
-}
-
-Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
+Vector2 ScrollRect::CalculateOffset(Vector2 delta, const Layout& layout) const {
   Vector2 offset;
   if (movementType == MovementType::Unrestricted || content.Get() == nullptr) return offset;
-  const Bounds view = ViewBounds();
-  const Bounds bounds = ContentBounds(view);
-  const Vector2 d = Times(delta, ContentScale());
+  const Bounds& view = layout.view;
+  const Bounds& bounds = layout.content;
+  const Vector2 d = Times(delta, layout.scale);
   const Vector2 min = bounds.min + d, max = bounds.max + d;
   if (horizontal) {
     if (min.x > view.min.x) {
@@ -98,7 +100,7 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
   // Rounding noise is not an overshoot.
   if (std::abs(offset.x) < 1e-3f) offset.x = 0;
   if (std::abs(offset.y) < 1e-3f) offset.y = 0;
-  return Divide(offset, ContentScale());
+  return Divide(offset, layout.scale);
 }
 
 void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
@@ -110,8 +112,9 @@ void ScrollRect::SetContentAnchoredPosition(Vector2 position) {
 }
 
 float ScrollRect::NormalizedPosition(int axis) const {
-  const Bounds view = ViewBounds();
-  const Bounds bounds = ContentBounds(view);
+  const Layout layout = Measure();
+  const Bounds& view = layout.view;
+  const Bounds& bounds = layout.content;
   const float hidden = At(bounds.Size(), axis) - At(view.Size(), axis);
   if (hidden <= 1e-4f) return At(view.min, axis) > At(bounds.min, axis) ? 1.f : 0.f;
   return (At(view.min, axis) - At(bounds.min, axis)) / hidden;
@@ -120,11 +123,12 @@ float ScrollRect::NormalizedPosition(int axis) const {
 void ScrollRect::SetNormalizedPosition(float value, int axis) {
   RectTransform* c = content.Get();
   if (c == nullptr) return;
-  const Bounds view = ViewBounds();
-  const Bounds bounds = ContentBounds(view);
+  const Layout layout = Measure();
+  const Bounds& view = layout.view;
+  const Bounds& bounds = layout.content;
   const float hidden = At(bounds.Size(), axis) - At(view.Size(), axis);
   const float wantedMin = At(view.min, axis) - value * hidden;
-  const float target = At(c->anchoredPosition, axis) + (wantedMin - At(bounds.min, axis)) / At(ContentScale(), axis);
+  const float target = At(c->anchoredPosition, axis) + (wantedMin - At(bounds.min, axis)) / At(layout.scale, axis);
   if (std::abs(At(c->anchoredPosition, axis) - target) > 0.01f) {
     At(c->anchoredPosition, axis) = target;
     At(velocity, axis) = 0;
@@ -136,11 +140,11 @@ void ScrollRect::normalizedPosition(Vector2 value) {
   SetNormalizedPosition(value.y, 1);
 }
 
-void ScrollRect::UpdateScrollbars(Vector2 offset) {
+void ScrollRect::UpdateScrollbars(Vector2 offset, const Layout& layout) {
   if (scrollbars_[0].Get() == nullptr && scrollbars_[1].Get() == nullptr) return;
-  const Bounds view = ViewBounds();
-  const Bounds bounds = ContentBounds(view);
-  const Vector2 scale = ContentScale();
+  const Bounds& view = layout.view;
+  const Bounds& bounds = layout.content;
+  const Vector2 scale = layout.scale;
   // NormalizedPosition from the bounds at hand: laying the content out again costs a walk of its parents.
   const auto normalized = [&](int axis) {
     const float hidden = At(bounds.Size(), axis) - At(view.Size(), axis);
@@ -181,7 +185,8 @@ void ScrollRect::Update() {
   const float dt = GetEngine().time.unscaledDeltaTime;
   if (c == nullptr || dt <= 0) return;
 
-  const Vector2 offset = CalculateOffset({0, 0});
+  const Layout layout = Measure();
+  const Vector2 offset = CalculateOffset({0, 0}, layout);
   const Vector2 before = c->anchoredPosition;
   if (!dragging_ && (offset != Vector2{} || velocity != Vector2{})) {
     Vector2 position = c->anchoredPosition;
@@ -198,7 +203,9 @@ void ScrollRect::Update() {
         speed = 0;
       }
     }
-    if (movementType == MovementType::Clamped) position = position + CalculateOffset(position - c->anchoredPosition);
+    if (movementType == MovementType::Clamped) {
+      position = position + CalculateOffset(position - c->anchoredPosition, layout);
+    }
     SetContentAnchoredPosition(position);
   }
   if (dragging_ && inertia && hasPrevious_) {
@@ -206,8 +213,13 @@ void ScrollRect::Update() {
     velocity = math::Lerp(velocity, measured, std::min(1.f, dt * 10));
   }
 
-  // At rest the content has not moved since the offset above was found.
-  UpdateScrollbars(c->anchoredPosition == before ? offset : CalculateOffset({0, 0}));
+  // At rest the content has not moved since the layout above was measured.
+  if (c->anchoredPosition == before) {
+    UpdateScrollbars(offset, layout);
+  } else {
+    const Layout moved = Measure();
+    UpdateScrollbars(CalculateOffset({0, 0}, moved), moved);
+  }
   if (hasPrevious_ && c->anchoredPosition != previousPosition_) onValueChanged.Invoke(normalizedPosition());
   previousPosition_ = c->anchoredPosition;
   hasPrevious_ = true;
@@ -237,12 +249,13 @@ void ScrollRect::OnDrag(const PointerEventData& eventData) {
   RectTransform* c = content.Get();
   if (!dragging_ || c == nullptr || !IsActiveAndEnabled()) return;
   const Vector2 moved = eventData.position - pointerStart_;
-  const Vector2 scale = ContentScale();
+  const Layout layout = Measure();
+  const Vector2 scale = layout.scale;
   Vector2 position = contentStart_ + Divide({moved.x, -moved.y}, scale);  // content units are y-up
-  const Vector2 offset = CalculateOffset(position - c->anchoredPosition);
+  const Vector2 offset = CalculateOffset(position - c->anchoredPosition, layout);
   position = position + offset;
   if (movementType == MovementType::Elastic) {
-    const Vector2 view = Divide(ViewBounds().Size(), scale);
+    const Vector2 view = Divide(layout.view.Size(), scale);
     for (int axis = 0; axis < 2; ++axis) {
       if (At(offset, axis) != 0) At(position, axis) -= RubberDelta(At(offset, axis), At(view, axis));
     }

@@ -67,17 +67,21 @@ class ScrollRect : public Component,
     Vector2 Size() const { return max - min; }
   };
 
+  /// The view, the content and the content's scale (canvas units per content unit).
+  struct Layout {
+    Bounds view, content;
+    Vector2 scale{1, 1};
+  };
   RectTransform* Viewport() const;
-  Bounds ViewBounds() const;
-  Bounds ContentBounds(const Bounds& view) const;
-  /// Canvas units per content unit.
-  Vector2 ContentScale() const;
+  /// Lays out the view and goes on from it to the content, which sits right in it as a rule: one
+  /// walk up the parents instead of one for each of the three.
+  Layout Measure() const;
   /// How far the content, moved by `delta` content units, must move back to sit inside the view.
-  Vector2 CalculateOffset(Vector2 delta) const;
+  Vector2 CalculateOffset(Vector2 delta, const Layout& layout) const;
   void SetContentAnchoredPosition(Vector2 position);
   float NormalizedPosition(int axis) const;
   void SetNormalizedPosition(float value, int axis);
-  void UpdateScrollbars(Vector2 offset);
+  void UpdateScrollbars(Vector2 offset, const Layout& layout);
   void Link(int axis, Scrollbar* scrollbar);
 
   WeakRef<Scrollbar> scrollbars_[2];

@@ -60,7 +60,6 @@ void Scrollbar::DragTo(Vector2 point) {
 void Scrollbar::Start() { UpdateVisuals(); }
 
 void Scrollbar::Update() {
-  Selectable::Update();
   UpdateVisuals();
 }
 

@@ -48,15 +48,23 @@ void Selectable::UpdateLook() {
                         math::Clamp01(tint.a * m)};
 }
 
-void Selectable::OnEnable() { UpdateLook(); }
+namespace {
+uint64_t lastLookOrder = 0;
+}  // namespace
+
+Selectable::Selectable() : lookOrder_(++lastLookOrder) {}
+
+void Selectable::OnEnable() {
+  GetEngine().Ui().KeepLook(*this);
+  UpdateLook();
+}
 
 void Selectable::OnDisable() {
+  GetEngine().Ui().DropLook(*this);
   pointerDown_ = false;
   pointerInside_ = false;
   UpdateLook();
 }
-
-void Selectable::Update() { UpdateLook(); }
 
 void Selectable::OnPointerDown(const PointerEventData&) {
   if (IsInteractable()) Select();

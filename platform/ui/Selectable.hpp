@@ -5,6 +5,7 @@
 #include "platform/Component.hpp"
 #include "platform/Math.hpp"
 #include "platform/ui/Graphic.hpp"
+#include "platform/ui/LookSwitch.hpp"
 #include "platform/ui/PointerHandlers.hpp"
 
 namespace engine {
@@ -19,6 +20,8 @@ class Selectable : public Component,
                    public IPointerEnterHandler,
                    public IPointerExitHandler {
  public:
+  Selectable();
+
   enum class Transition { None, ColorTint };
   /// The tints of the target graphic in each state.
   struct ColorBlock {
@@ -28,7 +31,10 @@ class Selectable : public Component,
     float colorMultiplier = 1;
   };
 
-  bool interactable = true;
+  LookSwitch interactable = true;
+  /// The look is worked out when the widget is switched on, pressed or released, and in the frame
+  /// after a change of `interactable`, of a group above or of any object's components or parent:
+  /// set `transition`, `colors` and `targetGraphic` while building the widget.
   Transition transition = Transition::ColorTint;
   ColorBlock colors;
   /// The graphic the transition tints; the first graphic of this object when left empty.
@@ -43,8 +49,6 @@ class Selectable : public Component,
 
   void OnEnable() override;
   void OnDisable() override;
-  /// Refreshes the look, so that a change of `interactable` shows in the next frame.
-  void Update() override;
 
   void OnPointerDown(const PointerEventData& eventData) override;
   void OnPointerUp(const PointerEventData& eventData) override;
@@ -52,6 +56,7 @@ class Selectable : public Component,
   void OnPointerExit(const PointerEventData& eventData) override;
 
  protected:
+  friend class UiSystem;
   Graphic* TargetGraphic() const;
   /// Applies the tint of the current state to the target graphic.
   void UpdateLook();
@@ -61,6 +66,8 @@ class Selectable : public Component,
   /// look is checked every frame and the walk up the parents is what it would cost.
   const std::vector<const CanvasGroup*>& GroupsAbove() const;
 
+  /// Where the widget goes in the interface's list of looks to keep: in creation order.
+  uint64_t lookOrder_;
   bool pointerDown_ = false;
   bool pointerInside_ = false;
   mutable std::vector<const CanvasGroup*> groupsAbove_;

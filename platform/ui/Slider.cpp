@@ -84,7 +84,6 @@ void Slider::OnEnable() {
 }
 
 void Slider::Update() {
-  Selectable::Update();
   UpdateVisuals();
 }
 

@@ -57,7 +57,6 @@ void Toggle::OnDestroy() {
 }
 
 void Toggle::Update() {
-  Selectable::Update();
   PlayEffect();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/render/DrawList.hpp"
 #include "platform/ui/Canvas.hpp"
@@ -311,6 +312,29 @@ void UiSystem::Drag(Vector2 from, Vector2 to, int steps) {
   PointerDown(from);
   for (int i = 1; i <= steps; ++i) PointerMove(math::Lerp(from, to, static_cast<float>(i) / static_cast<float>(steps)));
   PointerUp(to);
+}
+
+void UiSystem::KeepLook(Selectable& widget) {
+  const auto at = std::lower_bound(looks_.begin(), looks_.end(), &widget, [](const Selectable* a, const Selectable* b) {
+    return a->lookOrder_ < b->lookOrder_;
+  });
+  if (at == looks_.end() || *at != &widget) looks_.insert(at, &widget);
+}
+
+void UiSystem::DropLook(Selectable& widget) {
+  const auto at = std::lower_bound(looks_.begin(), looks_.end(), &widget, [](const Selectable* a, const Selectable* b) {
+    return a->lookOrder_ < b->lookOrder_;
+  });
+  if (at != looks_.end() && *at == &widget) looks_.erase(at);
+}
+
+void UiSystem::RefreshLooks() {
+  // A hundred buttons sit on screen and their looks change a few times a minute: working each one
+  // out every frame was the biggest cost of a frame.
+  const uint64_t stamp = LookSwitch::Changes() + engine_.HierarchyGeneration() + CanvasGroup::PlacesGeneration();
+  if (stamp == looksStamp_) return;
+  looksStamp_ = stamp;
+  for (size_t i = 0; i < looks_.size(); ++i) looks_[i]->UpdateLook();
 }
 
 }  // namespace engine

@@ -14,6 +14,7 @@ namespace engine {
 class Engine;
 class Canvas;
 class GameObject;
+class Selectable;
 struct DrawList;
 
 /// The interface canvases: draws them above the world and routes the pointer to the topmost
@@ -60,12 +61,22 @@ class UiSystem {
   /// Down at `from`, `steps` moves to `to`, then up at `to`.
   void Drag(Vector2 from, Vector2 to, int steps = 8);
 
+  /// Works out again the looks of the widgets that are on, when something they depend on changed
+  /// since the last time; the engine calls it after the updates of each frame.
+  void RefreshLooks();
+  void KeepLook(Selectable& widget);
+  void DropLook(Selectable& widget);
+
   /// Canvas units of a normalized picture position, and back.
   static Vector2 ToCanvas(Vector2 normalized);
   static Vector2 ToNormalized(Vector2 canvasPoint);
 
  private:
   friend class Canvas;
+
+  /// The widgets that are on, in creation order, as their updates once ran.
+  std::vector<Selectable*> looks_;
+  uint64_t looksStamp_ = 0;
   struct CanvasEntry {
     WeakRef<Canvas> canvas;
   };

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 using namespace engine;
 
 namespace {
@@ -115,6 +117,37 @@ TEST_F(EngineFixture, UpdatesSeeActivityChangedEarlierInTheSameFrame) {
   log.clear();
   engine.Step();
   EXPECT_EQ(log, (std::vector<std::string>{"earlier.Update", "later.Update"}));
+}
+
+TEST_F(EngineFixture, UpdatesSkipObjectsDestroyedOrHiddenEarlierInTheSameFrame) {
+  struct Acting : Journal {
+    std::function<void()> act;
+    using Journal::Journal;
+    void Update() override {
+      Journal::Update();
+      if (act) std::exchange(act, nullptr)();
+    }
+  };
+  Acting& first = scene().CreateObject("first").AddComponent<Acting>(&log, "first", -1);
+  GameObject& doomed = scene().CreateObject("doomed");
+  doomed.AddComponent<Journal>(&log, "doomed", 1);
+  doomed.AddComponent<Journal>(&log, "doomed.second", 1);
+  GameObject& parent = scene().CreateObject("parent");
+  GameObject& hidden = scene().CreateObject("hidden");
+  hidden.SetParent(&parent);
+  hidden.AddComponent<Journal>(&log, "hidden", 2);
+  scene().CreateObject("last").AddComponent<Journal>(&log, "last", 3);
+  engine.Step();
+
+  first.act = [&] { engine.Destroy(&doomed); };
+  log.clear();
+  engine.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"first.Update", "hidden.Update", "last.Update", "doomed.OnDisable",
+                                           "doomed.OnDestroy", "doomed.second.OnDisable", "doomed.second.OnDestroy"}));
+  first.act = [&] { parent.SetActive(false); };
+  log.clear();
+  engine.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"first.Update", "hidden.OnDisable", "last.Update"}));
 }
 
 // Waiting components are looked at again only when something changed; none may be lost on the way.

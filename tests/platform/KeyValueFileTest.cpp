@@ -445,3 +445,31 @@ TEST_F(KeyValueFileTest, AnAtomicWriteNeverReplacesADevice) {
   EXPECT_EQ(why, "not a regular file");
   EXPECT_TRUE(fs::is_character_file("/dev/null"));
 }
+
+TEST_F(KeyValueFileTest, AnUnchangedSaveKeepsTheFileUnlessABackupSharesIt) {
+  const auto inode = [](const fs::path& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? info.st_ino : ino_t{0};
+  };
+  KeyValueFile file(dir, "f.qsv");
+  file.Write("a", 1);
+  ASSERT_TRUE(file.Save());
+  const ino_t written = inode(file.Path());
+  ASSERT_TRUE(file.Save());
+  KeyValueFile again(dir, "f.qsv");
+  ASSERT_TRUE(again.Save());
+  EXPECT_EQ(inode(file.Path()), written);
+
+  // A backup kept as a hard link shares the bytes on disk; the next save must part them.
+  std::string why;
+  ASSERT_TRUE(SafeFile::CopyAtomically(file.Path(), dir / "f.qsv.bak", why)) << why;
+  EXPECT_EQ(Listing(dir), (std::vector<std::string>{"f.qsv", "f.qsv.bak"}));
+  ASSERT_TRUE(file.Save());
+  EXPECT_NE(inode(file.Path()), inode(dir / "f.qsv.bak"));
+  Put(dir / "f.qsv.bak", "{");
+  EXPECT_EQ(KeyValueFile(dir, "f.qsv").Read("a", 0), 1);
+
+  file.Write("a", 2);
+  ASSERT_TRUE(file.Save());
+  EXPECT_EQ(KeyValueFile(dir, "f.qsv").Read("a", 0), 2);
+}

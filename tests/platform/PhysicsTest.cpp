@@ -107,6 +107,20 @@ TEST_F(PhysicsFixture, TriggerEntersOncePerContactAndAgainAfterLeavingAndComingB
   EXPECT_EQ(heard.hits, (Names{"enemy", "enemy"}));
 }
 
+// Shapes that stand still are not tested again; one reshaped where it stands must be.
+TEST_F(PhysicsFixture, AShapeChangedWhereItStandsIsTestedAgain) {
+  Box("enemy", {0, 0});
+  GameObject& volume = Box("volume", {0.9f, 0}, {1, 1}, true);
+  Recorder& heard = Listen(volume);
+  engine.RunFor(0.5);
+  EXPECT_EQ(heard.hits, Names{"enemy"});
+  Shape(volume).size = {0.7f, 1};  // just apart, still near enough to be a candidate
+  engine.RunFor(0.5);
+  Shape(volume).size = {1, 1};
+  engine.RunFor(0.5);
+  EXPECT_EQ(heard.hits, (Names{"enemy", "enemy"}));
+}
+
 TEST_F(PhysicsFixture, BothSidesHearOnEveryEnabledComponent) {
   GameObject& enemy = Box("enemy", {0, 0});
   GameObject& volume = Box("volume", {0.5f, 0}, {1, 1}, true);

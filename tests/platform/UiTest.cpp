@@ -375,6 +375,43 @@ TEST_F(UiFixture, ButtonFollowsGroupsAddedMovedAndDestroyedAbove) {
   EXPECT_EQ(clicks, 1);
 }
 
+// Looks are worked out only after something they depend on changed; each such change must show.
+TEST_F(UiFixture, AButtonLookFollowsEachChangeItDependsOn) {
+  GameObject& panel = Box({0, 0, 300, 300});
+  CanvasGroup& group = panel.AddComponent<CanvasGroup>();
+  int clicks = 0;
+  Button& button = MakeButton({0, 0, 100, 100}, &clicks, &panel);
+  Button& other = MakeButton({150, 150, 100, 100}, &clicks);
+  const Image& image = *button.gameObject().GetComponent<Image>();
+  const auto tintAfterAFrame = [&] {
+    engine.Step();
+    return image.tintColor;
+  };
+  const Color normal = button.colors.normalColor, disabled = button.colors.disabledColor;
+  EXPECT_EQ(tintAfterAFrame(), normal);
+  for (int frame = 0; frame < 3; ++frame) EXPECT_EQ(tintAfterAFrame(), normal);  // nothing changed
+  button.interactable = false;
+  EXPECT_EQ(tintAfterAFrame(), disabled);
+  button.interactable = true;
+  EXPECT_EQ(tintAfterAFrame(), normal);
+  group.interactable = false;
+  EXPECT_EQ(tintAfterAFrame(), disabled);
+  group.enabled(false);
+  EXPECT_EQ(tintAfterAFrame(), normal);
+  group.enabled(true);
+  EXPECT_EQ(tintAfterAFrame(), disabled);
+  group.SetShown(true);
+  EXPECT_EQ(tintAfterAFrame(), normal);
+  // A widget switched off while its look was stale is right again once it is back.
+  button.gameObject().SetActive(false);
+  group.interactable = false;
+  engine.Step();
+  button.gameObject().SetActive(true);
+  EXPECT_EQ(tintAfterAFrame(), disabled);
+  engine.Destroy(&other.gameObject());
+  EXPECT_EQ(tintAfterAFrame(), disabled);
+}
+
 TEST_F(UiFixture, AButtonTintsTheGraphicItsObjectHasNow) {
   GameObject& o = Box({0, 0, 100, 100});
   Button& button = o.AddComponent<Button>();
