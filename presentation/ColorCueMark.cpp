@@ -47,8 +47,12 @@ std::shared_ptr<const engine::Sprite> ColorCueMark::ShapeFor(ColorType colorType
 }
 
 void ColorCueMark::Update() {
+  // With the aid off the stamps stay hidden: once hidden there is nothing to redo each frame.
+  const bool aidOn = AidOn();
+  if (!aidOn && hidden_) return;
+  hidden_ = !aidOn;
   std::shared_ptr<const engine::Sprite> shape;
-  if (AidOn()) {
+  if (aidOn) {
     if (colorOf) {
       shape = ShapeFor(colorOf());
     } else if (const engine::Image* shown = cue.Get(); shown != nullptr && shown->sprite && shown->color.a > 0) {
@@ -56,12 +60,12 @@ void ColorCueMark::Update() {
     }
   }
   if (engine::Image* stamp = mark.Get()) {
-    stamp->sprite = shape;
+    if (stamp->sprite != shape) stamp->sprite = shape;
     stamp->color.a = shape ? 1.0f : 0.0f;
   }
   if (engine::SpriteRenderer* stamp = worldMark.Get()) {
     const engine::TextMesh* text = worldText.Get();
-    stamp->sprite = shape;
+    if (stamp->sprite != shape) stamp->sprite = shape;
     stamp->color.a = shape && text != nullptr ? text->color.a : 0.0f;
     if (text != nullptr) stamp->sortingOrder = text->sortingOrder;
   }

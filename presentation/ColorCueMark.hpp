@@ -38,4 +38,7 @@ class ColorCueMark : public engine::Component {
   std::shared_ptr<const engine::Sprite> ShapeFor(ColorType colorType) const;
 
   void Update() override;
+
+ private:
+  bool hidden_ = false;  // the aid was off at the last update and the stamps were hidden
 };
