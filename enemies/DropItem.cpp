@@ -51,12 +51,9 @@ void DropItem::Credit() const {
   InventoryManager* inventory = InventoryManager::instance;
   if (inventory == nullptr) return;
   if (itemIdx < FIRST_RARE_INDEX) {
-    if (inventory->inventoryUI == nullptr) return;
-    for (InventorySlot* slot : inventory->inventoryUI->GetComponentsInChildren<InventorySlot>(true)) {
-      if (slot->slotIndex != itemIdx) continue;
+    if (InventorySlot* slot = inventory->FirstStack(itemIdx)) {
       slot->AddStacks(qty);
       inventory->pickupCredited.Invoke();
-      return;
     }
     return;
   }

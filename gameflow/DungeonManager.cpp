@@ -32,11 +32,7 @@ constexpr int SEAL_STONE_SLOT = 12;
 constexpr int PENALTY_SLOT_END = 10;  // gems to gem fragments; never mana stones, unlocks or seal stones
 
 InventorySlot* FirstInventorySlot(int slotIndex) {
-  if (InventoryManager::instance == nullptr || InventoryManager::instance->inventoryUI == nullptr) return nullptr;
-  for (InventorySlot* slot : InventoryManager::instance->inventoryUI->GetComponentsInChildren<InventorySlot>(true)) {
-    if (slot->slotIndex == slotIndex) return slot;
-  }
-  return nullptr;
+  return InventoryManager::instance != nullptr ? InventoryManager::instance->FirstStack(slotIndex) : nullptr;
 }
 
 void PlaySfx(const char* clipName) {

@@ -53,11 +53,7 @@ PlayerCharacter* Hero(const engine::Engine& engine) {
 }
 
 InventorySlot* FirstInventorySlot(ItemIndex index) {
-  if (InventoryManager::instance == nullptr || InventoryManager::instance->inventoryUI == nullptr) return nullptr;
-  for (InventorySlot* slot : InventoryManager::instance->inventoryUI->GetComponentsInChildren<InventorySlot>(true)) {
-    if (slot->slotIndex == ToInt(index)) return slot;
-  }
-  return nullptr;
+  return InventoryManager::instance != nullptr ? InventoryManager::instance->FirstStack(ToInt(index)) : nullptr;
 }
 
 void AddToFirstStack(ItemIndex index, int amount) {

@@ -70,10 +70,8 @@ void InventoryManager::ConfirmMixerSlots() {
 
 InventorySlot* InventoryManager::FirstStack(int slotIndex) const {
   if (inventoryUI == nullptr) return nullptr;
-  for (InventorySlot* slot : inventoryUI->GetComponentsInChildren<InventorySlot>(true)) {
-    if (slot->SlotIdx() == slotIndex) return slot;
-  }
-  return nullptr;
+  return inventoryUI->FindComponentInChildren<InventorySlot>(
+      true, [slotIndex](const InventorySlot& slot) { return slot.SlotIdx() == slotIndex; });
 }
 
 std::vector<MixerSlot*> InventoryManager::MixerSlots() const {

@@ -14,11 +14,7 @@
 namespace {
 
 InventorySlot* FirstStack(int slotIndex) {
-  if (InventoryManager::instance == nullptr || InventoryManager::instance->inventoryUI == nullptr) return nullptr;
-  for (InventorySlot* slot : InventoryManager::instance->inventoryUI->GetComponentsInChildren<InventorySlot>(true)) {
-    if (slot->SlotIdx() == slotIndex) return slot;
-  }
-  return nullptr;
+  return InventoryManager::instance != nullptr ? InventoryManager::instance->FirstStack(slotIndex) : nullptr;
 }
 
 void PlaySound(const char* name, SoundType type) {

@@ -31,11 +31,7 @@ void PlaySound(const char* name) {
 
 InventorySlot* SealStoneStack() {
   const InventoryManager* inventory = InventoryManager::instance;
-  if (inventory == nullptr || inventory->inventoryUI == nullptr) return nullptr;
-  for (InventorySlot* slot : inventory->inventoryUI->GetComponentsInChildren<InventorySlot>(true)) {
-    if (slot->SlotIdx() == ToInt(ItemIndex::SealStone)) return slot;
-  }
-  return nullptr;
+  return inventory != nullptr ? inventory->FirstStack(ToInt(ItemIndex::SealStone)) : nullptr;
 }
 
 std::string Fixed(double value, int decimals) {

@@ -16,12 +16,8 @@ void PlaySound(const char* clip, SoundType type) {
 }
 
 InventorySlot* SealStoneStack() {
-  InventoryManager* inventory = InventoryManager::instance;
-  if (inventory == nullptr || inventory->inventoryUI == nullptr) return nullptr;
-  for (InventorySlot* slot : inventory->inventoryUI->GetComponentsInChildren<InventorySlot>(true)) {
-    if (slot->slotIndex == ToInt(ItemIndex::SealStone)) return slot;
-  }
-  return nullptr;
+  const InventoryManager* inventory = InventoryManager::instance;
+  return inventory != nullptr ? inventory->FirstStack(ToInt(ItemIndex::SealStone)) : nullptr;
 }
 
 }  // namespace

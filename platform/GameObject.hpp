@@ -118,23 +118,20 @@ class GameObject {
   }
   template <typename T>
   std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
-    // Panels look up their rows every frame; the answer stands until something below changes.
-    const std::type_info* type = &typeid(T);
-    SubtreeLookup* entry = nullptr;
-    for (SubtreeLookup& e : subtreeLookups_) {
-      if (e.type == type && e.includeInactive == includeInactive) entry = &e;
-    }
-    if (entry == nullptr) entry = &subtreeLookups_.emplace_back(SubtreeLookup{type, includeInactive, 0, {}});
+    const std::vector<void*>& found = FoundInChildren<T>(includeInactive);
     std::vector<T*> out;
-    if (entry->stamp == stamp_) {
-      out.reserve(entry->found.size());
-      for (void* found : entry->found) out.push_back(static_cast<T*>(found));
-      return out;
-    }
-    CollectInChildren<T>(out, includeInactive);
-    entry->found.assign(out.begin(), out.end());
-    entry->stamp = stamp_;
+    out.reserve(found.size());
+    for (void* component : found) out.push_back(static_cast<T*>(component));
     return out;
+  }
+  /// The first component below, in the order GetComponentsInChildren lists them, that `accepts`,
+  /// or null; without copying the list. `accepts` must not look anything up below this object.
+  template <typename T, typename Accepts>
+  T* FindComponentInChildren(bool includeInactive, Accepts&& accepts) const {
+    for (void* component : FoundInChildren<T>(includeInactive)) {
+      if (accepts(*static_cast<T*>(component))) return static_cast<T*>(component);
+    }
+    return nullptr;
   }
   template <typename T>
   T* GetComponentInParent() const {
@@ -199,6 +196,23 @@ class GameObject {
     std::vector<void*> found;
   };
   mutable std::vector<SubtreeLookup> subtreeLookups_;
+  // Panels look up their rows every frame; the answer stands until something below changes.
+  template <typename T>
+  const std::vector<void*>& FoundInChildren(bool includeInactive) const {
+    const std::type_info* type = &typeid(T);
+    SubtreeLookup* entry = nullptr;
+    for (SubtreeLookup& e : subtreeLookups_) {
+      if (e.type == type && e.includeInactive == includeInactive) entry = &e;
+    }
+    if (entry == nullptr) entry = &subtreeLookups_.emplace_back(SubtreeLookup{type, includeInactive, 0, {}});
+    if (entry->stamp != stamp_) {
+      std::vector<T*> out;
+      CollectInChildren<T>(out, includeInactive);
+      entry->found.assign(out.begin(), out.end());
+      entry->stamp = stamp_;
+    }
+    return entry->found;
+  }
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   struct EventHandler {

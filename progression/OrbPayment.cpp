@@ -7,11 +7,8 @@
 namespace {
 
 InventorySlot* FindStack(ItemIndex itemIndex) {
-  if (InventoryManager::instance == nullptr || InventoryManager::instance->inventoryUI == nullptr) return nullptr;
-  for (InventorySlot* slot : InventoryManager::instance->inventoryUI->GetComponentsInChildren<InventorySlot>(true)) {
-    if (slot->slotIndex == static_cast<int32_t>(itemIndex)) return slot;
-  }
-  return nullptr;
+  const InventoryManager* inventory = InventoryManager::instance;
+  return inventory != nullptr ? inventory->FirstStack(static_cast<int32_t>(itemIndex)) : nullptr;
 }
 
 }  // namespace

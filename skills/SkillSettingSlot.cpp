@@ -126,13 +126,9 @@ void SkillSettingSlot::PopupReturnFunc(int btnIdx) {
   switch (btnIdx) {
     case 2: Play("Click back sounds 22 (Mix Can't)", SoundType::RandomizeSFX); break;
     case 1: {
-      InventoryManager* inventory = InventoryManager::instance;
-      if (inventory != nullptr && inventory->inventoryUI != nullptr) {
-        for (InventorySlot* stack : inventory->inventoryUI->GetComponentsInChildren<InventorySlot>(true)) {
-          if (stack->slotIndex != static_cast<int32_t>(ItemIndex::SealStone)) continue;
-          stack->SubStacks(UNLOCK_COST);
-          break;
-        }
+      const InventoryManager* inventory = InventoryManager::instance;
+      if (InventorySlot* stack = inventory != nullptr ? inventory->FirstStack(ToInt(ItemIndex::SealStone)) : nullptr) {
+        stack->SubStacks(UNLOCK_COST);
       }
       if (PlayerStatusManager::instance != nullptr) {
         PlayerStatusManager::instance->UnloackPlayerSkillSettingSlot(skillSettingSlotIdx);

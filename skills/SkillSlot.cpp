@@ -30,11 +30,8 @@ void Play(const char* clip) {
 }
 
 InventorySlot* FindStack(int32_t itemIndex) {
-  if (InventoryManager::instance == nullptr || InventoryManager::instance->inventoryUI == nullptr) return nullptr;
-  for (InventorySlot* slot : InventoryManager::instance->inventoryUI->GetComponentsInChildren<InventorySlot>(true)) {
-    if (slot->slotIndex == itemIndex) return slot;
-  }
-  return nullptr;
+  const InventoryManager* inventory = InventoryManager::instance;
+  return inventory != nullptr ? inventory->FirstStack(itemIndex) : nullptr;
 }
 
 void SetText(engine::Text* label, const std::string& text) {
