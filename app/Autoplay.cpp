@@ -19,6 +19,8 @@
 #include "monetization/UpgradeStatsMultiplierController.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
+#include "platform/services/LocalRewardedVideo.hpp"
+#include "platform/services/Services.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/PopupView.hpp"
 #include "progression/ArmorSlot.hpp"
@@ -191,6 +193,7 @@ void Autoplay::Update() {
   if (game->isPaused || Open(game->sealStonePopup.Get())) return;
   if (GetEngine().time.time < nextRound_) return;
   nextRound_ = GetEngine().time.time + ROUND_SECONDS;
+  if (WatchAd()) return;
   SpendOrbs();
   WearGear();
   SpendSealStones();
@@ -267,6 +270,45 @@ void Autoplay::WearGear() {
     }
   }
   if (ToInt(status->armorSlot->equippedArmorType) != armor) tab->ButtonClick(armor * 4 + 2);
+}
+
+// A player's round of the drawer: open it with the top bar's "+", start the ad when one is ready,
+// sit through it, and close the drawer when the day's ads are done or none is ready.
+bool Autoplay::WatchAd() {
+  if (!watchAds) return false;
+  GameManager* game = GameManager::instance;
+  GetSealStoneController* drawer = game != nullptr ? game->getSealStoneController.Get() : nullptr;
+  if (drawer == nullptr) return false;
+  engine::RewardedVideo& video = GetEngine().Services().RewardedVideo();
+  auto* local = dynamic_cast<engine::LocalRewardedVideo*>(&video);
+  if (local != nullptr && local->IsShowing()) return true;
+  const engine::PopupView* view = drawer->gameObject().GetComponent<engine::PopupView>();
+  engine::GameObject* watchObject = drawer->gameObject().Find("Window/WatchButton");
+  engine::GameObject* closeObject = drawer->gameObject().Find("Window/CloseButton");
+  engine::Button* watch = watchObject != nullptr ? watchObject->GetComponent<engine::Button>() : nullptr;
+  engine::Button* close = closeObject != nullptr ? closeObject->GetComponent<engine::Button>() : nullptr;
+  if (view == nullptr || watch == nullptr || close == nullptr) return false;
+  const bool wanted = game->gameData.TodayWatchADNumberth() < MAX_AD_COUNT && watch->interactable && !Open(game->adsPopup);
+  if (Open(view)) {
+    if (!Settled(view)) return true;
+    if (!wanted) {
+      close->onClick.Invoke();
+      return false;
+    }
+    // Watched to its end: the card's own countdown finishes it.
+    if (local != nullptr) local->ScriptOutcome(std::nullopt);
+    watch->onClick.Invoke();
+    return true;
+  }
+  if (!wanted) return false;
+  for (const auto& root : GetEngine().scenes.ActiveScene()->Roots()) {
+    for (engine::Button* button : root->GetComponentsInChildren<engine::Button>(true)) {
+      if (button->gameObject().name != "SealStoneDrawerButton" || !button->interactable) continue;
+      button->onClick.Invoke();
+      return true;
+    }
+  }
+  return false;
 }
 
 bool Autoplay::AnswerSealStonePopup() {

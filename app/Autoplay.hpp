@@ -24,6 +24,8 @@ class Autoplay : public engine::Component {
   const ArmorTables* armors = nullptr;
   /// Told of every clear, death, rebirth and orb spent when set; must outlive the scene.
   PacingTimeline* timeline = nullptr;
+  /// Takes the seal-stone drawer's rewarded ads while the day's counter is below its top.
+  bool watchAds = false;
 
   /// Seconds of game time between two rounds of decisions.
   static constexpr double ROUND_SECONDS = 1;
@@ -43,6 +45,7 @@ class Autoplay : public engine::Component {
 
  private:
   void Follow();
+  bool WatchAd();
   void SpendOrbs();
   bool Buy(const AutoplayOffer& offer);
   void WearGear();

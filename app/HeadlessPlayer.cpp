@@ -141,5 +141,9 @@ void HeadlessPlayer::AnswerAdsPopup(const GameManager& game) {
     return;
   }
   engine::Button* watch = popup->rightButton.Get();
-  if (watch != nullptr && watch->interactable) watch->onClick.Invoke();
+  if (watch == nullptr || !watch->interactable) return;
+  // The autoplay may have watched a drawer ad to its end since.
+  auto* local = dynamic_cast<engine::LocalRewardedVideo*>(&GetEngine().Services().RewardedVideo());
+  if (local != nullptr) local->ScriptOutcome(Outcome(onDeath));
+  watch->onClick.Invoke();
 }

@@ -10,6 +10,7 @@
 #include "app/AutoplayPolicy.hpp"
 #include "app/GameApp.hpp"
 #include "app/PacingTimeline.hpp"
+#include "core/GameData.hpp"
 
 namespace {
 
@@ -106,12 +107,12 @@ TEST(PacingTimeline, EntriesCarryTheDeathsOfTheirLevelAndTheOrbsSpentSoFar) {
   EXPECT_EQ(report["timeline"]["rebirths"], (nlohmann::json::array({{{"rebirth", 3}, {"gameTime", 31.0}}})));
 }
 
-nlohmann::json AutoplayReport(const std::string& seed, const std::string& seconds) {
+nlohmann::json AutoplayReport(const std::string& seed, const std::string& seconds, const std::string& ads = "decline") {
   const std::filesystem::path data = ::testing::TempDir() + "autoplay_" + std::to_string(::getpid()) + "_" + seed;
   std::filesystem::remove_all(data);
   ::testing::internal::CaptureStdout();
-  const int status =
-      RunGame({"--headless", "--autoplay", "--seconds", seconds, "--seed", seed, "--report", "--data-dir", data.string()});
+  const int status = RunGame({"--headless", "--autoplay", "--ads", ads, "--seconds", seconds, "--seed", seed, "--report",
+                              "--data-dir", data.string()});
   const std::string out = ::testing::internal::GetCapturedStdout();
   std::filesystem::remove_all(data);
   EXPECT_EQ(status, 0);
@@ -140,6 +141,24 @@ TEST(Autoplay, ASeedPlaysTheSameRunTwiceAndItsTimelineFollowsTheClears) {
   }
   EXPECT_LE(deaths, first["deaths"].get<int>());
   EXPECT_GT(levels.back()["orbsSpent"].get<int64_t>(), 0);
+}
+
+int RareItemsBought(const nlohmann::json& report) {
+  int bought = 0;
+  for (const auto& [index, stacks] : report["rareItems"].items()) bought += stacks.get<int>();
+  return bought;
+}
+
+// The drawer's ads pay 10, 20, ... seal stones; the autoplay stops when the day's counter tops out,
+// since every later ad of the day would only repeat the top reward.
+TEST(Autoplay, WatchingAdsTakesTheDrawersAdsUpToTheDaysCountAndSpendsTheirStones) {
+  const nlohmann::json declined = AutoplayReport("2", "300");
+  const nlohmann::json watched = AutoplayReport("2", "300", "watch");
+  EXPECT_EQ(watched, AutoplayReport("2", "300", "watch"));
+  EXPECT_EQ(declined["adsFinished"], 0);
+  EXPECT_EQ(watched["adsFinished"], MAX_AD_COUNT - 1);
+  EXPECT_GT(RareItemsBought(watched), RareItemsBought(declined) + 5);
+  EXPECT_EQ(watched["screen"]["adsPopup"], false);
 }
 
 }  // namespace
