@@ -6,6 +6,8 @@
 #include "app/GearTableLoader.hpp"
 #include "app/PacingTimeline.hpp"
 #include "combat/PlayerCharacter.hpp"
+#include "enemies/Enemy.hpp"
+#include "enemies/EnemyManager.hpp"
 #include "gameflow/DungeonLevelData.hpp"
 #include "gameflow/DungeonManager.hpp"
 #include "gameflow/GameManager.hpp"
@@ -19,6 +21,8 @@
 #include "monetization/UpgradeStatsMultiplierController.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
+#include "platform/services/LocalRewardedVideo.hpp"
+#include "platform/services/Services.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/PopupView.hpp"
 #include "progression/ArmorSlot.hpp"
@@ -29,6 +33,7 @@
 #include "progression/WeaponSlot.hpp"
 #include "skills/SkillInfo.hpp"
 #include "skills/SkillSettingSlot.hpp"
+#include "skills/SkillSettingSlotController.hpp"
 #include "skills/SkillSlot.hpp"
 
 namespace {
@@ -182,8 +187,16 @@ void Autoplay::Follow() {
   });
 }
 
+void Autoplay::OnDestroy() {
+  if (counting_ && EnemyManager::instance != nullptr) EnemyManager::instance->enemyDamaged.Unsubscribe(damagedToken_);
+}
+
 void Autoplay::Update() {
   Follow();
+  if (!counting_ && EnemyManager::instance != nullptr) {
+    damagedToken_ = EnemyManager::instance->enemyDamaged.Subscribe([this](float damage) { dealtSince_ += damage; });
+    counting_ = true;
+  }
   const GameManager* game = GameManager::instance;
   if (game == nullptr) return;
   if (timeline != nullptr) timeline->RebirthCount(game->gameData.RebirthCount, GetEngine().time.time);
@@ -191,8 +204,10 @@ void Autoplay::Update() {
   if (game->isPaused || Open(game->sealStonePopup.Get())) return;
   if (GetEngine().time.time < nextRound_) return;
   nextRound_ = GetEngine().time.time + ROUND_SECONDS;
+  if (WatchAd()) return;
   SpendOrbs();
   WearGear();
+  ArrangeSkills();
   SpendSealStones();
   KeepSingleSteps();
   Mix();
@@ -237,6 +252,58 @@ void Autoplay::SpendOrbs() {
   }
 }
 
+namespace {
+
+/// Damage factor of a hit of family colour `attack` on an enemy shown in `enemy`, as the enemy's
+/// intake weighs it: white and black bodies take the same from every colour.
+float IntakeFactor(int attack, ColorType enemy) {
+  if (enemy == ColorType::White) return 1.4f;
+  if (enemy == ColorType::Black) return 1.2f;
+  return AttackFactor(attack, ToInt(enemy));
+}
+
+/// Factor on a hit of the colour `hit` on armor of colour `armor`, as the hero's intake weighs it.
+float ArmorFactor(int armor, ColorType hit) {
+  if (hit == ColorType::White) return 0.7f;
+  if (hit == ColorType::Black) return 1.2f;
+  return TakenFactor(armor, ToInt(hit));
+}
+
+/// Enemies a spell is counted to strike, since it strikes every enemy of the wave.
+constexpr double SPELL_TARGETS = 2;
+/// Arrows of an arrow rain counted to strike: about a third of the thirty it looses.
+constexpr double ARROW_RAIN_HITS = 10;
+/// The support skills in the order a hero who wins its fights wants them: more damage first, the
+/// shield last.
+constexpr std::array<SkillId, 5> SUPPORT_PREFERENCE{SkillId::DamageUp, SkillId::CriticalUp, SkillId::SpeedUp,
+                                                    SkillId::Recharge, SkillId::DefenceUp};
+/// How much more a shelved skill must be worth than the weakest slotted one to take its slot.
+constexpr double SKILL_SWAP_MARGIN = 1.15;
+/// The first of the support slots; the ones before it take weapon skills.
+constexpr int32_t SUPPORT_SLOT_FIRST = 4;
+
+/// The share of a weapon's record kept from one round to the next: its half-life is a minute.
+constexpr double RECORD_FADE = 0.9885;
+
+/// The living enemies on the field, each with the life it has left.
+std::vector<const Enemy*> LivingEnemies() {
+  std::vector<const Enemy*> living;
+  const EnemyManager* manager = EnemyManager::instance;
+  if (manager == nullptr) return living;
+  for (const engine::GameObject* spot : manager->enemySpawnSpot) {
+    if (spot == nullptr) continue;
+    for (const Enemy* enemy : spot->GetComponentsInChildren<Enemy>()) {
+      if (enemy->isAlive && enemy->currentHealth > 0) living.push_back(enemy);
+    }
+  }
+  return living;
+}
+
+}  // namespace
+
+// The gear is chosen for the bodies on the field, each weighed by the life it has left, since a
+// level's colour turns most of its enemies white or black; between waves the level's colour
+// stands for the next wave.
 void Autoplay::WearGear() {
   const PlayerStatusManager* status = PlayerStatusManager::instance;
   const DungeonManager* dungeon = DungeonManager::instance;
@@ -244,29 +311,167 @@ void Autoplay::WearGear() {
   EquipmentTabController* tab = status->equipmentTabController;
   if (tab == nullptr || status->weaponSlot == nullptr || status->armorSlot == nullptr) return;
   const ColorType level = dungeon->currentDungeonLevelData->levelColorType;
-  const bool coloured = ToInt(level) < 3;
-  const int enemy = coloured ? EnemyColourOf(level) : 0;
-  int weapon = 0;
-  float best = -1;
+  std::vector<std::pair<ColorType, float>> field;
+  for (const Enemy* enemy : LivingEnemies()) field.emplace_back(enemy->enemyColorType, enemy->currentHealth);
+  if (field.empty()) field.emplace_back(ToInt(level) < 3 ? static_cast<ColorType>(EnemyColourOf(level)) : ColorType::White, 1.0f);
+  float total = 0;
+  for (const auto& [colour, life] : field) total += life;
+  const int worn = ToInt(status->weaponSlot->equippedWeaponType);
+  std::array<double, 3> promise{};
   for (int family = 0; family < 3; ++family) {
-    const float worth = (coloured ? AttackFactor(family, enemy) : 1.0f) * FamilyDamage(*status, family);
-    if (worth > best) {
-      best = worth;
-      weapon = family;
-    }
+    float factor = 0;
+    for (const auto& [colour, life] : field) factor += IntakeFactor(family, colour) * life / total;
+    promise[static_cast<size_t>(family)] = factor * FamilyDamage(*status, family);
   }
-  if (ToInt(status->weaponSlot->equippedWeaponType) != weapon) tab->ButtonClick(weapon * 4);
+  // The last round's damage is booked against what the worn weapon promised for it.
+  if (worn_ >= 0) {
+    WeaponRecord& record = families_[static_cast<size_t>(worn_)];
+    record.dealt += dealtSince_;
+    record.promised += promisedRate_ * ROUND_SECONDS;
+  }
+  for (WeaponRecord& record : families_) {
+    record.dealt *= RECORD_FADE;
+    record.promised *= RECORD_FADE;
+  }
+  for (double& seconds : wornSeconds_) seconds *= RECORD_FADE;
+  if (worn_ >= 0) wornSeconds_[static_cast<size_t>(worn_)] += ROUND_SECONDS;
+  const bool fighting = !LivingEnemies().empty();
+  worn_ = fighting ? worn : -1;
+  promisedRate_ = promise[static_cast<size_t>(std::clamp(worn, 0, 2))];
+  dealtSince_ = 0;
+  const int weapon = AutoplayPolicy::ChooseWeapon(promise, families_, worn);
+  // A swap cuts a skill's animation short, so it waits for the skill to end.
+  const PlayerCharacter* hero = status->playerCharacter;
+  const bool busy = hero != nullptr && hero->skillId != SkillId::None;
+  if (worn != weapon && !busy) tab->ButtonClick(weapon * 4);
   int armor = 0;
   float least = 1e30f;
   for (int family = 0; family < 3; ++family) {
-    const float taken = (coloured ? TakenFactor(family, enemy) : 1.0f) * 100.0f /
-                        (status->armorSlot->CurrentDefence(static_cast<ArmorType>(family)) + 100.0f);
+    float factor = 0;
+    for (const auto& [colour, life] : field) factor += ArmorFactor(family, colour) / static_cast<float>(field.size());
+    const float taken = factor * 100.0f / (status->armorSlot->CurrentDefence(static_cast<ArmorType>(family)) + 100.0f);
     if (taken < least) {
       least = taken;
       armor = family;
     }
   }
   if (ToInt(status->armorSlot->equippedArmorType) != armor) tab->ButtonClick(armor * 4 + 2);
+}
+
+// A player's round of the drawer: open it with the top bar's "+", start the ad when one is ready,
+// sit through it, and close the drawer when the day's ads are done or none is ready.
+bool Autoplay::WatchAd() {
+  if (!watchAds) return false;
+  GameManager* game = GameManager::instance;
+  GetSealStoneController* drawer = game != nullptr ? game->getSealStoneController.Get() : nullptr;
+  if (drawer == nullptr) return false;
+  engine::RewardedVideo& video = GetEngine().Services().RewardedVideo();
+  auto* local = dynamic_cast<engine::LocalRewardedVideo*>(&video);
+  if (local != nullptr && local->IsShowing()) return true;
+  const engine::PopupView* view = drawer->gameObject().GetComponent<engine::PopupView>();
+  engine::GameObject* watchObject = drawer->gameObject().Find("Window/WatchButton");
+  engine::GameObject* closeObject = drawer->gameObject().Find("Window/CloseButton");
+  engine::Button* watch = watchObject != nullptr ? watchObject->GetComponent<engine::Button>() : nullptr;
+  engine::Button* close = closeObject != nullptr ? closeObject->GetComponent<engine::Button>() : nullptr;
+  if (view == nullptr || watch == nullptr || close == nullptr) return false;
+  const bool wanted = game->gameData.TodayWatchADNumberth() < MAX_AD_COUNT && watch->interactable && !Open(game->adsPopup);
+  if (Open(view)) {
+    if (!Settled(view)) return true;
+    if (!wanted) {
+      close->onClick.Invoke();
+      return false;
+    }
+    // Watched to its end: the card's own countdown finishes it.
+    if (local != nullptr) local->ScriptOutcome(std::nullopt);
+    watch->onClick.Invoke();
+    return true;
+  }
+  if (!wanted) return false;
+  for (const auto& root : GetEngine().scenes.ActiveScene()->Roots()) {
+    for (engine::Button* button : root->GetComponentsInChildren<engine::Button>(true)) {
+      if (button->gameObject().name != "SealStoneDrawerButton" || !button->interactable) continue;
+      button->onClick.Invoke();
+      return true;
+    }
+  }
+  return false;
+}
+
+namespace {
+
+// The support slots hold the first unlocked supports of the preference; one change a call.
+bool ArrangeSupports(const PlayerStatusManager& status, SkillSettingSlotController& controller) {
+  if (!status.playerSkill) return false;
+  std::vector<SkillSettingSlot*> slots;
+  for (SkillSettingSlot* slot : SettingSlots(controller.GetEngine())) {
+    if (slot->skillSettingSlotIdx >= SUPPORT_SLOT_FIRST && slot->slotUnlocked) slots.push_back(slot);
+  }
+  std::vector<int32_t> wanted;
+  for (SkillId skill : SUPPORT_PREFERENCE) {
+    if (wanted.size() < slots.size() && status.playerSkill->Find(ToInt(skill)) != nullptr) wanted.push_back(ToInt(skill));
+  }
+  auto isWanted = [&wanted](int32_t key) { return std::find(wanted.begin(), wanted.end(), key) != wanted.end(); };
+  for (SkillSettingSlot* slot : slots) {
+    if (slot->skillInUseFlag || (!slot->slotEmpty && slot->skillInfo != nullptr && isWanted(slot->skillInfo->SkillKey()))) continue;
+    for (int32_t key : wanted) {
+      if (Equipped(status, key)) continue;
+      controller.OpenSkillSettingPopup(slot->skillSettingSlotIdx);
+      controller.CloseSkillSettingPopup(key);
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+// The weapon slots hold the skills that pay most for the weapons really worn: a skill's damage
+// per second of its cooldown (a spell strikes every enemy of a wave, about two), times the share of
+// the fighting its weapon family does. One change a round, and only for a clear gain.
+void Autoplay::ArrangeSkills() {
+  const PlayerStatusManager* status = PlayerStatusManager::instance;
+  const PlayerCharacter* hero = status != nullptr ? status->playerCharacter : nullptr;
+  if (hero == nullptr || hero->skillSettingSlotController == nullptr || hero->skillId != SkillId::None) return;
+  double fought = 0;
+  for (double seconds : wornSeconds_) fought += seconds;
+  std::map<int32_t, double> worth;
+  for (const SkillSlot* entry : SkillEntries(GetEngine())) {
+    const SkillInfo* info = entry->skillInfo;
+    if (info == nullptr || !entry->skillUnLocked || info->skillType == SkillType::Sup) continue;
+    const size_t family = static_cast<size_t>(ToInt(info->skillType));
+    if (family > 2) continue;
+    const double share = (wornSeconds_[family] + 1) / (fought + 3);
+    const double targets = info->skillType == SkillType::Int                  ? SPELL_TARGETS
+                           : info->SkillKey() == ToInt(SkillId::ArrowRain) ? ARROW_RAIN_HITS
+                                                                           : 1;
+    worth[info->SkillKey()] = info->SkillDamage(entry->skillLevel) * targets / std::max(info->maxCooldown, 1.0f) * share;
+  }
+  SkillSettingSlot* weakest = nullptr;
+  double weakestWorth = 0;
+  for (SkillSettingSlot* slot : SettingSlots(GetEngine())) {
+    if (slot->skillSettingSlotIdx >= SUPPORT_SLOT_FIRST || !slot->slotUnlocked || slot->slotEmpty) continue;
+    if (slot->skillInfo == nullptr || slot->skillInUseFlag) continue;
+    const auto it = worth.find(slot->skillInfo->SkillKey());
+    const double value = it != worth.end() ? it->second : 0;
+    if (weakest == nullptr || value < weakestWorth) {
+      weakest = slot;
+      weakestWorth = value;
+    }
+    if (it != worth.end()) worth.erase(it);
+  }
+  if (ArrangeSupports(*status, *hero->skillSettingSlotController)) return;
+  if (weakest == nullptr) return;
+  int32_t best = -1;
+  double bestWorth = weakestWorth * SKILL_SWAP_MARGIN;
+  for (const auto& [key, value] : worth) {
+    if (value > bestWorth && !Equipped(*status, key)) {
+      best = key;
+      bestWorth = value;
+    }
+  }
+  if (best < 0) return;
+  hero->skillSettingSlotController->OpenSkillSettingPopup(weakest->skillSettingSlotIdx);
+  hero->skillSettingSlotController->CloseSkillSettingPopup(best);
 }
 
 bool Autoplay::AnswerSealStonePopup() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -13,8 +14,9 @@ class PlayerStatusManager;
 class SkillSettingSlot;
 
 /// Plays the economy as a sensible player would, through the screens' own buttons: it buys the
-/// upgrade with the best gain per orb, wears the weapon and armor the level's colour favours,
-/// unlocks skill slots, multipliers and rare items with seal stones, and keeps the mixer busy.
+/// upgrade with the best gain per orb, wears the weapon and armor that pay best against the
+/// enemies on the field, keeps the best skills for those weapons in the slots, unlocks skill
+/// slots, multipliers and rare items with seal stones, and keeps the mixer busy.
 /// The battle itself, the skill taps and the popups are the headless player's.
 class Autoplay : public engine::Component {
  public:
@@ -24,6 +26,8 @@ class Autoplay : public engine::Component {
   const ArmorTables* armors = nullptr;
   /// Told of every clear, death, rebirth and orb spent when set; must outlive the scene.
   PacingTimeline* timeline = nullptr;
+  /// Takes the seal-stone drawer's rewarded ads while the day's counter is below its top.
+  bool watchAds = false;
 
   /// Seconds of game time between two rounds of decisions.
   static constexpr double ROUND_SECONDS = 1;
@@ -35,6 +39,7 @@ class Autoplay : public engine::Component {
   static constexpr int MAX_ROLLS_PER_MIX = 20;
 
   void Update() override;
+  void OnDestroy() override;
 
   /// The purchases open now, priced as the tabs price them.
   std::vector<AutoplayOffer> Offers() const;
@@ -43,9 +48,11 @@ class Autoplay : public engine::Component {
 
  private:
   void Follow();
+  bool WatchAd();
   void SpendOrbs();
   bool Buy(const AutoplayOffer& offer);
   void WearGear();
+  void ArrangeSkills();
   void SpendSealStones();
   bool AnswerSealStonePopup();
   void KeepSingleSteps();
@@ -53,4 +60,15 @@ class Autoplay : public engine::Component {
 
   double nextRound_ = 0;
   bool following_ = false;
+  /// The damage dealt with each weapon family against what it promised, fading with time, so the
+  /// gear follows what really kills fastest.
+  std::array<WeaponRecord, 3> families_{};
+  /// Fighting seconds with each weapon family worn, fading like the records.
+  std::array<double, 3> wornSeconds_{};
+  /// What the worn weapon promised per second over the last round, and the damage since.
+  double promisedRate_ = 0;
+  double dealtSince_ = 0;
+  int worn_ = -1;
+  bool counting_ = false;
+  int damagedToken_ = 0;
 };

@@ -31,3 +31,30 @@ std::optional<size_t> AutoplayPolicy::Choose(const std::vector<AutoplayOffer>& o
   }
   return best;
 }
+
+int AutoplayPolicy::ChooseWeapon(const std::array<double, 3>& promise, const std::array<WeaponRecord, 3>& records,
+                                 int worn) {
+  double dealt = 0;
+  double promised = 0;
+  for (const WeaponRecord& record : records) {
+    dealt += record.dealt;
+    promised += record.promised;
+  }
+  const double usual = promised > 0 ? dealt / promised : 1;
+  std::array<double, 3> worth{};
+  for (size_t family = 0; family < 3; ++family) {
+    const WeaponRecord& record = records[family];
+    const double prior = promise[family] * PRIOR_SECONDS;
+    const double yield = record.promised + prior > 0 ? (record.dealt + usual * prior) / (record.promised + prior) : 0;
+    worth[family] = promise[family] * yield;
+  }
+  int chosen = std::clamp(worn, 0, 2);
+  double best = worth[static_cast<size_t>(chosen)] * SWAP_MARGIN;
+  for (int family = 0; family < 3; ++family) {
+    if (worth[static_cast<size_t>(family)] > best) {
+      best = worth[static_cast<size_t>(family)];
+      chosen = family;
+    }
+  }
+  return chosen;
+}

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -16,6 +17,13 @@ struct AutoplayOffer {
   double gain = 0;
 };
 
+/// What a weapon family has dealt while worn against what its damage figure and the enemies'
+/// colours promised for that time; the autoplay lets both fade with time.
+struct WeaponRecord {
+  double dealt = 0;
+  double promised = 0;
+};
+
 /// The autoplay's choice of purchase, apart from the game so it can be tried on small cases.
 /// `greed` is the share of each stack it may spend (1 spends everything, 0.5 keeps half of what
 /// the stack held when the round of purchases began).
@@ -29,4 +37,14 @@ struct AutoplayPolicy {
   /// affordable or worth anything.
   std::optional<size_t> Choose(const std::vector<AutoplayOffer>& offers, const std::map<int32_t, int32_t>& owned,
                                const std::map<int32_t, int32_t>& reserve) const;
+
+  /// How much better another weapon must be before the worn one is swapped for it: a swap
+  /// restarts the swing.
+  static constexpr double SWAP_MARGIN = 1.1;
+  /// Seconds of its promise a family is credited with at the usual return before it is tried.
+  static constexpr double PRIOR_SECONDS = 20;
+  /// The family to wear (0 sword, 1 bow, 2 staff): each family's `promise` per second, scaled by
+  /// how its blows have really paid against their promise (the usual return of all families until
+  /// it has been tried); the worn family keeps its place unless another beats it by the margin.
+  static int ChooseWeapon(const std::array<double, 3>& promise, const std::array<WeaponRecord, 3>& records, int worn);
 };

@@ -85,12 +85,14 @@ std::string CommandLineUsage() {
          "  --cloud-dir DIR      keep the cloud copy of the progress in DIR (a synced folder, say)\n"
          "  --skills MODE        how a headless run uses skills: off (default) or auto (fills the empty\n"
          "                       slots, then taps the first usable skill)\n"
-         "  --autoplay           play by itself: buy the best upgrade per orb, wear the gear the level's\n"
-         "                       colour favours, use skills, mix, spend seal stones; watches ads only\n"
-         "                       as --on-death says. With --report the report gains a \"timeline\"\n"
+         "  --autoplay           play by itself: buy the best upgrade per orb, wear the gear the enemies'\n"
+         "                       colours favour, use skills, mix, spend seal stones; watches ads as\n"
+         "                       --on-death and --ads say. With --report the report gains a \"timeline\"\n"
          "  --check-invariants   check stacks, ads, life, mana and level every game minute; the first\n"
          "                       broken one ends the run with status 1, its frame and the state\n"
-         "  --greed F            share of its orbs the autoplay spends each second, 0 to 1 (default 1)\n";
+         "  --greed F            share of its orbs the autoplay spends each second, 0 to 1 (default 1)\n"
+         "  --ads ANSWER         whether the autoplay watches the seal-stone drawer's ads: decline\n"
+         "                       (default) or watch (until the day's counter tops out)\n";
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -193,6 +195,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       o.autoplay = true;
     } else if (a == "--check-invariants") {
       o.checkInvariants = true;
+    } else if (a == "--ads") {
+      if (!value(v) || (v != "watch" && v != "decline")) return fail("--ads needs watch or decline");
+      o.watchAds = v == "watch";
     } else if (a == "--greed") {
       double greed = 0;
       if (!value(v) || !ParseDouble(v, greed) || greed < 0 || greed > 1) return fail("--greed needs a share from 0 to 1");

@@ -403,6 +403,7 @@ int RunGame(const std::vector<std::string>& args) {
   PacingTimeline timeline;
   scene.autoplay = options.autoplay;
   scene.greed = options.greed;
+  scene.watchAds = options.watchAds;
   if (options.autoplay) scene.timeline = &timeline;
   std::string invariantFailure;
   if (options.checkInvariants) scene.invariantFailure = &invariantFailure;

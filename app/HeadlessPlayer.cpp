@@ -5,6 +5,8 @@
 #include <string>
 
 #include "combat/PlayerCharacter.hpp"
+#include "items/InventoryManager.hpp"
+#include "items/InventorySlot.hpp"
 #include "progression/PlayerStatusManager.hpp"
 #include "progression/WeaponSlot.hpp"
 #include "skills/SkillInfo.hpp"
@@ -59,6 +61,20 @@ void HeadlessPlayer::Update() {
 namespace {
 
 constexpr double REFUSAL_QUIET_SECONDS = 1;
+/// Every skill ends within a few seconds of its start; one still running after this has lost its
+/// ending (its animation was cut short), and a tap, refused, ends it.
+constexpr double STUCK_SKILL_SECONDS = 10;
+
+/// Whether some energy-stone stack holds `count` units, as the hero's own test asks.
+bool EnergyStonesHeld(int32_t count) {
+  const InventoryManager* inventory = InventoryManager::instance;
+  if (count <= 0) return true;
+  if (inventory == nullptr || inventory->inventoryUI == nullptr) return false;
+  for (const InventorySlot* slot : inventory->inventoryUI->GetComponentsInChildren<InventorySlot>(true)) {
+    if (slot->slotIndex == ToInt(ItemIndex::ManaStone) && slot->totalStacks >= count) return true;
+  }
+  return false;
+}
 
 PlayerCharacter* Hero(const engine::Engine& engine) {
   for (engine::GameObject* object : engine.FindGameObjectsWithTag("Player")) {
@@ -108,6 +124,16 @@ void HeadlessPlayer::UseSkills() {
   std::sort(slots.begin(), slots.end(),
             [](const SkillSettingSlot* a, const SkillSettingSlot* b) { return a->skillSettingSlotIdx < b->skillSettingSlotIdx; });
   FillEmptySlots(*hero->skillSettingSlotController, slots);
+  const double now = GetEngine().time.time;
+  if (hero->skillId == SkillId::None) skillSince_ = now;
+  if (hero->skillId != SkillId::None && now - skillSince_ > STUCK_SKILL_SECONDS) {
+    for (SkillSettingSlot* slot : slots) {
+      if (slot->skillInfo == nullptr || slot->button == nullptr || !slot->button->interactable) continue;
+      slot->ClickSkillButton();
+      skillSince_ = now;
+      return;
+    }
+  }
   // Between waves a tap would only be refused.
   if (hero->currentCharacterState != CharacterState::Attack || hero->skillId != SkillId::None) return;
   if (GetEngine().time.time < quietUntil_) return;
@@ -119,6 +145,8 @@ void HeadlessPlayer::UseSkills() {
     if (PlayerStatusManager::instance != nullptr && PlayerStatusManager::instance->CurrentMana < slot->skillInfo->manaCost) {
       continue;
     }
+    // Refused every time, it would keep the slots after it from ever being tapped.
+    if (!EnergyStonesHeld(slot->skillInfo->manaStoneCost)) continue;
     slot->ClickSkillButton();
     return;
   }
@@ -141,5 +169,9 @@ void HeadlessPlayer::AnswerAdsPopup(const GameManager& game) {
     return;
   }
   engine::Button* watch = popup->rightButton.Get();
-  if (watch != nullptr && watch->interactable) watch->onClick.Invoke();
+  if (watch == nullptr || !watch->interactable) return;
+  // The autoplay may have watched a drawer ad to its end since.
+  auto* local = dynamic_cast<engine::LocalRewardedVideo*>(&GetEngine().Services().RewardedVideo());
+  if (local != nullptr) local->ScriptOutcome(Outcome(onDeath));
+  watch->onClick.Invoke();
 }

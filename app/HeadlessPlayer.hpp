@@ -31,5 +31,7 @@ class HeadlessPlayer : public engine::Component {
 
   /// Game time before which no skill is tapped again after a refusal.
   double quietUntil_ = 0;
+  /// Game time since which the hero has been using the skill it is using (now, when none).
+  double skillSince_ = 0;
   bool listening_ = false;
 };

@@ -384,6 +384,7 @@ void BuildMainScene(engine::Scene& scene, const MainSceneContent& content) {
   if (content.autoplay) {
     auto& autoplay = scene.CreateObject("Autoplay").AddComponent<Autoplay>();
     autoplay.policy.greed = content.greed;
+    autoplay.watchAds = content.watchAds;
     autoplay.weapons = content.weapons;
     autoplay.armors = content.armors;
     autoplay.timeline = content.timeline;

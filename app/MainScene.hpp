@@ -67,6 +67,8 @@ struct MainSceneContent {
   /// The run plays its economy by itself, with this share of its orbs spent each round.
   bool autoplay = false;
   double greed = 1;
+  /// ... and takes the seal-stone drawer's rewarded ads.
+  bool watchAds = false;
   /// Told of the autoplayed run's pacing when set; must outlive the scene.
   PacingTimeline* timeline = nullptr;
   /// Set: the scene checks its invariants every game minute and writes the first broken one here.

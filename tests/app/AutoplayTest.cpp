@@ -4,12 +4,14 @@
 #include <nlohmann/json.hpp>
 #include <unistd.h>
 
+#include <array>
 #include <filesystem>
 #include <string>
 
 #include "app/AutoplayPolicy.hpp"
 #include "app/GameApp.hpp"
 #include "app/PacingTimeline.hpp"
+#include "core/GameData.hpp"
 
 namespace {
 
@@ -52,6 +54,36 @@ INSTANTIATE_TEST_SUITE_P(
         ChoiceCase{"HalfGreedSpendsTheOtherHalf", 0.5, {{"a", RED, 5, 1}}, {{RED, 10}}, "a"},
         ChoiceCase{"NoGreedBuysNothing", 0, {{"a", RED, 1, 1}}, {{RED, 1000}}, ""}),
     [](const ::testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+
+struct WeaponCase {
+  const char* name;
+  std::array<double, 3> promise;
+  std::array<WeaponRecord, 3> records;
+  int worn;
+  int chosen;
+};
+
+void PrintTo(const WeaponCase& c, std::ostream* os) { *os << c.name; }
+
+class AutoplayWeapon : public ::testing::TestWithParam<WeaponCase> {};
+
+TEST_P(AutoplayWeapon, WearsTheFamilyThatReallyPaysBest) {
+  const WeaponCase& c = GetParam();
+  EXPECT_EQ(AutoplayPolicy::ChooseWeapon(c.promise, c.records, c.worn), c.chosen);
+}
+
+// Records are (dealt, promised); one family's promise of 10 a second over 100 s is 1000.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AutoplayWeapon,
+    ::testing::Values(
+        WeaponCase{"UntriedFamiliesGoByTheirPromise", {10, 30, 20}, {}, 0, 1},
+        WeaponCase{"TheWornOneStaysWithinTheMargin", {10, 10.5, 0}, {}, 0, 0},
+        WeaponCase{"AClearEdgeIsWorthASwap", {10, 12, 0}, {}, 0, 1},
+        WeaponCase{"BlowsThatPaidHalfTheirPromiseLose", {20, 14, 0}, {{{1000, 2000}, {1200, 1200}, {}}}, 0, 1},
+        WeaponCase{"BlowsThatPaidDoubleWinDespiteALowerPromise", {10, 15, 0}, {{{4000, 2000}, {3000, 3000}, {}}}, 1, 0},
+        WeaponCase{"AnUntriedFamilyIsCreditedTheUsualReturn", {10, 0, 14}, {{{500, 1000}, {}, {}}}, 0, 2},
+        WeaponCase{"NothingPromisedKeepsTheWornOne", {0, 0, 0}, {}, 2, 2}),
+    [](const ::testing::TestParamInfo<WeaponCase>& info) { return std::string(info.param.name); });
 
 // A round of purchases as the autoplay makes it, on a toy economy whose prices rise with each
 // unit: it stops when nothing is affordable and never overdraws.
@@ -106,12 +138,12 @@ TEST(PacingTimeline, EntriesCarryTheDeathsOfTheirLevelAndTheOrbsSpentSoFar) {
   EXPECT_EQ(report["timeline"]["rebirths"], (nlohmann::json::array({{{"rebirth", 3}, {"gameTime", 31.0}}})));
 }
 
-nlohmann::json AutoplayReport(const std::string& seed, const std::string& seconds) {
+nlohmann::json AutoplayReport(const std::string& seed, const std::string& seconds, const std::string& ads = "decline") {
   const std::filesystem::path data = ::testing::TempDir() + "autoplay_" + std::to_string(::getpid()) + "_" + seed;
   std::filesystem::remove_all(data);
   ::testing::internal::CaptureStdout();
-  const int status =
-      RunGame({"--headless", "--autoplay", "--seconds", seconds, "--seed", seed, "--report", "--data-dir", data.string()});
+  const int status = RunGame({"--headless", "--autoplay", "--ads", ads, "--seconds", seconds, "--seed", seed, "--report",
+                              "--data-dir", data.string()});
   const std::string out = ::testing::internal::GetCapturedStdout();
   std::filesystem::remove_all(data);
   EXPECT_EQ(status, 0);
@@ -140,6 +172,26 @@ TEST(Autoplay, ASeedPlaysTheSameRunTwiceAndItsTimelineFollowsTheClears) {
   }
   EXPECT_LE(deaths, first["deaths"].get<int>());
   EXPECT_GT(levels.back()["orbsSpent"].get<int64_t>(), 0);
+}
+
+// Seal stones held plus a floor of what was bought with them: ten a skill slot past the first two,
+// at least one a rare item.
+int SealStonesAtLeast(const nlohmann::json& report) {
+  int stones = report["inventory"]["12"].get<int>() + 10 * (static_cast<int>(report["skillSlots"].size()) - 2);
+  for (const auto& [index, stacks] : report["rareItems"].items()) stones += stacks.get<int>();
+  return stones;
+}
+
+// The drawer's ads pay 10, 20, ... seal stones; the autoplay stops when the day's counter tops out,
+// since every later ad of the day would only repeat the top reward.
+TEST(Autoplay, WatchingAdsTakesTheDrawersAdsUpToTheDaysCountAndSpendsTheirStones) {
+  const nlohmann::json declined = AutoplayReport("2", "300");
+  const nlohmann::json watched = AutoplayReport("2", "300", "watch");
+  EXPECT_EQ(watched, AutoplayReport("2", "300", "watch"));
+  EXPECT_EQ(declined["adsFinished"], 0);
+  EXPECT_EQ(watched["adsFinished"], MAX_AD_COUNT - 1);
+  EXPECT_GT(SealStonesAtLeast(watched), SealStonesAtLeast(declined) + 50);
+  EXPECT_EQ(watched["screen"]["adsPopup"], false);
 }
 
 }  // namespace

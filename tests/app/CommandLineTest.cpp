@@ -54,6 +54,12 @@ TEST(CommandLine, TheDeathAnswerDefaultsToDecliningAndTakesEveryOutcome) {
   }
 }
 
+TEST(CommandLine, TheAutoplayDeclinesTheDrawersAdsUnlessToldToWatch) {
+  EXPECT_FALSE(ParseCommandLine({}).options.watchAds);
+  EXPECT_TRUE(ParseCommandLine({"--ads", "watch"}).options.watchAds);
+  EXPECT_FALSE(ParseCommandLine({"--ads", "watch", "--ads", "decline"}).options.watchAds);
+}
+
 TEST(CommandLine, AScriptRunsHeadlessWithoutALength) {
   const auto r = ParseCommandLine({"--headless", "--script", "a.play", "--shot-dir", "out", "--record-audio", "a.wav"});
   ASSERT_TRUE(r.error.empty()) << r.error;
@@ -71,7 +77,7 @@ TEST(CommandLine, RefusesBadFlagsAndValues) {
       {"--headless"},       {"--list"},            {"--list", "songs"},   {"--start-level", "0"},
       {"--start-level"},    {"--start-level", "x"}, {"--on-death"},       {"--on-death", "ad"},
       {"--on-death", "Decline"}, {"--script"},       {"--shot-dir"},        {"--record-audio"},
-      {"--record-audio", "sound.mp3"},
+      {"--record-audio", "sound.mp3"}, {"--ads"}, {"--ads", "yes"},
   };
   for (const auto& args : bad) {
     EXPECT_FALSE(ParseCommandLine(args).error.empty()) << args[0] << (args.size() > 1 ? " " + args[1] : "");
