@@ -254,6 +254,9 @@ void PlayerCharacter::ChangeArmor(ArmorType equippedArmorType) {
   if (clipSet && animator != nullptr) animator->SetClipSet(clipSet);
   // A new clip set starts from the controller's default speed.
   WriteAttackSpeed();
+  // A skill in play keeps its animation: the loop would cut it before its effect and leave the
+  // hero holding it. Its end brings the loop back.
+  if (skillId != SkillId::None) return;
   SetCharacterState(CharacterState::Attack);
 }
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "app/BattleTally.hpp"
 #include "app/ContentLoader.hpp"
@@ -81,6 +82,31 @@ class SkillEffects : public ::testing::TestWithParam<SkillCase> {
     throw std::runtime_error("no entry");
   }
   void Picture(const std::string& name) { testsupport::Picture(engine, name); }
+
+  // The skill unlocked (raised far above the hero's plain hits), its weapon worn, set in a slot,
+  // mana full and the hero in the thick of a wave, so that the effect has something to hit.
+  void ReadyInBattle(const SkillCase& c, SkillSettingSlot*& slot) {
+    const int32_t key = ToInt(c.id);
+    const bool support = IsSupportSkill(key);
+    PlayerStatusManager& status = *PlayerStatusManager::instance;
+    status.UnloackPlayerSkill(key);
+    SkillSlot& entry = Entry(key);
+    if (!support) entry.skillLevel = 100;
+    if (InventorySlot* stones = InventoryManager::instance->FirstStack(ToInt(ItemIndex::ManaStone))) stones->AddStacks(5);
+    Tap(Find("BattleArea/WeaponSwapBar/SwapButton" + std::to_string(c.weaponButton)));
+    const int slotIdx = support ? 4 : 0;
+    hero->skillSettingSlotController->OpenSkillSettingPopup(slotIdx);
+    hero->skillSettingSlotController->CloseSkillSettingPopup(key);
+    engine.RunFor(0.5);
+    slot = Find("SkillBar/SkillSettingSlot" + std::to_string(slotIdx)).GetComponent<SkillSettingSlot>();
+    ASSERT_EQ(slot->skillInfo, entry.skillInfo);
+    for (int i = 0; i < 60 * 30; ++i) {
+      if (hero->currentCharacterState == CharacterState::Attack && !engine.FindGameObjectsWithTag("Enemy").empty()) break;
+      engine.Step();
+    }
+    ASSERT_EQ(hero->currentCharacterState, CharacterState::Attack);
+    status.CurrentMana = status.maxMana;
+  }
 };
 
 // The skill's own hit reaches an enemy standing in the battle area, and the tap spends the cost
@@ -89,32 +115,12 @@ class SkillEffects : public ::testing::TestWithParam<SkillCase> {
 TEST_P(SkillEffects, TheSkillReachesTheEnemiesAndEndsByItself) {
   const SkillCase& c = GetParam();
   const int32_t key = ToInt(c.id);
-  const bool support = IsSupportSkill(key);
-  PlayerStatusManager& status = *PlayerStatusManager::instance;
-  status.UnloackPlayerSkill(key);
-  SkillSlot& entry = Entry(key);
-  if (!support) entry.skillLevel = 100;
-  for (InventorySlot* stack : InventoryManager::instance->inventoryUI->GetComponentsInChildren<InventorySlot>(true)) {
-    if (stack->SlotIdx() == ToInt(ItemIndex::ManaStone)) stack->AddStacks(5);
-  }
-  Tap(Find("BattleArea/WeaponSwapBar/SwapButton" + std::to_string(c.weaponButton)));
-  const int slotIdx = support ? 4 : 0;
-  hero->skillSettingSlotController->OpenSkillSettingPopup(slotIdx);
-  hero->skillSettingSlotController->CloseSkillSettingPopup(key);
-  engine.RunFor(0.5);
-  SkillSettingSlot& slot = *Find("SkillBar/SkillSettingSlot" + std::to_string(slotIdx)).GetComponent<SkillSettingSlot>();
-  ASSERT_EQ(slot.skillInfo, entry.skillInfo);
-
-  // In the thick of a wave, so that the effect has something to hit.
-  for (int i = 0; i < 60 * 30; ++i) {
-    if (hero->currentCharacterState == CharacterState::Attack && !engine.FindGameObjectsWithTag("Enemy").empty()) break;
-    engine.Step();
-  }
-  ASSERT_EQ(hero->currentCharacterState, CharacterState::Attack);
-  status.CurrentMana = status.maxMana;
+  SkillSettingSlot* slot = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ReadyInBattle(c, slot));
+  const SkillSlot& entry = Entry(key);
   const double dealt = tally.damageDealt;
   const int64_t spent = tally.manaSpent;
-  Tap(slot.gameObject());
+  Tap(slot->gameObject());
   engine.RunFor(c.pictureAfter);
   Picture(std::string("skill-") + c.name);
   engine.RunFor(2.6 - c.pictureAfter);
@@ -123,26 +129,53 @@ TEST_P(SkillEffects, TheSkillReachesTheEnemiesAndEndsByItself) {
   EXPECT_TRUE(tally.skillRefusals.empty());
   EXPECT_EQ(tally.manaSpent - spent, static_cast<int64_t>(std::nearbyint(entry.skillInfo->manaCost)));
   EXPECT_EQ(hero->skillId, SkillId::None);
-  if (!support) {
+  if (!IsSupportSkill(key)) {
     EXPECT_GE(tally.damageDealt - dealt, 0.5 * entry.skillInfo->SkillDamage(entry.skillLevel))
         << "the skill's hit missed the enemies";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EverySkill, SkillEffects,
-    ::testing::Values(SkillCase{"Thrust", SkillId::Thrust, 3, 0.35f}, SkillCase{"SwordBeam", SkillId::SwordBeam, 3, 0.5f},
-                      SkillCase{"ChargeAttack", SkillId::ChargeAttack, 3, 0.82f},
-                      SkillCase{"DoubleShot", SkillId::DoubleShot, 4, 0.55f},
-                      SkillCase{"ChargeShot", SkillId::ChargeShot, 4, 1.0f},
-                      SkillCase{"ArrowRain", SkillId::ArrowRain, 4, 1.6f},
-                      SkillCase{"Blizzard", SkillId::Blizzard, 5, 1.2f},
-                      SkillCase{"PoisonCloud", SkillId::PoisonCloud, 5, 1.2f},
-                      SkillCase{"MeteorStrike", SkillId::MeteorStrike, 5, 1.9f},
-                      SkillCase{"SpeedUp", SkillId::SpeedUp, 3, 0.6f}, SkillCase{"DefenceUp", SkillId::DefenceUp, 3, 0.6f},
-                      SkillCase{"Recharge", SkillId::Recharge, 3, 0.6f},
-                      SkillCase{"CriticalUp", SkillId::CriticalUp, 4, 0.6f},
-                      SkillCase{"DamageUp", SkillId::DamageUp, 5, 0.6f}),
-    [](const ::testing::TestParamInfo<SkillCase>& info) { return std::string(info.param.name); });
+// Changing armor while a skill plays is allowed, and must neither cut the skill before its effect
+// nor leave the hero holding it: the other slots stay shut until the skill ends.
+class AttackingSkill : public SkillEffects {};
+
+TEST_P(AttackingSkill, AnArmorChangeInTheMiddleOfItLetsItFinish) {
+  const SkillCase& c = GetParam();
+  const int32_t key = ToInt(c.id);
+  SkillSettingSlot* slot = nullptr;
+  ASSERT_NO_FATAL_FAILURE(ReadyInBattle(c, slot));
+  const SkillSlot& entry = Entry(key);
+  const double dealt = tally.damageDealt;
+  Tap(slot->gameObject());
+  engine.RunFor(0.05);
+  ASSERT_EQ(hero->skillId, c.id);
+  Tap(Find("BattleArea/WeaponSwapBar/SwapButton1"));
+  engine.RunFor(2.6);
+
+  EXPECT_EQ(hero->skillId, SkillId::None) << "the hero still holds the skill";
+  EXPECT_GE(tally.damageDealt - dealt, 0.5 * entry.skillInfo->SkillDamage(entry.skillLevel))
+      << "the skill was cut before its effect";
+}
+
+const SkillCase kAttackingSkills[] = {
+    {"Thrust", SkillId::Thrust, 3, 0.35f},         {"SwordBeam", SkillId::SwordBeam, 3, 0.5f},
+    {"ChargeAttack", SkillId::ChargeAttack, 3, 0.82f}, {"DoubleShot", SkillId::DoubleShot, 4, 0.55f},
+    {"ChargeShot", SkillId::ChargeShot, 4, 1.0f},  {"ArrowRain", SkillId::ArrowRain, 4, 1.6f},
+    {"Blizzard", SkillId::Blizzard, 5, 1.2f},      {"PoisonCloud", SkillId::PoisonCloud, 5, 1.2f},
+    {"MeteorStrike", SkillId::MeteorStrike, 5, 1.9f}};
+const SkillCase kSupportSkills[] = {{"SpeedUp", SkillId::SpeedUp, 3, 0.6f},
+                                    {"DefenceUp", SkillId::DefenceUp, 3, 0.6f},
+                                    {"Recharge", SkillId::Recharge, 3, 0.6f},
+                                    {"CriticalUp", SkillId::CriticalUp, 4, 0.6f},
+                                    {"DamageUp", SkillId::DamageUp, 5, 0.6f}};
+std::string CaseName(const ::testing::TestParamInfo<SkillCase>& info) { return info.param.name; }
+std::vector<SkillCase> EverySkillCase() {
+  std::vector<SkillCase> cases(std::begin(kAttackingSkills), std::end(kAttackingSkills));
+  cases.insert(cases.end(), std::begin(kSupportSkills), std::end(kSupportSkills));
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySkill, SkillEffects, ::testing::ValuesIn(EverySkillCase()), CaseName);
+INSTANTIATE_TEST_SUITE_P(EverySkill, AttackingSkill, ::testing::ValuesIn(kAttackingSkills), CaseName);
 
 }  // namespace
