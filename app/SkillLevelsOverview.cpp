@@ -39,18 +39,6 @@ constexpr float kLineHeight = 38;
 constexpr int kMostLines = 5;
 constexpr float kIconSize = 26;
 
-/// A rectangle in canvas units inside `parent`, top-left origin, y down.
-GameObject& Rect(engine::Scene& scene, GameObject& parent, const std::string& name, float x, float y, float w,
-                 float h) {
-  GameObject& object = scene.CreateObject(name, &parent);
-  auto& rect = engine::RectTransform::Of(object);
-  rect.SetAnchor({0, 1});
-  rect.pivot = {0, 1};
-  rect.anchoredPosition = {x, -y};
-  rect.sizeDelta = {w, h};
-  return object;
-}
-
 engine::Text& Plain(GameObject& object, float size, engine::Color color, bool bold) {
   engine::Text& text = FixedText(object, "", size, color, bold);
   text.alignment = engine::TextAnchor::MiddleLeft;

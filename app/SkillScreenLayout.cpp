@@ -40,18 +40,6 @@ class SkillRecordStore : public engine::Component {
   std::vector<SkillInfo> records;
 };
 
-/// A rectangle in canvas units inside `parent`, top-left origin, y down.
-GameObject& Rect(engine::Scene& scene, GameObject& parent, const std::string& name, float x, float y, float w,
-                 float h) {
-  GameObject& object = scene.CreateObject(name, &parent);
-  auto& rect = engine::RectTransform::Of(object);
-  rect.SetAnchor({0, 1});
-  rect.pivot = {0, 1};
-  rect.anchoredPosition = {x, -y};
-  rect.sizeDelta = {w, h};
-  return object;
-}
-
 engine::Text& Plain(GameObject& object, const std::string& text, float size, Color color, bool bold,
                     engine::TextAnchor alignment = engine::TextAnchor::MiddleLeft) {
   auto& label = object.AddComponent<engine::Text>();

@@ -31,6 +31,17 @@ GameObject& Box(engine::Scene& scene, GameObject& parent, const std::string& nam
   return object;
 }
 
+GameObject& Rect(engine::Scene& scene, GameObject& parent, const std::string& name, float x, float y, float w,
+                 float h) {
+  GameObject& object = scene.CreateObject(name, &parent);
+  auto& rect = engine::RectTransform::Of(object);
+  rect.SetAnchor({0, 1});
+  rect.pivot = {0, 1};
+  rect.anchoredPosition = {x, -y};
+  rect.sizeDelta = {w, h};
+  return object;
+}
+
 GameObject& FullScreen(engine::Scene& scene, GameObject& parent, const char* name) {
   GameObject& object = scene.CreateObject(name, &parent);
   engine::RectTransform::Of(object).Stretch();

@@ -33,6 +33,10 @@ std::shared_ptr<const engine::Sprite> Sprite(engine::Scene& scene, const char* n
 engine::GameObject& Box(engine::Scene& scene, engine::GameObject& parent, const std::string& name,
                         engine::Vector2 anchor, engine::Vector2 offset, engine::Vector2 size);
 
+/// A rectangle in canvas units inside `parent`, by its top-left corner (y down), as pages are drawn.
+engine::GameObject& Rect(engine::Scene& scene, engine::GameObject& parent, const std::string& name, float x, float y,
+                         float w, float h);
+
 engine::GameObject& FullScreen(engine::Scene& scene, engine::GameObject& parent, const char* name);
 
 engine::Image& Framed(engine::GameObject& object, std::shared_ptr<const engine::Sprite> sprite, float border);
