@@ -265,7 +265,7 @@ void SheetButton(engine::Scene& scene, GameObject& page, engine::PopupView& view
   GameObject& object = At(scene, page, "InfoButton", 0, 252, 118, 44);
   Framed(object, Sprite(scene, "ui_button"), kButtonBorder);
   auto& button = object.AddComponent<engine::Button>();
-  Caption(FullScreen(scene, object, "Text"), "info_title", 15, kParchment, engine::TextAnchor::MiddleCenter).bold = true;
+  Caption(FullScreen(scene, object, "Text"), "info_title", 15, kInk, engine::TextAnchor::MiddleCenter).bold = true;
   button.onClick.Subscribe([&view, &sheet] {
     view.Show();
     sheet.RefreshAll();
