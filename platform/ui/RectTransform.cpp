@@ -58,19 +58,19 @@ RectTransform::Space RectTransform::ChildSpace(const GameObject& object, const S
   return rect != nullptr ? rect->InParent(parent) : parent;
 }
 
-namespace {
-/// The space of `object` laid out from just below `top` (null: from the root) down.
-RectTransform::Space SpaceBelow(const GameObject* object, const GameObject* top) {
-  if (object == nullptr || object == top) return RectTransform::Space::Canvas();
-  return RectTransform::ChildSpace(*object, SpaceBelow(object->Parent(), top));
+RectTransform::Space RectTransform::SpaceBelow(const GameObject* object, const GameObject* top) {
+  if (object == nullptr || object == top) return Space::Canvas();
+  const Space parent = SpaceBelow(object->Parent(), top);
+  const RectTransform* rect = object->GetComponent<RectTransform>();
+  return rect != nullptr ? rect->InParent(parent) : parent;
 }
-}  // namespace
 
 RectTransform::Space RectTransform::SpaceOf(const GameObject& object) {
-  // Layout starts at the outermost canvas; a canvas inside another is an ordinary node.
+  // Layout starts at the outermost canvas, the highest object holding one; a canvas inside
+  // another is an ordinary node.
   const GameObject* top = nullptr;
   for (const GameObject* o = &object; o != nullptr; o = o->Parent()) {
-    if (IsOutermostCanvas(*o)) top = o;
+    if (o->GetComponent<Canvas>() != nullptr) top = o;
   }
   return SpaceBelow(&object, top);
 }

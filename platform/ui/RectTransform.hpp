@@ -65,6 +65,9 @@ class RectTransform : public Component {
 
  private:
   Space InParent(const Space& parent) const;
+  /// The space of `object` laid out from just below `top` (null: from the root) down, where no
+  /// object is an outermost canvas.
+  static Space SpaceBelow(const GameObject* object, const GameObject* top);
 };
 
 }  // namespace engine
