@@ -13,6 +13,18 @@ void Component::Update() {
   GetEngine().updatersDirty_ = true;
 }
 
+void Component::PauseUpdates() {
+  if (!updates_) return;
+  updates_ = false;
+  GetEngine().updatersDirty_ = true;
+}
+
+void Component::ResumeUpdates() {
+  if (updates_) return;
+  updates_ = true;
+  GetEngine().updatersDirty_ = true;
+}
+
 void Component::enabled(bool value) {
   if (enabled_ == value) return;
   enabled_ = value;

@@ -68,6 +68,12 @@ class Component {
 
   const std::shared_ptr<bool>& AliveToken() const { return alive_; }
 
+ protected:
+  /// Leaves the update list until `ResumeUpdates`: for a component with nothing to do until
+  /// something tells it, which then costs the frame nothing.
+  void PauseUpdates();
+  void ResumeUpdates();
+
  private:
   friend class GameObject;
   friend class Engine;

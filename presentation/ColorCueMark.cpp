@@ -10,11 +10,9 @@
 
 namespace {
 
-bool AidOn() {
+SettingsWindowController* AidSwitch() {
   const LocalizationManager* localization = LocalizationManager::instance;
-  const SettingsWindowController* window =
-      localization != nullptr ? localization->settingsWindowController.Get() : nullptr;
-  return window != nullptr && window->colorBlindAid;
+  return localization != nullptr ? localization->settingsWindowController.Get() : nullptr;
 }
 
 }  // namespace
@@ -47,10 +45,8 @@ std::shared_ptr<const engine::Sprite> ColorCueMark::ShapeFor(ColorType colorType
 }
 
 void ColorCueMark::Update() {
-  // With the aid off the stamps stay hidden: once hidden there is nothing to redo each frame.
-  const bool aidOn = AidOn();
-  if (!aidOn && hidden_) return;
-  hidden_ = !aidOn;
+  SettingsWindowController* window = AidSwitch();
+  const bool aidOn = window != nullptr && window->colorBlindAid;
   std::shared_ptr<const engine::Sprite> shape;
   if (aidOn) {
     if (colorOf) {
@@ -69,4 +65,25 @@ void ColorCueMark::Update() {
     stamp->color.a = shape && text != nullptr ? text->color.a : 0.0f;
     if (text != nullptr) stamp->sortingOrder = text->sortingOrder;
   }
+  if (!aidOn && window != nullptr) SleepUntilTheAidChanges(*window);
 }
+
+void ColorCueMark::SleepUntilTheAidChanges(SettingsWindowController& window) {
+  StopListening();
+  listenedTo_ = &window;
+  engine::WeakRef<ColorCueMark> self(this);
+  listenToken_ = window.colorBlindAidChanged.Subscribe([self](bool) {
+    if (ColorCueMark* mark = self.Get()) {
+      mark->StopListening();
+      mark->ResumeUpdates();
+    }
+  });
+  PauseUpdates();
+}
+
+void ColorCueMark::StopListening() {
+  if (SettingsWindowController* window = listenedTo_.Get()) window->colorBlindAidChanged.Unsubscribe(listenToken_);
+  listenedTo_.Reset(nullptr);
+}
+
+void ColorCueMark::OnDestroy() { StopListening(); }

@@ -7,6 +7,8 @@
 #include "platform/Component.hpp"
 #include "platform/render/Texture.hpp"
 
+class SettingsWindowController;
+
 namespace engine {
 class Image;
 class SpriteRenderer;
@@ -38,7 +40,13 @@ class ColorCueMark : public engine::Component {
   std::shared_ptr<const engine::Sprite> ShapeFor(ColorType colorType) const;
 
   void Update() override;
+  void OnDestroy() override;
 
  private:
-  bool hidden_ = false;  // the aid was off at the last update and the stamps were hidden
+  /// With the aid off and the stamps hidden there is nothing to do until the aid is switched on.
+  void SleepUntilTheAidChanges(SettingsWindowController& window);
+  void StopListening();
+
+  engine::WeakRef<SettingsWindowController> listenedTo_;
+  int listenToken_ = 0;
 };

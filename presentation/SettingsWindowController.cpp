@@ -251,16 +251,20 @@ void SettingsWindowController::PulseBackground(engine::RectTransform* background
 
 void SettingsWindowController::ColorBlindAidToggle(bool isOn) {
   if (colorBlindAid == isOn) return;
-  colorBlindAid = isOn;
   engine::KeyValueFile settings(GetEngine().Services().Platform().PersistentDataPath(), SETTING_FILE);
   settings.Write(COLOR_BLIND_AID_KEY, isOn);
   settings.Save();
+  SetColorBlindAid(isOn);
+}
+
+void SettingsWindowController::SetColorBlindAid(bool isOn) {
+  colorBlindAid = isOn;
   colorBlindAidChanged.Invoke(isOn);
 }
 
 void SettingsWindowController::LoadColorBlindAid() {
   const engine::KeyValueFile settings(GetEngine().Services().Platform().PersistentDataPath(), SETTING_FILE);
-  colorBlindAid = settings.Read(COLOR_BLIND_AID_KEY, false);
-  if (engine::Toggle* toggle = colorBlindAidToggle.Get()) toggle->SetIsOnWithoutNotify(colorBlindAid);
-  colorBlindAidChanged.Invoke(colorBlindAid);
+  const bool isOn = settings.Read(COLOR_BLIND_AID_KEY, false);
+  if (engine::Toggle* toggle = colorBlindAidToggle.Get()) toggle->SetIsOnWithoutNotify(isOn);
+  SetColorBlindAid(isOn);
 }

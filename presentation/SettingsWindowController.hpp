@@ -64,6 +64,7 @@ class SettingsWindowController : public engine::Component {
   engine::WeakRef<engine::Image> characterSprite;
   engine::WeakRef<engine::Image> enemySprite;
 
+  /// Set through SetColorBlindAid, which tells the listeners.
   bool colorBlindAid = false;
   engine::WeakRef<engine::Toggle> colorBlindAidToggle;
   /// Raised with the new state whenever the aid is switched.
@@ -96,6 +97,8 @@ class SettingsWindowController : public engine::Component {
 
   /// Switches the colour-blind aid and keeps the choice in the settings file.
   void ColorBlindAidToggle(bool isOn);
+  /// Switches the aid for this run only.
+  void SetColorBlindAid(bool isOn);
 
  private:
   void ShowIcon(engine::Image* icon, bool isMute) const;

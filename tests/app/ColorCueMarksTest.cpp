@@ -50,7 +50,7 @@ struct CueMarkFixture : ::testing::Test {
     window = &scene->CreateObject("Settings").AddComponent<SettingsWindowController>();
     localization.settingsWindowController = window;
     engine.Step();  // the window reads the aid from the settings file when it starts
-    window->colorBlindAid = true;
+    window->SetColorBlindAid(true);
   }
   void TearDown() override {
     LocalizationManager::instance = nullptr;
@@ -92,7 +92,7 @@ TEST_P(DamageNumberMark, CarriesTheShapeOfTheHitsColour) {
   const DamagePopup& number = *popup.GetComponent<DamagePopup>();
   EXPECT_LT(number.textColor.a, 1.0f);
   EXPECT_EQ(stamp->color.a, number.textColor.a);
-  window->colorBlindAid = false;
+  window->SetColorBlindAid(false);
   engine.Step();
   EXPECT_EQ(stamp->color.a, 0.0f);
 }
@@ -115,7 +115,7 @@ TEST_F(CueMarkFixture, FamilyIconsTakeTheirShapeFromTheirFamily) {
   engine.Step();
   const auto& stamp = *well.Find("ColorCueMark")->GetComponent<engine::Image>();
   EXPECT_EQ(Shown(stamp), "cue_shape_red");
-  window->colorBlindAid = false;
+  window->SetColorBlindAid(false);
   engine.Step();
   EXPECT_EQ(Shown(stamp), "none");
 }

@@ -39,7 +39,7 @@ TEST(ColorCueMark, StampsTheShapeOfTheCuesColourOnlyWhileTheAidIsOn) {
   cue.sprite = Named("lifebar_fill_green");
   engine.Step();
   EXPECT_EQ(stamp.color.a, 0.0f);
-  window.colorBlindAid = true;
+  window.SetColorBlindAid(true);
   engine.Step();
   EXPECT_EQ(stamp.sprite, mark.greenShape);
   EXPECT_EQ(stamp.color.a, 1.0f);
@@ -60,6 +60,19 @@ TEST(ColorCueMark, StampsTheShapeOfTheCuesColourOnlyWhileTheAidIsOn) {
   cue.sprite = Named("item_redstone");  // a colour word only as a whole word counts
   engine.Step();
   EXPECT_EQ(stamp.color.a, 0.0f);
+
+  // A cue that changes while the aid is off is stamped as it is when the aid comes back.
+  cue.sprite = Named("item_blue_orb");
+  window.SetColorBlindAid(false);
+  engine.Step();
+  EXPECT_EQ(stamp.color.a, 0.0f);
+  cue.sprite = Named("lifebar_fill_green");
+  engine.Step();
+  EXPECT_EQ(stamp.color.a, 0.0f);
+  window.SetColorBlindAid(true);
+  engine.Step();
+  EXPECT_EQ(stamp.sprite, mark.greenShape);
+  EXPECT_EQ(stamp.color.a, 1.0f);
   LocalizationManager::instance = nullptr;
 }
 
