@@ -116,17 +116,26 @@ class WornLook : public engine::Component {
   }
 
  private:
-  bool IsWorn() const {
+  bool IsWorn() {
     if (weapon) {
-      const engine::GameObject* holder = GetEngine().FindWithTag("WeaponSlot");
-      const WeaponSlot* slot = holder != nullptr ? holder->GetComponent<WeaponSlot>() : nullptr;
+      const WeaponSlot* slot = Found(weaponSlot_, "WeaponSlot");
       return slot != nullptr && slot->equippedWeaponType == static_cast<WeaponType>(family);
     }
-    const engine::GameObject* holder = GetEngine().FindWithTag("ArmorSlot");
-    const ArmorSlot* slot = holder != nullptr ? holder->GetComponent<ArmorSlot>() : nullptr;
+    const ArmorSlot* slot = Found(armorSlot_, "ArmorSlot");
     return slot != nullptr && slot->equippedArmorType == static_cast<ArmorType>(family);
   }
 
+  /// The slot by its tag, looked up again only once the one found is gone.
+  template <typename Slot>
+  Slot* Found(engine::WeakRef<Slot>& ref, const char* tag) {
+    if (Slot* slot = ref.Get()) return slot;
+    const engine::GameObject* holder = GetEngine().FindWithTag(tag);
+    ref = holder != nullptr ? holder->GetComponent<Slot>() : nullptr;
+    return ref.Get();
+  }
+
+  engine::WeakRef<WeaponSlot> weaponSlot_;
+  engine::WeakRef<ArmorSlot> armorSlot_;
   std::optional<bool> shown_;
 };
 
