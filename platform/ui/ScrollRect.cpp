@@ -180,10 +180,47 @@ void ScrollRect::horizontalScrollbar(Scrollbar* scrollbar) { Link(0, scrollbar);
 Scrollbar* ScrollRect::verticalScrollbar() const { return scrollbars_[1].Get(); }
 void ScrollRect::verticalScrollbar(Scrollbar* scrollbar) { Link(1, scrollbar); }
 
+bool ScrollRect::Signature(RestSignature& out) const {
+  const RectTransform* view = Viewport();
+  const RectTransform* c = content.Get();
+  if (view == nullptr || c == nullptr || c->gameObject().Parent() != &view->gameObject()) return false;
+  if (view->anchorMin != view->anchorMax) return false;
+  size_t at = 0;
+  const auto put = [&out, &at](Vector2 v) {
+    out[at++] = v.x;
+    out[at++] = v.y;
+  };
+  for (const RectTransform* rect : {view, c}) {
+    put(rect->anchorMin);
+    put(rect->anchorMax);
+    put(rect->pivot);
+    put(rect->anchoredPosition);
+    put(rect->sizeDelta);
+    const Vector3& scale = rect->gameObject().transform.localScale;
+    put({scale.x, scale.y});
+  }
+  for (const WeakRef<Scrollbar>& link : scrollbars_) {
+    const Scrollbar* bar = link.Get();
+    put(bar != nullptr ? Vector2{bar->size, bar->value()} : Vector2{-1, -1});
+  }
+  put({horizontal ? 1.f : 0.f, vertical ? 1.f : 0.f});
+  out[at++] = static_cast<float>(movementType);
+  return true;
+}
+
+bool ScrollRect::StillAtRest() const {
+  if (!atRest_ || dragging_ || velocity != Vector2{}) return false;
+  RestSignature now;
+  return Signature(now) && now == rest_;
+}
+
+void ScrollRect::RememberRest() { atRest_ = !dragging_ && velocity == Vector2{} && Signature(rest_); }
+
 void ScrollRect::Update() {
   RectTransform* c = content.Get();
   const float dt = GetEngine().time.unscaledDeltaTime;
   if (c == nullptr || dt <= 0) return;
+  if (StillAtRest()) return;
 
   const Layout layout = Measure();
   const Vector2 offset = CalculateOffset({0, 0}, layout);
@@ -220,12 +257,19 @@ void ScrollRect::Update() {
     const Layout moved = Measure();
     UpdateScrollbars(CalculateOffset({0, 0}, moved), moved);
   }
-  if (hasPrevious_ && c->anchoredPosition != previousPosition_) onValueChanged.Invoke(normalizedPosition());
+  const bool moved = hasPrevious_ && c->anchoredPosition != previousPosition_;
+  if (moved) onValueChanged.Invoke(normalizedPosition());
   previousPosition_ = c->anchoredPosition;
   hasPrevious_ = true;
+  if (moved || c->anchoredPosition != before) {
+    atRest_ = false;
+  } else {
+    RememberRest();
+  }
 }
 
 void ScrollRect::OnDisable() {
+  atRest_ = false;
   dragging_ = false;
   velocity = {0, 0};
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+
 #include "platform/Event.hpp"
 #include "platform/ui/PointerHandlers.hpp"
 #include "platform/ui/RectTransform.hpp"
@@ -83,6 +85,14 @@ class ScrollRect : public Component,
   void SetNormalizedPosition(float value, int axis);
   void UpdateScrollbars(Vector2 offset, const Layout& layout);
   void Link(int axis, Scrollbar* scrollbar);
+  /// What a resting frame's outcome depends on. The view and content move and scale together
+  /// with everything above the view, which leaves offsets and scrollbars in content units as they
+  /// are; only a view that stretches with its parent has no signature.
+  using RestSignature = std::array<float, 31>;
+  bool Signature(RestSignature& out) const;
+  /// At rest, with every input as in the last frame, the content stays and the scrollbars are right.
+  bool StillAtRest() const;
+  void RememberRest();
 
   WeakRef<Scrollbar> scrollbars_[2];
   int scrollbarTokens_[2] = {0, 0};
@@ -92,6 +102,8 @@ class ScrollRect : public Component,
   Vector2 contentStart_;
   Vector2 previousPosition_;
   bool hasPrevious_ = false;
+  bool atRest_ = false;
+  RestSignature rest_{};
 };
 
 }  // namespace engine

@@ -505,6 +505,59 @@ TEST_F(UiFixture, ScrollbarAndScrollRectFollowEachOther) {
   ExpectRect(handle.GetComponent<RectTransform>()->CanvasRect(), {200, 200 - 200.f / 3.f, 20, 200.f / 3.f});
 }
 
+// A list at rest is not laid out again each frame; whatever can move it still does.
+TEST_F(UiFixture, AScrollRectAtRestFollowsChangesToItsContentAndScrollbar) {
+  GameObject& panel = Box({0, 0, 540, 960});
+  GameObject& view = Box({0, 0, 200, 200}, &panel);
+  view.AddComponent<Image>();
+  ScrollRect& scroll = view.AddComponent<ScrollRect>();
+  GameObject& content = Box({0, 0, 200, 600}, &view);
+  RectTransform& list = *content.GetComponent<RectTransform>();
+  scroll.content = &list;
+  scroll.horizontal = false;
+  scroll.movementType = ScrollRect::MovementType::Clamped;
+  scroll.inertia = false;
+  GameObject& track = Box({200, 0, 20, 200});
+  Scrollbar& bar = track.AddComponent<Scrollbar>();
+  bar.direction = Scrollbar::Direction::BottomToTop;
+  scroll.verticalScrollbar(&bar);
+  scroll.verticalNormalizedPosition(0);
+  for (int frame = 0; frame < 3; ++frame) engine.Step();
+  ExpectRect(list.CanvasRect(), {0, -400, 200, 600});
+
+  // Everything above the view scaled: the content stays where it is in its own units.
+  panel.transform.localScale = {0.5f, 0.5f, 1};
+  engine.Step();
+  EXPECT_EQ(list.anchoredPosition, (Vector2{0, 400}));
+  EXPECT_NEAR(bar.value(), 0, 1e-5f);
+  panel.transform.localScale = {1, 1, 1};
+  engine.Step();
+
+  // The list got shorter: it is pulled back into the view and the bar grows.
+  list.sizeDelta.y = 300;
+  engine.Step();
+  ExpectRect(list.CanvasRect(), {0, -100, 200, 300});
+  EXPECT_NEAR(bar.size, 2.f / 3.f, 1e-4f);
+  const auto settle = [&] {
+    for (int frame = 0; frame < 3; ++frame) engine.Step();
+  };
+  settle();
+
+  // A bar nudged by less than moves the content is put back where the content is.
+  bar.value(5e-5f);
+  engine.Step();
+  EXPECT_NEAR(bar.value(), 0, 1e-6f);
+
+  // A switched movement takes effect at rest too.
+  scroll.movementType = ScrollRect::MovementType::Unrestricted;
+  list.anchoredPosition.y = 300;
+  settle();
+  EXPECT_EQ(list.anchoredPosition, (Vector2{0, 300}));
+  scroll.movementType = ScrollRect::MovementType::Clamped;
+  engine.Step();
+  ExpectRect(list.CanvasRect(), {0, -100, 200, 300});
+}
+
 TEST_F(UiFixture, PopupShowsAndHidesOnRealTime) {
   int behind = 0;
   MakeButton({0, 0, 540, 960}, &behind);
