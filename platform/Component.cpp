@@ -8,15 +8,13 @@ namespace engine {
 
 engine::Engine& Component::GetEngine() const { return gameObject_->GetEngine(); }
 
-void Component::Update() {
-  updates_ = false;
-  GetEngine().updatersDirty_ = true;
-}
+void Component::Update() { PauseUpdates(); }
 
 void Component::PauseUpdates() {
   if (!updates_) return;
   updates_ = false;
-  GetEngine().updatersDirty_ = true;
+  // A hole in the list is skipped: listing every updater again for it would cost more.
+  GetEngine().DropUpdater(*this);
 }
 
 void Component::ResumeUpdates() {

@@ -119,6 +119,34 @@ TEST_F(EngineFixture, UpdatesSeeActivityChangedEarlierInTheSameFrame) {
   EXPECT_EQ(log, (std::vector<std::string>{"earlier.Update", "later.Update"}));
 }
 
+// A component with nothing to do leaves the loop until told; it keeps its place in the order.
+TEST_F(EngineFixture, APausedComponentSkipsUpdatesUntilResumed) {
+  struct Sleeper : Journal {
+    bool sleep = false;
+    using Journal::Journal;
+    void Update() override {
+      Journal::Update();
+      if (sleep) PauseUpdates();
+    }
+    void Wake() { ResumeUpdates(); }
+  };
+  Sleeper& sleeper = scene().CreateObject("sleeper").AddComponent<Sleeper>(&log, "sleeper");
+  scene().CreateObject("after").AddComponent<Journal>(&log, "after");
+  engine.Step();
+  sleeper.sleep = true;
+  log.clear();
+  engine.Step();
+  engine.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"sleeper.Update", "after.Update", "after.Update"}));
+
+  sleeper.sleep = false;
+  sleeper.Wake();
+  sleeper.Wake();  // twice is once
+  log.clear();
+  engine.Step();
+  EXPECT_EQ(log, (std::vector<std::string>{"sleeper.Update", "after.Update"}));
+}
+
 TEST_F(EngineFixture, UpdatesSkipObjectsDestroyedOrHiddenEarlierInTheSameFrame) {
   struct Acting : Journal {
     std::function<void()> act;
