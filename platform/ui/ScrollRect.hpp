@@ -87,7 +87,7 @@ class ScrollRect : public Component,
   void Link(int axis, Scrollbar* scrollbar);
   /// What a resting frame's outcome depends on. The view and content move and scale together
   /// with everything above the view, which leaves offsets and scrollbars in content units as they
-  /// are; only a view that stretches with its parent has no signature.
+  /// are. A view that stretches with its parent, or content that is not the view's child, has none.
   using RestSignature = std::array<float, 31>;
   bool Signature(RestSignature& out) const;
   /// At rest, with every input as in the last frame, the content stays and the scrollbars are right.
