@@ -153,7 +153,7 @@ Animator::Value* Animator::Find(std::string_view name, AnimatorParameterType typ
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-  if (Value* v = Find(name, AnimatorParameterType::Bool)) v->b = value;
+  if (Value* v = Find(name, AnimatorParameterType::Bool)) Write(v->b, value);
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -162,7 +162,7 @@ bool Animator::GetBool(std::string_view name) const {
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-  if (Value* v = Find(name, AnimatorParameterType::Float)) v->f = value;
+  if (Value* v = Find(name, AnimatorParameterType::Float)) Write(v->f, value);
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -171,7 +171,7 @@ float Animator::GetFloat(std::string_view name) const {
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
-  if (Value* v = Find(name, AnimatorParameterType::Int)) v->i = value;
+  if (Value* v = Find(name, AnimatorParameterType::Int)) Write(v->i, value);
 }
 
 int Animator::GetInteger(std::string_view name) const {
@@ -180,11 +180,18 @@ int Animator::GetInteger(std::string_view name) const {
 }
 
 void Animator::SetTrigger(std::string_view name) {
-  if (Value* v = Find(name, AnimatorParameterType::Trigger)) v->b = true;
+  if (Value* v = Find(name, AnimatorParameterType::Trigger)) Write(v->b, true);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-  if (Value* v = Find(name, AnimatorParameterType::Trigger)) v->b = false;
+  if (Value* v = Find(name, AnimatorParameterType::Trigger)) Write(v->b, false);
+}
+
+template <typename T>
+void Animator::Write(T& slot, T value) {
+  // Not equal rather than different, so that a NaN always counts as a change.
+  if (!(slot == value)) parametersChanged_ = true;
+  slot = value;
 }
 
 // ---- states ----
@@ -245,18 +252,6 @@ void Animator::Advance(float deltaTime) {
   ApplyPose();
 }
 
-template <typename Fn>
-void Animator::ForEachCandidate(Fn fn) const {
-  for (const auto& t : controller_->AnyStateTransitions()) {
-    if (t.to != state_ || t.canTransitionToSelf) {
-      if (fn(t)) return;
-    }
-  }
-  for (const auto& t : controller_->TransitionsFrom(state_)) {
-    if (fn(t)) return;
-  }
-}
-
 bool Animator::Holds(const AnimatorController::Transition& t) const {
   for (const auto& c : t.conditions) {
     const Value& v = values_[static_cast<size_t>(c.parameter)];
@@ -285,13 +280,25 @@ bool Animator::Eligible(const AnimatorController::Transition& t) const {
 }
 
 bool Animator::TakeStartTransition() {
-  const AnimatorController::Transition* chosen = nullptr;
-  ForEachCandidate([&](const AnimatorController::Transition& t) {
-    if (Eligible(t)) chosen = &t;
-    return chosen != nullptr;
-  });
-  if (chosen != nullptr) Take(*chosen);
-  return chosen != nullptr;
+  if (settledVersion_ == version_ && !parametersChanged_ && !StartWaitsOnTime()) return false;
+  for (const auto& t : controller_->Candidates(state_)) {
+    if (Eligible(t)) {
+      Take(t);
+      return true;
+    }
+  }
+  settledVersion_ = version_;
+  parametersChanged_ = false;
+  return false;
+}
+
+bool Animator::StartWaitsOnTime() const {
+  // An exit time that comes round each loop is only met when crossed, which the step itself finds.
+  const bool loops = Loops();
+  for (const auto& t : controller_->ExitCandidates(state_)) {
+    if (!loops || t.exitTime >= 1) return true;
+  }
+  return false;
 }
 
 void Animator::Take(const AnimatorController::Transition& t) {
@@ -305,19 +312,21 @@ void Animator::Take(const AnimatorController::Transition& t) {
 
 Animator::ExitPoint Animator::NextExitPoint(double from, double to) const {
   ExitPoint best;
-  if (!(to > from)) return best;
+  const auto& candidates = controller_->ExitCandidates(state_);
+  if (candidates.empty() || !(to > from)) return best;
   const double length = clip_->length;
   const double fromNormalized = from / length;
-  ForEachCandidate([&](const AnimatorController::Transition& t) {
-    if (t.exitTime < 0 || !Holds(t)) return false;
+  const bool loops = Loops();
+  for (const auto& t : candidates) {
+    if (!Holds(t)) continue;
+    const bool repeats = loops && t.exitTime < 1;
     double point = t.exitTime;
-    if (Loops() && t.exitTime < 1) point += std::max(0.0, std::floor(fromNormalized - t.exitTime) + 1);
+    if (repeats) point += std::max(0.0, std::floor(fromNormalized - t.exitTime) + 1);
     double at = point * length;
     // Rounding may put the point found on the very time the step starts from: take the next loop's.
-    if (at <= from && Loops() && t.exitTime < 1) at += length;
+    if (at <= from && repeats) at += length;
     if (at > from && at <= to && (best.transition == nullptr || at < best.time)) best = {&t, at};
-    return false;
-  });
+  }
   return best;
 }
 

@@ -99,10 +99,11 @@ class Animator : public Component {
   bool Eligible(const AnimatorController::Transition& t) const;
   bool Holds(const AnimatorController::Transition& t) const;
   bool TakeStartTransition();
+  bool StartWaitsOnTime() const;
   void Take(const AnimatorController::Transition& t);
   ExitPoint NextExitPoint(double from, double to) const;
-  template <typename Fn>
-  void ForEachCandidate(Fn fn) const;
+  template <typename T>
+  void Write(T& slot, T value);
   /// Raises the events in (from, to] (from `from` itself just after entering the state); false
   /// when a handler destroyed the object, stopped the animator or changed its state or clips.
   bool RaiseEvents(double from, double to);
@@ -122,6 +123,10 @@ class Animator : public Component {
   double time_ = 0;            ///< seconds of clip time since the state was entered
   bool includeStart_ = false;  ///< the next step raises events at exactly `time_`
   uint64_t version_ = 0;       ///< bumped whenever the state or its clip changes
+  /// The version at which no start transition was eligible, and whether a parameter has changed
+  /// since: until either moves, only an exit time being reached can make one eligible.
+  uint64_t settledVersion_ = UINT64_MAX;
+  bool parametersChanged_ = true;
   bool wasDisabled_ = false;
   std::vector<ClipBinding> bindings_;
   mutable std::unordered_set<std::string> warned_;

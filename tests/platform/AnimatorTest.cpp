@@ -545,6 +545,66 @@ TEST_F(AnimatorFixture, FloatConditionsPickTheStateOneTransitionPerStep) {
   }
 }
 
+struct ParameterCase {
+  const char* name;
+  std::function<void(Animator&)> set;
+  const char* state;  ///< after the next step
+};
+
+// However long the conditions have stood still, a parameter changed by code or by a handler is
+// seen by the next step, and one set back before it is not.
+TEST_F(AnimatorFixture, AParameterChangedAfterQuietFramesIsSeenByTheNextStep) {
+  Load(R"({
+    "clips": [{ "name": "Loop", "length": 1, "loop": true, "events": [{ "time": 0.5, "function": "Half" }] }],
+    "controllers": [{
+      "name": "Watcher",
+      "parameters": [{ "name": "Flag", "type": "bool" }, { "name": "Count", "type": "int" },
+                     { "name": "Amount", "type": "float" }, { "name": "Go", "type": "trigger" }],
+      "states": [{ "name": "Wait", "clip": "Loop" }, { "name": "Flagged", "clip": "Loop" },
+                 { "name": "Counted", "clip": "Loop" }, { "name": "Measured", "clip": "Loop" },
+                 { "name": "Went", "clip": "Loop" }],
+      "transitions": [
+        { "from": "Wait", "to": "Flagged", "conditions": [{ "parameter": "Flag", "mode": "If" }] },
+        { "from": "Wait", "to": "Counted", "conditions": [{ "parameter": "Count", "mode": "Equals", "threshold": 3 }] },
+        { "from": "Wait", "to": "Measured", "conditions": [{ "parameter": "Amount", "mode": "Greater", "threshold": 0.5 }] },
+        { "from": "Any State", "to": "Went", "conditions": [{ "parameter": "Go", "mode": "If" }] }
+      ]
+    }]
+  })");
+  const std::vector<ParameterCase> cases = {
+      {"bool", [](Animator& a) { a.SetBool("Flag", true); }, "Flagged"},
+      {"int", [](Animator& a) { a.SetInteger("Count", 3); }, "Counted"},
+      {"float", [](Animator& a) { a.SetFloat("Amount", 0.75f); }, "Measured"},
+      {"trigger", [](Animator& a) { a.SetTrigger("Go"); }, "Went"},
+      {"bool set back", [](Animator& a) {
+         a.SetBool("Flag", true);
+         a.SetBool("Flag", false);
+       }, "Wait"},
+      {"trigger reset", [](Animator& a) {
+         a.SetTrigger("Go");
+         a.ResetTrigger("Go");
+       }, "Wait"},
+  };
+  for (const ParameterCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Actor a = Spawn("Watcher", {"Half"});
+    for (int i = 0; i < 5; ++i) engine.Animation().Update(0.125f);
+    c.set(*a.animator);
+    engine.Animation().Update(0.125f);
+    EXPECT_EQ(a.animator->CurrentStateName(), c.state);
+    engine.Destroy(a.object);
+    engine.Step();
+  }
+
+  Actor a = Spawn("Watcher", {"Half"});
+  a.recorder->then = [&](const AnimationEvent&) { a.animator->SetBool("Flag", true); };
+  for (int i = 0; i < 3; ++i) engine.Animation().Update(0.125f);
+  engine.Animation().Update(0.25f);  // passes the event: the step that raised it stays
+  EXPECT_TRUE(a.animator->IsInState("Wait"));
+  engine.Animation().Update(0.125f);
+  EXPECT_TRUE(a.animator->IsInState("Flagged"));
+}
+
 struct BadDocument {
   const char* json;
   const char* error;  ///< the whole message or its start, naming the file and the entry
