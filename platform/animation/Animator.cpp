@@ -18,6 +18,9 @@ namespace {
 // Exit-time chains through very short clips could otherwise spin on a long frame.
 constexpr int MAX_TRANSITIONS_PER_STEP = 32;
 
+// Below this many loops a whole number of them is exact in a double, the clip's length being a float.
+constexpr double EXACT_LOOPS = 1 << 20;
+
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 const char* TypeName(AnimatorParameterType type) {
@@ -37,12 +40,14 @@ struct Animator::SpriteBinding {
   WeakRef<Image> image;  ///< an interface picture, on an object without a renderer
   const SpriteTrack* track;
   std::vector<std::shared_ptr<const Sprite>> sprites;  ///< per key; null for a missing sprite
+  size_t hint = 0;
 };
 
 struct Animator::CurveBinding {
   WeakRef<GameObject> target;
   WeakRef<SpriteRenderer> renderer;  ///< for colour curves
   const PropertyCurve* curve;
+  size_t hint = 0;
 };
 
 struct Animator::ClipBinding {
@@ -105,6 +110,7 @@ void Animator::EnterState(int state, double normalizedTime) {
   const auto& own = State().clip;
   clip_ = clipSet_ != nullptr ? clipSet_->Resolve(own) : own;
   time_ = normalizedTime * clip_->length;
+  loopStart_ = 0;
   includeStart_ = true;
   ++version_;
 }
@@ -123,6 +129,7 @@ void Animator::SetClipSet(std::shared_ptr<const ClipSet> clipSet) {
   // Same length: keep the time as it is, so that no event is raised twice or missed by rounding.
   if (next->length != clip_->length) time_ = time_ / clip_->length * next->length;
   clip_ = std::move(next);
+  loopStart_ = 0;
   ++version_;
 }
 
@@ -373,10 +380,9 @@ bool Animator::Fire(const ClipEvent& event, double time, uint64_t version) {
 
 void Animator::ApplyPose() {
   ClipBinding& binding = BindingFor(clip_);
-  const double length = clip_->length;
-  const auto local = static_cast<float>(Loops() ? std::fmod(time_, length) : std::min(time_, length));
-  for (const SpriteBinding& s : binding.sprites) {
-    const int key = s.track->KeyAt(local);
+  const auto local = static_cast<float>(LocalTime());
+  for (SpriteBinding& s : binding.sprites) {
+    const int key = s.track->KeyAt(local, s.hint);
     if (key < 0) continue;
     const auto& sprite = s.sprites[static_cast<size_t>(key)];
     if (sprite == nullptr) continue;
@@ -386,10 +392,10 @@ void Animator::ApplyPose() {
       if (image->sprite != sprite) image->sprite = sprite;
     }
   }
-  for (const CurveBinding& c : binding.curves) {
+  for (CurveBinding& c : binding.curves) {
     GameObject* target = c.target.Get();
     if (target == nullptr) continue;
-    const float value = c.curve->Evaluate(local);
+    const float value = c.curve->Evaluate(local, c.hint);
     Transform& tr = target->transform;
     SpriteRenderer* renderer = c.renderer.Get();
     switch (c.curve->property) {
@@ -404,6 +410,18 @@ void Animator::ApplyPose() {
       case AnimatedProperty::ColorA: if (renderer) renderer->color.a = value; break;
     }
   }
+}
+
+double Animator::LocalTime() {
+  const double length = clip_->length;
+  if (!Loops()) return std::min(time_, length);
+  // Both the remainder and its difference from a whole number of loops are exact, so the loop
+  // found last time answers without dividing again while the time stays within it.
+  const double within = time_ - loopStart_;
+  if (within >= 0 && within < length) return within;
+  const double local = std::fmod(time_, length);
+  loopStart_ = time_ >= length && time_ < length * EXACT_LOOPS ? time_ - local : 0;
+  return local;
 }
 
 Animator::ClipBinding& Animator::BindingFor(const std::shared_ptr<const AnimationClip>& clip) {

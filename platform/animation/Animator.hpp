@@ -109,6 +109,8 @@ class Animator : public Component {
   bool RaiseEvents(double from, double to);
   bool Fire(const ClipEvent& event, double time, uint64_t version);
   void ApplyPose();
+  /// The clip time shown at `time_`: wrapped into the loop, or held at the end.
+  double LocalTime();
   ClipBinding& BindingFor(const std::shared_ptr<const AnimationClip>& clip);
   ClipBinding Bind(const std::shared_ptr<const AnimationClip>& clip);
   Value* Find(std::string_view name, AnimatorParameterType type, bool triggerReads = false) const;
@@ -127,6 +129,7 @@ class Animator : public Component {
   /// since: until either moves, only an exit time being reached can make one eligible.
   uint64_t settledVersion_ = UINT64_MAX;
   bool parametersChanged_ = true;
+  double loopStart_ = 0;  ///< a whole number of loops of the clip at or before `time_`, or 0
   bool wasDisabled_ = false;
   std::vector<ClipBinding> bindings_;
   mutable std::unordered_set<std::string> warned_;

@@ -408,6 +408,32 @@ TEST_F(AnimatorFixture, SpritesAndCurvesArePosedAtTheClipTime) {
   }
 }
 
+// Many loops in, and after a swap to a clip of another length, the pose is that of the exact
+// point in the loop.
+TEST_F(AnimatorFixture, LoopingPoseFollowsTheLoopAcrossManyLoopsAndAClipOfAnotherLength) {
+  Load(R"({
+    "clips": [
+      { "name": "Wide", "length": 0.5, "loop": true,
+        "curves": [{ "path": "", "property": "localPosition.x", "keys": [[0, 0], [0.5, 50]] }] },
+      { "name": "Narrow", "length": 0.375, "loop": true,
+        "curves": [{ "path": "", "property": "localPosition.x", "keys": [[0, 0], [0.375, 37.5]] }] }
+    ],
+    "controllers": [{ "name": "Swayer", "states": [{ "name": "Sway", "clip": "Wide" }] }],
+    "clipSets": [{ "name": "Narrow", "controller": "Swayer", "clips": { "Wide": "Narrow" } }]
+  })");
+  Actor a = Spawn("Swayer");
+  const float& x = a.object->transform.localPosition.x;
+  for (int step = 1; step <= 6; ++step) {
+    engine.Animation().Update(0.125f);
+    EXPECT_FLOAT_EQ(x, static_cast<float>(step % 4) * 12.5f) << "step " << step;
+  }
+  a.animator->SetClipSet(library.FindClipSet("Narrow"));  // 1.5 loops in: 0.5625 s of the narrow clip
+  for (int step = 1; step <= 60; ++step) {
+    engine.Animation().Update(0.0625f);
+    EXPECT_FLOAT_EQ(x, static_cast<float>((9 + step) % 6) * 6.25f) << "step " << step;
+  }
+}
+
 // A figure in a menu is an interface picture; a sprite track drives it as it drives a renderer.
 TEST_F(AnimatorFixture, SpriteTrackDrivesAnInterfacePictureWithoutARenderer) {
   Load(R"({ "clips": [{ "name": "Wave", "length": 1, "loop": true,
