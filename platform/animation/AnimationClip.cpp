@@ -82,6 +82,7 @@ float PropertyCurve::Evaluate(float time) const {
 
 float PropertyCurve::Evaluate(float time, size_t& hint) const {
   if (keys.empty()) return 0;
+  if (keys.size() == 1) return keys.front().value;  // most curves hold one value
   const size_t next = NextKey(keys, time, hint);
   if (next == 0) return keys.front().value;
   if (next == keys.size()) return keys.back().value;

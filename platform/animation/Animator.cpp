@@ -107,8 +107,11 @@ void Animator::ResetToDefaults() {
 
 void Animator::EnterState(int state, double normalizedTime) {
   state_ = state;
-  const auto& own = State().clip;
-  clip_ = clipSet_ != nullptr ? clipSet_->Resolve(own) : own;
+  const AnimatorState& entered = State();
+  clip_ = clipSet_ != nullptr ? clipSet_->Resolve(entered.clip) : entered.clip;
+  loops_ = entered.loop.value_or(clip_->loop);
+  stateSpeed_ = entered.speed;
+  speedParameter_ = controller_->SpeedParameterIndex(state);
   time_ = normalizedTime * clip_->length;
   loopStart_ = 0;
   includeStart_ = true;
@@ -129,13 +132,12 @@ void Animator::SetClipSet(std::shared_ptr<const ClipSet> clipSet) {
   // Same length: keep the time as it is, so that no event is raised twice or missed by rounding.
   if (next->length != clip_->length) time_ = time_ / clip_->length * next->length;
   clip_ = std::move(next);
+  loops_ = State().loop.value_or(clip_->loop);
   loopStart_ = 0;
   ++version_;
 }
 
 const AnimatorState& Animator::State() const { return controller_->states[static_cast<size_t>(state_)]; }
-
-bool Animator::Loops() const { return State().loop.value_or(clip_->loop); }
 
 // ---- parameters ----
 
@@ -226,9 +228,8 @@ float Animator::NormalizedTime() const {
 // ---- stepping ----
 
 double Animator::SpeedScale() const {
-  double scale = static_cast<double>(speed) * State().speed;
-  const int p = controller_->SpeedParameterIndex(state_);
-  if (p >= 0) scale *= values_[static_cast<size_t>(p)].f;
+  double scale = static_cast<double>(speed) * stateSpeed_;
+  if (speedParameter_ >= 0) scale *= values_[static_cast<size_t>(speedParameter_)].f;
   // Clips do not play backwards: a negative speed stands still.
   return scale > 0 ? scale : 0;
 }
@@ -287,14 +288,15 @@ bool Animator::Eligible(const AnimatorController::Transition& t) const {
 }
 
 bool Animator::TakeStartTransition() {
-  if (settledVersion_ == version_ && !parametersChanged_ && !StartWaitsOnTime()) return false;
+  if (settledVersion_ == version_ && !parametersChanged_) return false;
   for (const auto& t : controller_->Candidates(state_)) {
     if (Eligible(t)) {
       Take(t);
       return true;
     }
   }
-  settledVersion_ = version_;
+  // A state whose exit time may be met at a step's start is looked at every step.
+  settledVersion_ = StartWaitsOnTime() ? UINT64_MAX : version_;
   parametersChanged_ = false;
   return false;
 }
@@ -397,17 +399,17 @@ void Animator::ApplyPose() {
     if (target == nullptr) continue;
     const float value = c.curve->Evaluate(local, c.hint);
     Transform& tr = target->transform;
-    SpriteRenderer* renderer = c.renderer.Get();
+    // Only colour curves need the renderer.
     switch (c.curve->property) {
       case AnimatedProperty::PositionX: tr.localPosition.x = value; break;
       case AnimatedProperty::PositionY: tr.localPosition.y = value; break;
       case AnimatedProperty::Rotation: tr.localRotation = value; break;
       case AnimatedProperty::ScaleX: tr.localScale.x = value; break;
       case AnimatedProperty::ScaleY: tr.localScale.y = value; break;
-      case AnimatedProperty::ColorR: if (renderer) renderer->color.r = value; break;
-      case AnimatedProperty::ColorG: if (renderer) renderer->color.g = value; break;
-      case AnimatedProperty::ColorB: if (renderer) renderer->color.b = value; break;
-      case AnimatedProperty::ColorA: if (renderer) renderer->color.a = value; break;
+      case AnimatedProperty::ColorR: if (SpriteRenderer* r = c.renderer.Get()) r->color.r = value; break;
+      case AnimatedProperty::ColorG: if (SpriteRenderer* r = c.renderer.Get()) r->color.g = value; break;
+      case AnimatedProperty::ColorB: if (SpriteRenderer* r = c.renderer.Get()) r->color.b = value; break;
+      case AnimatedProperty::ColorA: if (SpriteRenderer* r = c.renderer.Get()) r->color.a = value; break;
     }
   }
 }

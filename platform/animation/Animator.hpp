@@ -94,7 +94,7 @@ class Animator : public Component {
   void ResetToDefaults();
   void EnterState(int state, double normalizedTime);
   const AnimatorState& State() const;
-  bool Loops() const;
+  bool Loops() const { return loops_; }
   double SpeedScale() const;
   bool Eligible(const AnimatorController::Transition& t) const;
   bool Holds(const AnimatorController::Transition& t) const;
@@ -123,10 +123,14 @@ class Animator : public Component {
   mutable std::vector<Value> values_;
   int state_ = -1;
   double time_ = 0;            ///< seconds of clip time since the state was entered
+  // The current state's and clip's settings, read every step.
+  bool loops_ = false;
+  float stateSpeed_ = 1;
+  int speedParameter_ = -1;
   bool includeStart_ = false;  ///< the next step raises events at exactly `time_`
   uint64_t version_ = 0;       ///< bumped whenever the state or its clip changes
-  /// The version at which no start transition was eligible, and whether a parameter has changed
-  /// since: until either moves, only an exit time being reached can make one eligible.
+  /// The version at which no start transition was eligible and none can become so by time alone,
+  /// and whether a parameter has changed since: until either moves, none can become eligible.
   uint64_t settledVersion_ = UINT64_MAX;
   bool parametersChanged_ = true;
   double loopStart_ = 0;  ///< a whole number of loops of the clip at or before `time_`, or 0
