@@ -267,6 +267,29 @@ TEST_F(AnimatorFixture, ExitTimeTransitionHappensAtItsExactTimeAndTheStepGoesOnI
   EXPECT_EQ(a.recorder->heard, (std::vector<std::string>{"HurtStart", "HurtEnd", "IdleStart"}));
 }
 
+// A long frame through a ring of very short clips stops changing state after 32 exits; the next
+// frame takes up the overdue exit at once and the ring goes on at its own pace.
+TEST_F(AnimatorFixture, ExitChainStopsForTheFrameAfterItsLimitAndGoesOnInTheNext) {
+  Load(R"({
+    "clips": [{ "name": "Blink", "length": 0.0625 }],
+    "controllers": [{
+      "name": "Ring",
+      "states": [{ "name": "A", "clip": "Blink" }, { "name": "B", "clip": "Blink" }],
+      "transitions": [{ "from": "A", "to": "B", "exitTime": 1 }, { "from": "B", "to": "A", "exitTime": 1 }]
+    }]
+  })");
+  Actor a = Spawn("Ring");
+  engine.Animation().Update(4.0f);
+  EXPECT_TRUE(a.animator->IsInState("A"));
+  EXPECT_EQ(a.animator->NormalizedTime(), 32.0f);  // the 2 s left after 32 exits
+  engine.Animation().Update(0.03125f);
+  EXPECT_TRUE(a.animator->IsInState("B"));
+  EXPECT_EQ(a.animator->NormalizedTime(), 0.5f);
+  engine.Animation().Update(0.03125f);
+  EXPECT_TRUE(a.animator->IsInState("A"));
+  EXPECT_EQ(a.animator->NormalizedTime(), 0.0f);
+}
+
 TEST_F(AnimatorFixture, LoopingExitTimeWaitsForItsPointInALoopOnceTheConditionHolds) {
   Load(R"({
     "clips": [{ "name": "Swing", "length": 0.5, "loop": true }, { "name": "Rest", "length": 1, "loop": true }],
