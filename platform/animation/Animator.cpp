@@ -47,6 +47,10 @@ struct Animator::CurveBinding {
   WeakRef<GameObject> target;
   WeakRef<SpriteRenderer> renderer;  ///< for colour curves
   const PropertyCurve* curve;
+  // Copied from the curve, so that the many curves of one key are posed without reading it.
+  AnimatedProperty property;
+  bool holds;  ///< one key: always `value`
+  float value;
   size_t hint = 0;
 };
 
@@ -397,10 +401,10 @@ void Animator::ApplyPose() {
   for (CurveBinding& c : binding.curves) {
     GameObject* target = c.target.Get();
     if (target == nullptr) continue;
-    const float value = c.curve->Evaluate(local, c.hint);
+    const float value = c.holds ? c.value : c.curve->Evaluate(local, c.hint);
     Transform& tr = target->transform;
     // Only colour curves need the renderer.
-    switch (c.curve->property) {
+    switch (c.property) {
       case AnimatedProperty::PositionX: tr.localPosition.x = value; break;
       case AnimatedProperty::PositionY: tr.localPosition.y = value; break;
       case AnimatedProperty::Rotation: tr.localRotation = value; break;
@@ -472,7 +476,8 @@ Animator::ClipBinding Animator::Bind(const std::shared_ptr<const AnimationClip>&
                  " needs a SpriteRenderer on its object");
       continue;
     }
-    binding.curves.push_back({object, renderer, &curve});
+    const bool holds = curve.keys.size() == 1;
+    binding.curves.push_back({object, renderer, &curve, curve.property, holds, holds ? curve.keys[0].value : 0});
   }
   return binding;
 }
