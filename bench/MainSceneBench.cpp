@@ -1,6 +1,6 @@
 // The real game without a window: seconds of game per wall second for a battle at levels 1 and
-// 60 (the goal is 5,000), the cost of one frame of the main scene, and cold and warm starts to
-// the first frame.
+// 60 (the goal is 5,000), the cost of one frame of the main scene and of its physics and
+// animation, and cold and warm starts to the first frame.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -17,6 +17,7 @@
 #include "app/GameApp.hpp"
 #include "app/MainScene.hpp"
 #include "platform/Engine.hpp"
+#include "platform/animation/AnimationSystem.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/services/DesktopPlatformQuery.hpp"
 #include "platform/services/Services.hpp"
@@ -112,6 +113,15 @@ void BM_MainSceneBareBox2DStep(benchmark::State& state) {
   state.counters["bodies"] = game.engine.Physics().BodyCount();
 }
 BENCHMARK(BM_MainSceneBareBox2DStep)->Arg(1)->Arg(60)->Unit(benchmark::kMicrosecond);
+
+// The same frame's animators alone: states, events and poses of every figure and effect.
+void BM_MainSceneAnimation(benchmark::State& state) {
+  HeadlessGame game(static_cast<int>(state.range(0)));
+  game.engine.RunFor(5.0);
+  for (auto _ : state) game.engine.Animation().Update(engine::Time::fixedDeltaTime);
+  state.counters["animators"] = static_cast<double>(game.engine.Animation().AnimatorCount());
+}
+BENCHMARK(BM_MainSceneAnimation)->Arg(1)->Arg(60)->Unit(benchmark::kMicrosecond);
 
 /// The whole program up to its first frame: a fresh data folder paints and synthesizes (cold), a
 /// used one reads its caches (warm).

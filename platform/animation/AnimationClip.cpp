@@ -42,6 +42,20 @@ void CheckKeys(const std::vector<Key>& keys, float length, Namer what, std::vect
   }
 }
 
+/// Index of the first key after `time`, as std::upper_bound finds it. Playback mostly stays
+/// between the same two keys or moves on by one, so the last answer is tried first.
+template <typename Key>
+size_t NextKey(const std::vector<Key>& keys, float time, size_t& hint) {
+  const auto fits = [&](size_t i) {
+    return i <= keys.size() && (i == 0 || keys[i - 1].time <= time) && (i == keys.size() || time < keys[i].time);
+  };
+  if (fits(hint)) return hint;
+  if (fits(hint + 1)) return ++hint;
+  hint = static_cast<size_t>(
+      std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Key& k) { return t < k.time; }) - keys.begin());
+  return hint;
+}
+
 }  // namespace
 
 std::string_view AnimatedPropertyName(AnimatedProperty property) {
@@ -62,22 +76,31 @@ bool ParseAnimatedProperty(std::string_view name, AnimatedProperty& out) {
 }
 
 float PropertyCurve::Evaluate(float time) const {
+  size_t hint = 0;
+  return Evaluate(time, hint);
+}
+
+float PropertyCurve::Evaluate(float time, size_t& hint) const {
   if (keys.empty()) return 0;
-  const auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                     [](float t, const Keyframe& k) { return t < k.time; });
-  if (next == keys.begin()) return keys.front().value;
-  if (next == keys.end()) return keys.back().value;
-  const Keyframe& a = *(next - 1);
-  const Keyframe& b = *next;
+  if (keys.size() == 1) return keys.front().value;  // most curves hold one value
+  const size_t next = NextKey(keys, time, hint);
+  if (next == 0) return keys.front().value;
+  if (next == keys.size()) return keys.back().value;
+  const Keyframe& a = keys[next - 1];
+  const Keyframe& b = keys[next];
   const float f = (time - a.time) / (b.time - a.time);
   return a.value + (b.value - a.value) * f;
 }
 
 int SpriteTrack::KeyAt(float time) const {
+  size_t hint = 0;
+  return KeyAt(time, hint);
+}
+
+int SpriteTrack::KeyAt(float time, size_t& hint) const {
   if (keys.empty()) return -1;
-  const auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                     [](float t, const SpriteKey& k) { return t < k.time; });
-  return next == keys.begin() ? 0 : static_cast<int>(next - keys.begin()) - 1;
+  const size_t next = NextKey(keys, time, hint);
+  return next == 0 ? 0 : static_cast<int>(next) - 1;
 }
 
 std::vector<std::string> AnimationClip::Validate() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,8 @@ struct PropertyCurve {
 
   /// The value at `time`; two keys at the same time make a jump, the later key winning from then on.
   float Evaluate(float time) const;
+  /// The same, starting the search from `hint`, which it updates: a player keeps one per curve.
+  float Evaluate(float time, size_t& hint) const;
 };
 
 /// A sprite shown from `time` on, until the next key.
@@ -55,6 +58,8 @@ struct SpriteTrack {
 
   /// Index of the last key at or before `time` (the first key before any), or -1 with no keys.
   int KeyAt(float time) const;
+  /// The same, starting the search from `hint`, which it updates.
+  int KeyAt(float time, size_t& hint) const;
 };
 
 /// An event raised when playback passes `time`.

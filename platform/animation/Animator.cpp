@@ -18,6 +18,9 @@ namespace {
 // Exit-time chains through very short clips could otherwise spin on a long frame.
 constexpr int MAX_TRANSITIONS_PER_STEP = 32;
 
+// Below this many loops a whole number of them is exact in a double, the clip's length being a float.
+constexpr double EXACT_LOOPS = 1 << 20;
+
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 const char* TypeName(AnimatorParameterType type) {
@@ -37,12 +40,18 @@ struct Animator::SpriteBinding {
   WeakRef<Image> image;  ///< an interface picture, on an object without a renderer
   const SpriteTrack* track;
   std::vector<std::shared_ptr<const Sprite>> sprites;  ///< per key; null for a missing sprite
+  size_t hint = 0;
 };
 
 struct Animator::CurveBinding {
   WeakRef<GameObject> target;
   WeakRef<SpriteRenderer> renderer;  ///< for colour curves
   const PropertyCurve* curve;
+  // Copied from the curve, so that the many curves of one key are posed without reading it.
+  AnimatedProperty property;
+  bool holds;  ///< one key: always `value`
+  float value;
+  size_t hint = 0;
 };
 
 struct Animator::ClipBinding {
@@ -102,9 +111,13 @@ void Animator::ResetToDefaults() {
 
 void Animator::EnterState(int state, double normalizedTime) {
   state_ = state;
-  const auto& own = State().clip;
-  clip_ = clipSet_ != nullptr ? clipSet_->Resolve(own) : own;
+  const AnimatorState& entered = State();
+  clip_ = clipSet_ != nullptr ? clipSet_->Resolve(entered.clip) : entered.clip;
+  loops_ = entered.loop.value_or(clip_->loop);
+  stateSpeed_ = entered.speed;
+  speedParameter_ = controller_->SpeedParameterIndex(state);
   time_ = normalizedTime * clip_->length;
+  loopStart_ = 0;
   includeStart_ = true;
   ++version_;
 }
@@ -123,12 +136,12 @@ void Animator::SetClipSet(std::shared_ptr<const ClipSet> clipSet) {
   // Same length: keep the time as it is, so that no event is raised twice or missed by rounding.
   if (next->length != clip_->length) time_ = time_ / clip_->length * next->length;
   clip_ = std::move(next);
+  loops_ = State().loop.value_or(clip_->loop);
+  loopStart_ = 0;
   ++version_;
 }
 
 const AnimatorState& Animator::State() const { return controller_->states[static_cast<size_t>(state_)]; }
-
-bool Animator::Loops() const { return State().loop.value_or(clip_->loop); }
 
 // ---- parameters ----
 
@@ -153,7 +166,7 @@ Animator::Value* Animator::Find(std::string_view name, AnimatorParameterType typ
 }
 
 void Animator::SetBool(std::string_view name, bool value) {
-  if (Value* v = Find(name, AnimatorParameterType::Bool)) v->b = value;
+  if (Value* v = Find(name, AnimatorParameterType::Bool)) Write(v->b, value);
 }
 
 bool Animator::GetBool(std::string_view name) const {
@@ -162,7 +175,7 @@ bool Animator::GetBool(std::string_view name) const {
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-  if (Value* v = Find(name, AnimatorParameterType::Float)) v->f = value;
+  if (Value* v = Find(name, AnimatorParameterType::Float)) Write(v->f, value);
 }
 
 float Animator::GetFloat(std::string_view name) const {
@@ -171,7 +184,7 @@ float Animator::GetFloat(std::string_view name) const {
 }
 
 void Animator::SetInteger(std::string_view name, int value) {
-  if (Value* v = Find(name, AnimatorParameterType::Int)) v->i = value;
+  if (Value* v = Find(name, AnimatorParameterType::Int)) Write(v->i, value);
 }
 
 int Animator::GetInteger(std::string_view name) const {
@@ -180,11 +193,18 @@ int Animator::GetInteger(std::string_view name) const {
 }
 
 void Animator::SetTrigger(std::string_view name) {
-  if (Value* v = Find(name, AnimatorParameterType::Trigger)) v->b = true;
+  if (Value* v = Find(name, AnimatorParameterType::Trigger)) Write(v->b, true);
 }
 
 void Animator::ResetTrigger(std::string_view name) {
-  if (Value* v = Find(name, AnimatorParameterType::Trigger)) v->b = false;
+  if (Value* v = Find(name, AnimatorParameterType::Trigger)) Write(v->b, false);
+}
+
+template <typename T>
+void Animator::Write(T& slot, T value) {
+  // Not equal rather than different, so that a NaN always counts as a change.
+  if (!(slot == value)) parametersChanged_ = true;
+  slot = value;
 }
 
 // ---- states ----
@@ -212,9 +232,8 @@ float Animator::NormalizedTime() const {
 // ---- stepping ----
 
 double Animator::SpeedScale() const {
-  double scale = static_cast<double>(speed) * State().speed;
-  const int p = controller_->SpeedParameterIndex(state_);
-  if (p >= 0) scale *= values_[static_cast<size_t>(p)].f;
+  double scale = static_cast<double>(speed) * stateSpeed_;
+  if (speedParameter_ >= 0) scale *= values_[static_cast<size_t>(speedParameter_)].f;
   // Clips do not play backwards: a negative speed stands still.
   return scale > 0 ? scale : 0;
 }
@@ -245,18 +264,6 @@ void Animator::Advance(float deltaTime) {
   ApplyPose();
 }
 
-template <typename Fn>
-void Animator::ForEachCandidate(Fn fn) const {
-  for (const auto& t : controller_->AnyStateTransitions()) {
-    if (t.to != state_ || t.canTransitionToSelf) {
-      if (fn(t)) return;
-    }
-  }
-  for (const auto& t : controller_->TransitionsFrom(state_)) {
-    if (fn(t)) return;
-  }
-}
-
 bool Animator::Holds(const AnimatorController::Transition& t) const {
   for (const auto& c : t.conditions) {
     const Value& v = values_[static_cast<size_t>(c.parameter)];
@@ -285,13 +292,26 @@ bool Animator::Eligible(const AnimatorController::Transition& t) const {
 }
 
 bool Animator::TakeStartTransition() {
-  const AnimatorController::Transition* chosen = nullptr;
-  ForEachCandidate([&](const AnimatorController::Transition& t) {
-    if (Eligible(t)) chosen = &t;
-    return chosen != nullptr;
-  });
-  if (chosen != nullptr) Take(*chosen);
-  return chosen != nullptr;
+  if (settledVersion_ == version_ && !parametersChanged_) return false;
+  for (const auto& t : controller_->Candidates(state_)) {
+    if (Eligible(t)) {
+      Take(t);
+      return true;
+    }
+  }
+  // A state whose exit time may be met at a step's start is looked at every step.
+  settledVersion_ = StartWaitsOnTime() ? UINT64_MAX : version_;
+  parametersChanged_ = false;
+  return false;
+}
+
+bool Animator::StartWaitsOnTime() const {
+  // An exit time that comes round each loop is only met when crossed, which the step itself finds.
+  const bool loops = Loops();
+  for (const auto& t : controller_->ExitCandidates(state_)) {
+    if (!loops || t.exitTime >= 1) return true;
+  }
+  return false;
 }
 
 void Animator::Take(const AnimatorController::Transition& t) {
@@ -305,19 +325,21 @@ void Animator::Take(const AnimatorController::Transition& t) {
 
 Animator::ExitPoint Animator::NextExitPoint(double from, double to) const {
   ExitPoint best;
-  if (!(to > from)) return best;
+  const auto& candidates = controller_->ExitCandidates(state_);
+  if (candidates.empty() || !(to > from)) return best;
   const double length = clip_->length;
   const double fromNormalized = from / length;
-  ForEachCandidate([&](const AnimatorController::Transition& t) {
-    if (t.exitTime < 0 || !Holds(t)) return false;
+  const bool loops = Loops();
+  for (const auto& t : candidates) {
+    if (!Holds(t)) continue;
+    const bool repeats = loops && t.exitTime < 1;
     double point = t.exitTime;
-    if (Loops() && t.exitTime < 1) point += std::max(0.0, std::floor(fromNormalized - t.exitTime) + 1);
+    if (repeats) point += std::max(0.0, std::floor(fromNormalized - t.exitTime) + 1);
     double at = point * length;
     // Rounding may put the point found on the very time the step starts from: take the next loop's.
-    if (at <= from && Loops() && t.exitTime < 1) at += length;
+    if (at <= from && repeats) at += length;
     if (at > from && at <= to && (best.transition == nullptr || at < best.time)) best = {&t, at};
-    return false;
-  });
+  }
   return best;
 }
 
@@ -364,10 +386,9 @@ bool Animator::Fire(const ClipEvent& event, double time, uint64_t version) {
 
 void Animator::ApplyPose() {
   ClipBinding& binding = BindingFor(clip_);
-  const double length = clip_->length;
-  const auto local = static_cast<float>(Loops() ? std::fmod(time_, length) : std::min(time_, length));
-  for (const SpriteBinding& s : binding.sprites) {
-    const int key = s.track->KeyAt(local);
+  const auto local = static_cast<float>(LocalTime());
+  for (SpriteBinding& s : binding.sprites) {
+    const int key = s.track->KeyAt(local, s.hint);
     if (key < 0) continue;
     const auto& sprite = s.sprites[static_cast<size_t>(key)];
     if (sprite == nullptr) continue;
@@ -377,24 +398,36 @@ void Animator::ApplyPose() {
       if (image->sprite != sprite) image->sprite = sprite;
     }
   }
-  for (const CurveBinding& c : binding.curves) {
+  for (CurveBinding& c : binding.curves) {
     GameObject* target = c.target.Get();
     if (target == nullptr) continue;
-    const float value = c.curve->Evaluate(local);
+    const float value = c.holds ? c.value : c.curve->Evaluate(local, c.hint);
     Transform& tr = target->transform;
-    SpriteRenderer* renderer = c.renderer.Get();
-    switch (c.curve->property) {
+    // Only colour curves need the renderer.
+    switch (c.property) {
       case AnimatedProperty::PositionX: tr.localPosition.x = value; break;
       case AnimatedProperty::PositionY: tr.localPosition.y = value; break;
       case AnimatedProperty::Rotation: tr.localRotation = value; break;
       case AnimatedProperty::ScaleX: tr.localScale.x = value; break;
       case AnimatedProperty::ScaleY: tr.localScale.y = value; break;
-      case AnimatedProperty::ColorR: if (renderer) renderer->color.r = value; break;
-      case AnimatedProperty::ColorG: if (renderer) renderer->color.g = value; break;
-      case AnimatedProperty::ColorB: if (renderer) renderer->color.b = value; break;
-      case AnimatedProperty::ColorA: if (renderer) renderer->color.a = value; break;
+      case AnimatedProperty::ColorR: if (SpriteRenderer* r = c.renderer.Get()) r->color.r = value; break;
+      case AnimatedProperty::ColorG: if (SpriteRenderer* r = c.renderer.Get()) r->color.g = value; break;
+      case AnimatedProperty::ColorB: if (SpriteRenderer* r = c.renderer.Get()) r->color.b = value; break;
+      case AnimatedProperty::ColorA: if (SpriteRenderer* r = c.renderer.Get()) r->color.a = value; break;
     }
   }
+}
+
+double Animator::LocalTime() {
+  const double length = clip_->length;
+  if (!Loops()) return std::min(time_, length);
+  // Both the remainder and its difference from a whole number of loops are exact, so the loop
+  // found last time answers without dividing again while the time stays within it.
+  const double within = time_ - loopStart_;
+  if (within >= 0 && within < length) return within;
+  const double local = std::fmod(time_, length);
+  loopStart_ = time_ >= length && time_ < length * EXACT_LOOPS ? time_ - local : 0;
+  return local;
 }
 
 Animator::ClipBinding& Animator::BindingFor(const std::shared_ptr<const AnimationClip>& clip) {
@@ -443,7 +476,8 @@ Animator::ClipBinding Animator::Bind(const std::shared_ptr<const AnimationClip>&
                  " needs a SpriteRenderer on its object");
       continue;
     }
-    binding.curves.push_back({object, renderer, &curve});
+    const bool holds = curve.keys.size() == 1;
+    binding.curves.push_back({object, renderer, &curve, curve.property, holds, holds ? curve.keys[0].value : 0});
   }
   return binding;
 }

@@ -94,20 +94,23 @@ class Animator : public Component {
   void ResetToDefaults();
   void EnterState(int state, double normalizedTime);
   const AnimatorState& State() const;
-  bool Loops() const;
+  bool Loops() const { return loops_; }
   double SpeedScale() const;
   bool Eligible(const AnimatorController::Transition& t) const;
   bool Holds(const AnimatorController::Transition& t) const;
   bool TakeStartTransition();
+  bool StartWaitsOnTime() const;
   void Take(const AnimatorController::Transition& t);
   ExitPoint NextExitPoint(double from, double to) const;
-  template <typename Fn>
-  void ForEachCandidate(Fn fn) const;
+  template <typename T>
+  void Write(T& slot, T value);
   /// Raises the events in (from, to] (from `from` itself just after entering the state); false
   /// when a handler destroyed the object, stopped the animator or changed its state or clips.
   bool RaiseEvents(double from, double to);
   bool Fire(const ClipEvent& event, double time, uint64_t version);
   void ApplyPose();
+  /// The clip time shown at `time_`: wrapped into the loop, or held at the end.
+  double LocalTime();
   ClipBinding& BindingFor(const std::shared_ptr<const AnimationClip>& clip);
   ClipBinding Bind(const std::shared_ptr<const AnimationClip>& clip);
   Value* Find(std::string_view name, AnimatorParameterType type, bool triggerReads = false) const;
@@ -120,8 +123,17 @@ class Animator : public Component {
   mutable std::vector<Value> values_;
   int state_ = -1;
   double time_ = 0;            ///< seconds of clip time since the state was entered
+  // The current state's and clip's settings, read every step.
+  bool loops_ = false;
+  float stateSpeed_ = 1;
+  int speedParameter_ = -1;
   bool includeStart_ = false;  ///< the next step raises events at exactly `time_`
   uint64_t version_ = 0;       ///< bumped whenever the state or its clip changes
+  /// The version at which no start transition was eligible and none can become so by time alone,
+  /// and whether a parameter has changed since: until either moves, none can become eligible.
+  uint64_t settledVersion_ = UINT64_MAX;
+  bool parametersChanged_ = true;
+  double loopStart_ = 0;  ///< a whole number of loops of the clip at or before `time_`, or 0
   bool wasDisabled_ = false;
   std::vector<ClipBinding> bindings_;
   mutable std::unordered_set<std::string> warned_;

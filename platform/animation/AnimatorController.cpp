@@ -40,6 +40,7 @@ std::vector<std::string> AnimatorController::Compile() {
   anyState_.clear();
   byState_.assign(states.size(), {});
   for (size_t i = 0; i < transitions.size(); ++i) CompileTransition(i, errors);
+  CompileCandidates();
   compiled_ = errors.empty();
   return errors;
 }
@@ -107,6 +108,21 @@ void AnimatorController::CompileTransition(size_t index, std::vector<std::string
     anyState_.push_back(std::move(compiled));
   } else {
     byState_[static_cast<size_t>(from)].push_back(std::move(compiled));
+  }
+}
+
+void AnimatorController::CompileCandidates() {
+  // Copies, not pointers, so that a copied controller stays whole.
+  candidates_.assign(states.size(), {});
+  exitCandidates_.assign(states.size(), {});
+  for (size_t s = 0; s < states.size(); ++s) {
+    for (const Transition& t : anyState_) {
+      if (t.to != static_cast<int>(s) || t.canTransitionToSelf) candidates_[s].push_back(t);
+    }
+    candidates_[s].insert(candidates_[s].end(), byState_[s].begin(), byState_[s].end());
+    for (const Transition& t : candidates_[s]) {
+      if (t.exitTime >= 0) exitCandidates_[s].push_back(t);
+    }
   }
 }
 

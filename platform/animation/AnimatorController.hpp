@@ -91,6 +91,11 @@ class AnimatorController {
   /// Transitions from "Any State", then those from `state`, in authored order.
   const std::vector<Transition>& AnyStateTransitions() const { return anyState_; }
   const std::vector<Transition>& TransitionsFrom(int state) const { return byState_[static_cast<size_t>(state)]; }
+  /// The transitions an animator in `state` may take, in the order it tests them: those from "Any
+  /// State" that may lead there, then its own.
+  const std::vector<Transition>& Candidates(int state) const { return candidates_[static_cast<size_t>(state)]; }
+  /// The candidates with an exit time, in the same order.
+  const std::vector<Transition>& ExitCandidates(int state) const { return exitCandidates_[static_cast<size_t>(state)]; }
 
  private:
   void CompileParameters(std::vector<std::string>& errors) const;
@@ -98,12 +103,15 @@ class AnimatorController {
   void CompileTransition(size_t index, std::vector<std::string>& errors);
   bool CompileCondition(const AnimatorCondition& condition, const std::string& where, Condition& out,
                         std::vector<std::string>& errors) const;
+  void CompileCandidates();
 
   bool compiled_ = false;
   int defaultIndex_ = -1;
   std::vector<int> speedParameters_;
   std::vector<Transition> anyState_;
   std::vector<std::vector<Transition>> byState_;
+  std::vector<std::vector<Transition>> candidates_;
+  std::vector<std::vector<Transition>> exitCandidates_;
 };
 
 }  // namespace engine

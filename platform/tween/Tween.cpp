@@ -46,6 +46,7 @@ Tween& Tween::SetUpdate(bool realTime) {
 Tween& Tween::SetTarget(const void* key, std::weak_ptr<bool> alive) {
   targetKey_ = key;
   watchesAlive_ = !IsEmpty(alive);
+  aliveFlag_ = alive.lock().get();
   alive_ = std::move(alive);
   return *this;
 }
@@ -196,8 +197,9 @@ void Tween::Show(bool atEnd) {
 
 bool Tween::TargetGone() const {
   if (!watchesAlive_) return false;
-  const std::shared_ptr<bool> alive = alive_.lock();
-  return !alive || !*alive;
+  // A look at the count, not a lock taken and released each frame: tokens are only released on
+  // the game's own thread, so one that has not expired stays alive while this reads it.
+  return alive_.expired() || !*aliveFlag_;
 }
 
 int Tween::EffectiveLoops() const {

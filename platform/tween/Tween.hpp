@@ -113,6 +113,7 @@ class Tween : public std::enable_shared_from_this<Tween> {
   bool realTime_ = false;
   const void* targetKey_ = nullptr;
   std::weak_ptr<bool> alive_;
+  const bool* aliveFlag_ = nullptr;  ///< what `alive_` holds, read while it has not expired
   bool watchesAlive_ = false;
   Callback onComplete_;
   Callback onUpdate_;

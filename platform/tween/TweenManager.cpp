@@ -114,7 +114,8 @@ void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
   updating_ = true;
   const size_t count = tweens_.size();  // tweens created by callbacks start next frame
   for (size_t i = 0; i < count && i < tweens_.size(); ++i) {
-    const std::shared_ptr<Tween> tween = tweens_[i];
+    // No share of it: only the start of the next update frees tweens (Clear waits for it too).
+    Tween* tween = tweens_[i].get();
     if (tween->parent_ == nullptr) tween->Advance(tween->realTime_ ? unscaledDeltaTime : deltaTime);
   }
   updating_ = false;

@@ -267,6 +267,29 @@ TEST_F(AnimatorFixture, ExitTimeTransitionHappensAtItsExactTimeAndTheStepGoesOnI
   EXPECT_EQ(a.recorder->heard, (std::vector<std::string>{"HurtStart", "HurtEnd", "IdleStart"}));
 }
 
+// A long frame through a ring of very short clips stops changing state after 32 exits; the next
+// frame takes up the overdue exit at once and the ring goes on at its own pace.
+TEST_F(AnimatorFixture, ExitChainStopsForTheFrameAfterItsLimitAndGoesOnInTheNext) {
+  Load(R"({
+    "clips": [{ "name": "Blink", "length": 0.0625 }],
+    "controllers": [{
+      "name": "Ring",
+      "states": [{ "name": "A", "clip": "Blink" }, { "name": "B", "clip": "Blink" }],
+      "transitions": [{ "from": "A", "to": "B", "exitTime": 1 }, { "from": "B", "to": "A", "exitTime": 1 }]
+    }]
+  })");
+  Actor a = Spawn("Ring");
+  engine.Animation().Update(4.0f);
+  EXPECT_TRUE(a.animator->IsInState("A"));
+  EXPECT_EQ(a.animator->NormalizedTime(), 32.0f);  // the 2 s left after 32 exits
+  engine.Animation().Update(0.03125f);
+  EXPECT_TRUE(a.animator->IsInState("B"));
+  EXPECT_EQ(a.animator->NormalizedTime(), 0.5f);
+  engine.Animation().Update(0.03125f);
+  EXPECT_TRUE(a.animator->IsInState("A"));
+  EXPECT_EQ(a.animator->NormalizedTime(), 0.0f);
+}
+
 TEST_F(AnimatorFixture, LoopingExitTimeWaitsForItsPointInALoopOnceTheConditionHolds) {
   Load(R"({
     "clips": [{ "name": "Swing", "length": 0.5, "loop": true }, { "name": "Rest", "length": 1, "loop": true }],
@@ -408,6 +431,32 @@ TEST_F(AnimatorFixture, SpritesAndCurvesArePosedAtTheClipTime) {
   }
 }
 
+// Many loops in, and after a swap to a clip of another length, the pose is that of the exact
+// point in the loop.
+TEST_F(AnimatorFixture, LoopingPoseFollowsTheLoopAcrossManyLoopsAndAClipOfAnotherLength) {
+  Load(R"({
+    "clips": [
+      { "name": "Wide", "length": 0.5, "loop": true,
+        "curves": [{ "path": "", "property": "localPosition.x", "keys": [[0, 0], [0.5, 50]] }] },
+      { "name": "Narrow", "length": 0.375, "loop": true,
+        "curves": [{ "path": "", "property": "localPosition.x", "keys": [[0, 0], [0.375, 37.5]] }] }
+    ],
+    "controllers": [{ "name": "Swayer", "states": [{ "name": "Sway", "clip": "Wide" }] }],
+    "clipSets": [{ "name": "Narrow", "controller": "Swayer", "clips": { "Wide": "Narrow" } }]
+  })");
+  Actor a = Spawn("Swayer");
+  const float& x = a.object->transform.localPosition.x;
+  for (int step = 1; step <= 6; ++step) {
+    engine.Animation().Update(0.125f);
+    EXPECT_FLOAT_EQ(x, static_cast<float>(step % 4) * 12.5f) << "step " << step;
+  }
+  a.animator->SetClipSet(library.FindClipSet("Narrow"));  // 1.5 loops in: 0.5625 s of the narrow clip
+  for (int step = 1; step <= 60; ++step) {
+    engine.Animation().Update(0.0625f);
+    EXPECT_FLOAT_EQ(x, static_cast<float>((9 + step) % 6) * 6.25f) << "step " << step;
+  }
+}
+
 // A figure in a menu is an interface picture; a sprite track drives it as it drives a renderer.
 TEST_F(AnimatorFixture, SpriteTrackDrivesAnInterfacePictureWithoutARenderer) {
   Load(R"({ "clips": [{ "name": "Wave", "length": 1, "loop": true,
@@ -543,6 +592,66 @@ TEST_F(AnimatorFixture, FloatConditionsPickTheStateOneTransitionPerStep) {
     EXPECT_EQ(a.animator->CurrentStateName(), s.state);
     EXPECT_FLOAT_EQ(a.animator->NormalizedTime(), s.normalizedTime);
   }
+}
+
+struct ParameterCase {
+  const char* name;
+  std::function<void(Animator&)> set;
+  const char* state;  ///< after the next step
+};
+
+// However long the conditions have stood still, a parameter changed by code or by a handler is
+// seen by the next step, and one set back before it is not.
+TEST_F(AnimatorFixture, AParameterChangedAfterQuietFramesIsSeenByTheNextStep) {
+  Load(R"({
+    "clips": [{ "name": "Loop", "length": 1, "loop": true, "events": [{ "time": 0.5, "function": "Half" }] }],
+    "controllers": [{
+      "name": "Watcher",
+      "parameters": [{ "name": "Flag", "type": "bool" }, { "name": "Count", "type": "int" },
+                     { "name": "Amount", "type": "float" }, { "name": "Go", "type": "trigger" }],
+      "states": [{ "name": "Wait", "clip": "Loop" }, { "name": "Flagged", "clip": "Loop" },
+                 { "name": "Counted", "clip": "Loop" }, { "name": "Measured", "clip": "Loop" },
+                 { "name": "Went", "clip": "Loop" }],
+      "transitions": [
+        { "from": "Wait", "to": "Flagged", "conditions": [{ "parameter": "Flag", "mode": "If" }] },
+        { "from": "Wait", "to": "Counted", "conditions": [{ "parameter": "Count", "mode": "Equals", "threshold": 3 }] },
+        { "from": "Wait", "to": "Measured", "conditions": [{ "parameter": "Amount", "mode": "Greater", "threshold": 0.5 }] },
+        { "from": "Any State", "to": "Went", "conditions": [{ "parameter": "Go", "mode": "If" }] }
+      ]
+    }]
+  })");
+  const std::vector<ParameterCase> cases = {
+      {"bool", [](Animator& a) { a.SetBool("Flag", true); }, "Flagged"},
+      {"int", [](Animator& a) { a.SetInteger("Count", 3); }, "Counted"},
+      {"float", [](Animator& a) { a.SetFloat("Amount", 0.75f); }, "Measured"},
+      {"trigger", [](Animator& a) { a.SetTrigger("Go"); }, "Went"},
+      {"bool set back", [](Animator& a) {
+         a.SetBool("Flag", true);
+         a.SetBool("Flag", false);
+       }, "Wait"},
+      {"trigger reset", [](Animator& a) {
+         a.SetTrigger("Go");
+         a.ResetTrigger("Go");
+       }, "Wait"},
+  };
+  for (const ParameterCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Actor a = Spawn("Watcher", {"Half"});
+    for (int i = 0; i < 5; ++i) engine.Animation().Update(0.125f);
+    c.set(*a.animator);
+    engine.Animation().Update(0.125f);
+    EXPECT_EQ(a.animator->CurrentStateName(), c.state);
+    engine.Destroy(a.object);
+    engine.Step();
+  }
+
+  Actor a = Spawn("Watcher", {"Half"});
+  a.recorder->then = [&](const AnimationEvent&) { a.animator->SetBool("Flag", true); };
+  for (int i = 0; i < 3; ++i) engine.Animation().Update(0.125f);
+  engine.Animation().Update(0.25f);  // passes the event: the step that raised it stays
+  EXPECT_TRUE(a.animator->IsInState("Wait"));
+  engine.Animation().Update(0.125f);
+  EXPECT_TRUE(a.animator->IsInState("Flagged"));
 }
 
 struct BadDocument {
