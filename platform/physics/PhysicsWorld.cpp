@@ -94,6 +94,8 @@ struct ColliderState {
   uint16_t maskBits = 0;
   float friction = 0;
   float bounciness = 0;
+  // Whether it could touch at the last trigger search.
+  bool searchedTouchable = false;
 };
 
 struct BodyState {
@@ -107,6 +109,8 @@ struct BodyState {
   // The pose at the start of the step, to write back only bodies that moved.
   b2Vec2 positionBefore;
   float angleBefore = 0;
+  // The body's place at the last trigger search.
+  b2Transform searchedPlace;
   RigidbodyType2D type = RigidbodyType2D::Static;
   float appliedMass = 0;
   float appliedAngularVelocity = 0;
@@ -158,6 +162,8 @@ struct PhysicsWorld::Impl {
     bool overlap;
   };
   std::vector<CoreTest> coreTests, coreTestsNow;
+  /// A collider came, went or was rebuilt since the last trigger search.
+  bool collidersChanged = true;
 
   static bool SamePlace(const b2Transform& a, const b2Transform& b) {
     return a.p.x == b.p.x && a.p.y == b.p.y && a.q.s == b.q.s && a.q.c == b.q.c;
@@ -200,6 +206,7 @@ struct PhysicsWorld::Impl {
     def.position.Set(p.x, p.y);
     def.angle = state->seenRotation / degreesPerRadian;
     state->body = world.CreateBody(&def);
+    state->searchedPlace = state->body->GetTransform();
     bodies.push_back(std::move(state));
     return *bodies.back();
   }
@@ -243,6 +250,7 @@ struct PhysicsWorld::Impl {
     state.friction = c.friction;
     state.bounciness = c.bounciness;
     if (IsUsablePolygon(state.outline)) BuildFixture(state);
+    collidersChanged = true;
     return true;
   }
 
@@ -353,9 +361,29 @@ struct PhysicsWorld::Impl {
     return state.fixture != nullptr && state.body->body->IsEnabled() && state.collider->IsActiveAndEnabled();
   }
 
+  // The pairs found depend only on which colliders can touch, their shapes and their places; while
+  // none of these changed, a search would find the pairs already touching and nothing new.
+  bool SearchWouldRepeat() {
+    bool same = !std::exchange(collidersChanged, false);
+    for (const auto& b : bodies) {
+      const b2Transform& place = b->body->GetTransform();
+      if (SamePlace(place, b->searchedPlace)) continue;
+      b->searchedPlace = place;
+      same = false;
+    }
+    for (const auto& c : colliders) {
+      const bool touchable = CanTouch(*c);
+      if (touchable == c->searchedTouchable) continue;
+      c->searchedTouchable = touchable;
+      same = false;
+    }
+    return same;
+  }
+
   // Box2D makes no contact between two bodies that are not dynamic, and a trigger must meet any
   // collider; so triggers look for their overlaps themselves, in Box2D's broad phase.
   void FindTriggerContacts() {
+    if (SearchWouldRepeat()) return;
     now.clear();
     coreTestsNow.clear();
     for (const auto& trigger : colliders) {
@@ -519,6 +547,7 @@ void PhysicsWorld::Remove(Collider2D& collider) {
   if (state->fixture != nullptr) body.body->DestroyFixture(state->fixture);
   std::erase(body.colliders, state);
   std::erase_if(impl_->colliders, [state](const auto& c) { return c.get() == state; });
+  impl_->collidersChanged = true;
   impl_->ApplyMass(body);
   impl_->ReleaseIfUnused(body);
 }
