@@ -79,6 +79,15 @@ class FixtureCollector : public b2QueryCallback {
 
 struct BodyState;
 
+/// A core test between a trigger and another collider. Most touching pairs stand still for many
+/// steps, and the same shapes at the same places give the same answer: the test is made again only
+/// when one moved.
+struct CoreTest {
+  uint64_t buildA, buildB;
+  b2Transform placeA, placeB;
+  bool overlap;
+};
+
 struct ColliderState {
   Collider2D* collider = nullptr;
   // A fresh serial at each registration tells a re-enabled collider from its former self.
@@ -96,6 +105,8 @@ struct ColliderState {
   float bounciness = 0;
   // Whether it could touch at the last trigger search.
   bool searchedTouchable = false;
+  // A trigger's core tests at its last search: looked up among its own few, not among all pairs.
+  std::vector<CoreTest> coreTests;
 };
 
 struct BodyState {
@@ -154,14 +165,7 @@ struct PhysicsWorld::Impl {
   FixtureCollector query;
   std::vector<Vector2> outlineScratch;  // each collider's outline of this step
   uint64_t lastBuild = 0;
-  /// The core tests of the last step. Most touching pairs stand still for many steps, and the same
-  /// shapes at the same places give the same answer: the test is made again only when one moved.
-  struct CoreTest {
-    uint64_t buildA, buildB;
-    b2Transform placeA, placeB;
-    bool overlap;
-  };
-  std::vector<CoreTest> coreTests, coreTestsNow;
+  std::vector<CoreTest> coreTestsNow;  // the searching trigger's, traded with its last ones
   /// A collider came, went or was rebuilt since the last trigger search.
   bool collidersChanged = true;
 
@@ -172,10 +176,10 @@ struct PhysicsWorld::Impl {
   bool Overlap(const ColliderState& a, const ColliderState& b) {
     const b2Transform& placeA = a.body->body->GetTransform();
     const b2Transform& placeB = b.body->body->GetTransform();
-    const auto known = std::find_if(coreTests.begin(), coreTests.end(), [&](const CoreTest& t) {
+    const auto known = std::find_if(a.coreTests.begin(), a.coreTests.end(), [&](const CoreTest& t) {
       return t.buildA == a.build && t.buildB == b.build && SamePlace(t.placeA, placeA) && SamePlace(t.placeB, placeB);
     });
-    const bool overlap = known != coreTests.end() ? known->overlap : CoresOverlap(*a.fixture, *b.fixture);
+    const bool overlap = known != a.coreTests.end() ? known->overlap : CoresOverlap(*a.fixture, *b.fixture);
     coreTestsNow.push_back({a.build, b.build, placeA, placeB, overlap});
     return overlap;
   }
@@ -361,6 +365,25 @@ struct PhysicsWorld::Impl {
     return state.fixture != nullptr && state.body->body->IsEnabled() && state.collider->IsActiveAndEnabled();
   }
 
+  // Adds to `now` the colliders that meet `trigger`.
+  void SearchFrom(ColliderState& trigger) {
+    b2AABB box;
+    trigger.fixture->GetShape()->ComputeAABB(&box, trigger.body->body->GetTransform(), 0);
+    query.found.clear();
+    world.QueryAABB(&query, box);
+    coreTestsNow.clear();
+    for (b2Fixture* f : query.found) {
+      const auto* other = reinterpret_cast<const ColliderState*>(f->GetUserData().pointer);
+      if (other == nullptr || other->body == trigger.body || !CanTouch(*other)) continue;
+      if (!FiltersMatch(trigger, *other) || !Overlap(trigger, *other)) continue;
+      // The older collider first, so that delivery follows creation order.
+      const ColliderState* a = trigger.serial < other->serial ? &trigger : other;
+      const ColliderState* b = a == other ? &trigger : other;
+      now.push_back({PairKey{a->serial, b->serial}, a->collider, b->collider});
+    }
+    trigger.coreTests.swap(coreTestsNow);
+  }
+
   // The pairs found depend only on which colliders can touch, their shapes and their places; while
   // none of these changed, a search would find the pairs already touching and nothing new.
   bool SearchWouldRepeat() {
@@ -385,24 +408,9 @@ struct PhysicsWorld::Impl {
   void FindTriggerContacts() {
     if (SearchWouldRepeat()) return;
     now.clear();
-    coreTestsNow.clear();
     for (const auto& trigger : colliders) {
-      if (!trigger->isTrigger || !CanTouch(*trigger)) continue;
-      b2AABB box;
-      trigger->fixture->GetShape()->ComputeAABB(&box, trigger->body->body->GetTransform(), 0);
-      query.found.clear();
-      world.QueryAABB(&query, box);
-      for (b2Fixture* f : query.found) {
-        const auto* other = reinterpret_cast<const ColliderState*>(f->GetUserData().pointer);
-        if (other == nullptr || other->body == trigger->body || !CanTouch(*other)) continue;
-        if (!FiltersMatch(*trigger, *other) || !Overlap(*trigger, *other)) continue;
-        // The older collider first, so that delivery follows creation order.
-        const ColliderState* a = trigger->serial < other->serial ? trigger.get() : other;
-        const ColliderState* b = a == other ? trigger.get() : other;
-        now.push_back({PairKey{a->serial, b->serial}, a->collider, b->collider});
-      }
+      if (trigger->isTrigger && CanTouch(*trigger)) SearchFrom(*trigger);
     }
-    coreTests.swap(coreTestsNow);
     // Two triggers find each other twice; the serials name the pair, so the duplicates are equal.
     std::sort(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
     now.erase(std::unique(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return x.key == y.key; }),
