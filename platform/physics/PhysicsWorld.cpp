@@ -79,6 +79,15 @@ class FixtureCollector : public b2QueryCallback {
 
 struct BodyState;
 
+/// A core test between a trigger and another collider. Most touching pairs stand still for many
+/// steps, and the same shapes at the same places give the same answer: the test is made again only
+/// when one moved.
+struct CoreTest {
+  uint64_t buildA, buildB;
+  b2Transform placeA, placeB;
+  bool overlap;
+};
+
 struct ColliderState {
   Collider2D* collider = nullptr;
   // A fresh serial at each registration tells a re-enabled collider from its former self.
@@ -94,6 +103,10 @@ struct ColliderState {
   uint16_t maskBits = 0;
   float friction = 0;
   float bounciness = 0;
+  // Whether it could touch at the last trigger search.
+  bool searchedTouchable = false;
+  // A trigger's core tests at its last search: looked up among its own few, not among all pairs.
+  std::vector<CoreTest> coreTests;
 };
 
 struct BodyState {
@@ -107,6 +120,8 @@ struct BodyState {
   // The pose at the start of the step, to write back only bodies that moved.
   b2Vec2 positionBefore;
   float angleBefore = 0;
+  // The body's place at the last trigger search.
+  b2Transform searchedPlace;
   RigidbodyType2D type = RigidbodyType2D::Static;
   float appliedMass = 0;
   float appliedAngularVelocity = 0;
@@ -150,14 +165,9 @@ struct PhysicsWorld::Impl {
   FixtureCollector query;
   std::vector<Vector2> outlineScratch;  // each collider's outline of this step
   uint64_t lastBuild = 0;
-  /// The core tests of the last step. Most touching pairs stand still for many steps, and the same
-  /// shapes at the same places give the same answer: the test is made again only when one moved.
-  struct CoreTest {
-    uint64_t buildA, buildB;
-    b2Transform placeA, placeB;
-    bool overlap;
-  };
-  std::vector<CoreTest> coreTests, coreTestsNow;
+  std::vector<CoreTest> coreTestsNow;  // the searching trigger's, traded with its last ones
+  /// A collider came, went or was rebuilt since the last trigger search.
+  bool collidersChanged = true;
 
   static bool SamePlace(const b2Transform& a, const b2Transform& b) {
     return a.p.x == b.p.x && a.p.y == b.p.y && a.q.s == b.q.s && a.q.c == b.q.c;
@@ -166,10 +176,10 @@ struct PhysicsWorld::Impl {
   bool Overlap(const ColliderState& a, const ColliderState& b) {
     const b2Transform& placeA = a.body->body->GetTransform();
     const b2Transform& placeB = b.body->body->GetTransform();
-    const auto known = std::find_if(coreTests.begin(), coreTests.end(), [&](const CoreTest& t) {
+    const auto known = std::find_if(a.coreTests.begin(), a.coreTests.end(), [&](const CoreTest& t) {
       return t.buildA == a.build && t.buildB == b.build && SamePlace(t.placeA, placeA) && SamePlace(t.placeB, placeB);
     });
-    const bool overlap = known != coreTests.end() ? known->overlap : CoresOverlap(*a.fixture, *b.fixture);
+    const bool overlap = known != a.coreTests.end() ? known->overlap : CoresOverlap(*a.fixture, *b.fixture);
     coreTestsNow.push_back({a.build, b.build, placeA, placeB, overlap});
     return overlap;
   }
@@ -200,6 +210,7 @@ struct PhysicsWorld::Impl {
     def.position.Set(p.x, p.y);
     def.angle = state->seenRotation / degreesPerRadian;
     state->body = world.CreateBody(&def);
+    state->searchedPlace = state->body->GetTransform();
     bodies.push_back(std::move(state));
     return *bodies.back();
   }
@@ -243,6 +254,7 @@ struct PhysicsWorld::Impl {
     state.friction = c.friction;
     state.bounciness = c.bounciness;
     if (IsUsablePolygon(state.outline)) BuildFixture(state);
+    collidersChanged = true;
     return true;
   }
 
@@ -353,28 +365,52 @@ struct PhysicsWorld::Impl {
     return state.fixture != nullptr && state.body->body->IsEnabled() && state.collider->IsActiveAndEnabled();
   }
 
+  // Adds to `now` the colliders that meet `trigger`.
+  void SearchFrom(ColliderState& trigger) {
+    b2AABB box;
+    trigger.fixture->GetShape()->ComputeAABB(&box, trigger.body->body->GetTransform(), 0);
+    query.found.clear();
+    world.QueryAABB(&query, box);
+    coreTestsNow.clear();
+    for (b2Fixture* f : query.found) {
+      const auto* other = reinterpret_cast<const ColliderState*>(f->GetUserData().pointer);
+      if (other == nullptr || other->body == trigger.body || !CanTouch(*other)) continue;
+      if (!FiltersMatch(trigger, *other) || !Overlap(trigger, *other)) continue;
+      // The older collider first, so that delivery follows creation order.
+      const ColliderState* a = trigger.serial < other->serial ? &trigger : other;
+      const ColliderState* b = a == other ? &trigger : other;
+      now.push_back({PairKey{a->serial, b->serial}, a->collider, b->collider});
+    }
+    trigger.coreTests.swap(coreTestsNow);
+  }
+
+  // The pairs found depend only on which colliders can touch, their shapes and their places; while
+  // none of these changed, a search would find the pairs already touching and nothing new.
+  bool SearchWouldRepeat() {
+    bool same = !std::exchange(collidersChanged, false);
+    for (const auto& b : bodies) {
+      const b2Transform& place = b->body->GetTransform();
+      if (SamePlace(place, b->searchedPlace)) continue;
+      b->searchedPlace = place;
+      same = false;
+    }
+    for (const auto& c : colliders) {
+      const bool touchable = CanTouch(*c);
+      if (touchable == c->searchedTouchable) continue;
+      c->searchedTouchable = touchable;
+      same = false;
+    }
+    return same;
+  }
+
   // Box2D makes no contact between two bodies that are not dynamic, and a trigger must meet any
   // collider; so triggers look for their overlaps themselves, in Box2D's broad phase.
   void FindTriggerContacts() {
+    if (SearchWouldRepeat()) return;
     now.clear();
-    coreTestsNow.clear();
     for (const auto& trigger : colliders) {
-      if (!trigger->isTrigger || !CanTouch(*trigger)) continue;
-      b2AABB box;
-      trigger->fixture->GetShape()->ComputeAABB(&box, trigger->body->body->GetTransform(), 0);
-      query.found.clear();
-      world.QueryAABB(&query, box);
-      for (b2Fixture* f : query.found) {
-        const auto* other = reinterpret_cast<const ColliderState*>(f->GetUserData().pointer);
-        if (other == nullptr || other->body == trigger->body || !CanTouch(*other)) continue;
-        if (!FiltersMatch(*trigger, *other) || !Overlap(*trigger, *other)) continue;
-        // The older collider first, so that delivery follows creation order.
-        const ColliderState* a = trigger->serial < other->serial ? trigger.get() : other;
-        const ColliderState* b = a == other ? trigger.get() : other;
-        now.push_back({PairKey{a->serial, b->serial}, a->collider, b->collider});
-      }
+      if (trigger->isTrigger && CanTouch(*trigger)) SearchFrom(*trigger);
     }
-    coreTests.swap(coreTestsNow);
     // Two triggers find each other twice; the serials name the pair, so the duplicates are equal.
     std::sort(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
     now.erase(std::unique(now.begin(), now.end(), [](const Touch& x, const Touch& y) { return x.key == y.key; }),
@@ -519,6 +555,7 @@ void PhysicsWorld::Remove(Collider2D& collider) {
   if (state->fixture != nullptr) body.body->DestroyFixture(state->fixture);
   std::erase(body.colliders, state);
   std::erase_if(impl_->colliders, [state](const auto& c) { return c.get() == state; });
+  impl_->collidersChanged = true;
   impl_->ApplyMass(body);
   impl_->ReleaseIfUnused(body);
 }

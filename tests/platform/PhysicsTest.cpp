@@ -430,6 +430,18 @@ TEST_F(PhysicsFixture, PhysicsStandsStillAtTimeScaleZero) {
   EXPECT_EQ(heard.hits, Names{"enemy"});
 }
 
+// Still shapes are not searched again, so a trigger that never moves must still hear what falls
+// into it, and hear it once.
+TEST_F(PhysicsFixture, AStillTriggerHearsWhatTheSimulationCarriesIntoIt) {
+  GameObject& volume = Box("volume", {0, 0}, {2, 1}, true);
+  Recorder& heard = Listen(volume);
+  GameObject& stone = Box("stone", {0, 3}, {0.5f, 0.5f});
+  engine.RunFor(0.5);
+  Body(stone, RigidbodyType2D::Dynamic, 1);
+  engine.RunFor(2);
+  EXPECT_EQ(heard.hits, Names{"stone"});
+}
+
 TEST_F(PhysicsFixture, FastTimeIsCutIntoSubSteps) {
   Engine normal;
   normal.scenes.Register("test", [](Scene&) {});
