@@ -36,6 +36,15 @@ float SmoothDamp(float current, float target, float& speed, float smoothTime, fl
   }
   return output;
 }
+
+/// Equal entry by entry as floats. Checked every frame at rest, so written for the compiler to
+/// compare four entries at a time.
+template <size_t N>
+bool SameSignature(const std::array<float, N>& a, const std::array<float, N>& b) {
+  int differ = 0;
+  for (size_t i = 0; i < N; ++i) differ |= a[i] != b[i];
+  return differ == 0;
+}
 }  // namespace
 
 RectTransform* ScrollRect::Viewport() const {
@@ -205,13 +214,14 @@ bool ScrollRect::Signature(RestSignature& out) const {
   }
   put({horizontal ? 1.f : 0.f, vertical ? 1.f : 0.f});
   out[at++] = static_cast<float>(movementType);
+  while (at < out.size()) out[at++] = 0;
   return true;
 }
 
 bool ScrollRect::StillAtRest() const {
   if (!atRest_ || dragging_ || velocity != Vector2{}) return false;
   RestSignature now;
-  return Signature(now) && now == rest_;
+  return Signature(now) && SameSignature(now, rest_);
 }
 
 void ScrollRect::RememberRest() { atRest_ = !dragging_ && velocity == Vector2{} && Signature(rest_); }

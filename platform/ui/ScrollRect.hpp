@@ -88,7 +88,8 @@ class ScrollRect : public Component,
   /// What a resting frame's outcome depends on. The view and content move and scale together
   /// with everything above the view, which leaves offsets and scrollbars in content units as they
   /// are. A view that stretches with its parent, or content that is not the view's child, has none.
-  using RestSignature = std::array<float, 31>;
+  /// 31 entries and a zero, a whole number of four-float lanes for the check at rest.
+  using RestSignature = std::array<float, 32>;
   bool Signature(RestSignature& out) const;
   /// At rest, with every input as in the last frame, the content stays and the scrollbars are right.
   bool StillAtRest() const;
