@@ -4,6 +4,14 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 
+namespace {
+
+bool SameSprite(const std::shared_ptr<const engine::Sprite>& a, const std::shared_ptr<const engine::Sprite>& b) {
+  return a == b && !a.owner_before(b) && !b.owner_before(a);
+}
+
+}  // namespace
+
 void ButtonSpriteSwap::OnEnable() { ShowLook(); }
 
 void ButtonSpriteSwap::Update() { ShowLook(); }
@@ -15,11 +23,12 @@ void ButtonSpriteSwap::ShowLook() {
   const auto* button = gameObject().GetComponent<engine::Button>();
   if (image == nullptr || button == nullptr) return;
   // A look without its own picture falls back to the normal one.
-  std::shared_ptr<const engine::Sprite> look = normalSprite;
+  const std::shared_ptr<const engine::Sprite>* look = &normalSprite;
   if (!button->IsInteractable()) {
-    if (disabledSprite) look = disabledSprite;
+    if (disabledSprite) look = &disabledSprite;
   } else if (button->IsPressed() && pressedSprite) {
-    look = pressedSprite;
+    look = &pressedSprite;
   }
-  if (look) image->sprite = look;
+  // The look mostly stays for many frames; writing the same pointer again would only count references.
+  if (*look && !SameSprite(image->sprite, *look)) image->sprite = *look;
 }

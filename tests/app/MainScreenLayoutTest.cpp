@@ -163,7 +163,7 @@ TEST_F(MainScreenFixture, IconButtonsShowTheirPressedAndDisabledLooks) {
   const auto* swap = button.gameObject().GetComponent<ButtonSpriteSwap>();
   ASSERT_NE(swap, nullptr);
   ASSERT_TRUE(swap->normalSprite && swap->pressedSprite && swap->disabledSprite);
-  const engine::Image* image = button.gameObject().GetComponent<engine::Image>();
+  engine::Image* image = button.gameObject().GetComponent<engine::Image>();
   EXPECT_EQ(image->sprite, swap->normalSprite);
 
   const engine::Rect r = engine::RectTransform::Of(button.gameObject()).CanvasRect();
@@ -176,6 +176,11 @@ TEST_F(MainScreenFixture, IconButtonsShowTheirPressedAndDisabledLooks) {
   EXPECT_EQ(image->sprite, swap->normalSprite);
 
   button.interactable = false;
+  engine.Step();
+  EXPECT_EQ(image->sprite, swap->disabledSprite);
+
+  // The look is checked against the picture shown, not the one last put there.
+  image->sprite = swap->pressedSprite;
   engine.Step();
   EXPECT_EQ(image->sprite, swap->disabledSprite);
 }
