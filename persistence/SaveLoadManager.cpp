@@ -20,6 +20,7 @@
 #include "platform/GameObject.hpp"
 #include "platform/Log.hpp"
 #include "platform/services/Services.hpp"
+#include "platform/storage/KeyValueFile.hpp"
 #include "platform/storage/SafeFile.hpp"
 #include "presentation/SettingsWindowController.hpp"
 #include "presentation/SoundManager.hpp"
@@ -240,10 +241,13 @@ void SaveLoadManager::EquipmentSlotSave() {
 }
 
 void SaveLoadManager::SaveSettings() {
-  if (SoundManager* sound = SoundManager::instance) {
-    sound->SaveVolumeSetting();
-    if (SettingsWindowController* settings = sound->settingsWindowController.Get()) settings->SaveLanguageSetting();
-  }
+  SoundManager* sound = SoundManager::instance;
+  if (sound == nullptr) return;
+  // One read and one write of the settings file for both, which end up there as if saved in turn.
+  engine::KeyValueFile file(sound->GetEngine().Services().Platform().PersistentDataPath(), SoundManager::SETTING_FILE);
+  sound->WriteVolumeSetting(file);
+  if (const SettingsWindowController* settings = sound->settingsWindowController.Get()) settings->WriteLanguageSetting(file);
+  file.Save();
 }
 
 void SaveLoadManager::UIUnlockSave() {

@@ -140,11 +140,16 @@ void SettingsWindowController::LoadLanguageSetting() {
 }
 
 void SettingsWindowController::SaveLanguageSetting() {
-  const LocalizationManager* localization = LocalizationManager::instance;
-  if (localization == nullptr) return;
+  if (LocalizationManager::instance == nullptr) return;
   engine::KeyValueFile settings(GetEngine().Services().Platform().PersistentDataPath(), SETTING_FILE);
-  settings.Write(LANGUAGE_KEY, ToInt(localization->selectedLanguage));
+  WriteLanguageSetting(settings);
   settings.Save();
+}
+
+void SettingsWindowController::WriteLanguageSetting(engine::KeyValueFile& settings) const {
+  if (const LocalizationManager* localization = LocalizationManager::instance) {
+    settings.Write(LANGUAGE_KEY, ToInt(localization->selectedLanguage));
+  }
 }
 
 void SettingsWindowController::CreditBtnToggle() {

@@ -11,6 +11,7 @@
 namespace engine {
 class Animator;
 class CanvasGroup;
+class KeyValueFile;
 class RectTransform;
 class Toggle;
 class ToggleGroup;
@@ -90,6 +91,8 @@ class SettingsWindowController : public engine::Component {
   void LoadLanguageSetting();
   /// Writes the chosen language; the next save calls it.
   void SaveLanguageSetting();
+  /// Puts the chosen language into an open settings file, which the caller saves.
+  void WriteLanguageSetting(engine::KeyValueFile& settings) const;
 
   /// Opens the credits, or closes them when open.
   void CreditBtnToggle();

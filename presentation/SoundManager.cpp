@@ -228,8 +228,12 @@ void SoundManager::LoadVolumeSetting() {
 
 void SoundManager::SaveVolumeSetting() {
   engine::KeyValueFile settings(GetEngine().Services().Platform().PersistentDataPath(), SETTING_FILE);
+  WriteVolumeSetting(settings);
+  settings.Save();
+}
+
+void SoundManager::WriteVolumeSetting(engine::KeyValueFile& settings) {
   settings.Write("isMute", masterIsMute);
   if (const engine::Slider* slider = SliderOf(Music())) settings.Write("BGMVolume", slider->value());
   if (const engine::Slider* slider = SliderOf(Effects())) settings.Write("SFXVolume", slider->value());
-  settings.Save();
 }

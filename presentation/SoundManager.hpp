@@ -74,6 +74,8 @@ class SoundManager : public engine::Component {
 
   void LoadVolumeSetting();
   void SaveVolumeSetting();
+  /// Puts the volumes into an open settings file, which the caller saves.
+  void WriteVolumeSetting(engine::KeyValueFile& settings);
 
   void TestBGM() { Play("01", SoundType::BGM); }
   void TestSFX() { Play("UI_Synth_02", SoundType::SFX); }

@@ -10,6 +10,8 @@
 #include "platform/GameObject.hpp"
 #include "platform/storage/KeyValueFile.hpp"
 #include "platform/ui/PopupView.hpp"
+#include "presentation/LocalizationManager.hpp"
+#include "presentation/SettingsWindowController.hpp"
 #include "presentation/SystemPopupController.hpp"
 #include "progression/ArmorSlot.hpp"
 #include "progression/WeaponSlot.hpp"
@@ -188,6 +190,28 @@ TEST_F(SaveLoadTest, ASaveAtTheHerosDeathStoresLifeTenAndTheMute) {
   const engine::KeyValueFile file(data, ProgressFile::FILE_NAME);
   EXPECT_EQ(file.Read("CurrentLife", 0.0f), 10.0f);
   EXPECT_TRUE(engine::KeyValueFile(data, "SettingData.qsv").Read("isMute", false));
+}
+
+TEST_F(SaveLoadTest, ASaveWritesTheVolumesAndTheLanguageAndKeepsTheOtherSettings) {
+  Start();
+  engine::KeyValueFile before(data, SoundManager::SETTING_FILE);
+  before.Write("KeptByAnotherVersion", 7);
+  ASSERT_TRUE(before.Save());
+  SoundManager::instance->masterIsMute = true;
+  LocalizationManager::instance->selectedLanguage = Language::Korean;
+  Saves().SaveData();
+  const engine::KeyValueFile file(data, SoundManager::SETTING_FILE);
+  EXPECT_TRUE(file.Read("isMute", false));
+  EXPECT_TRUE(file.Exists("BGMVolume") && file.Exists("SFXVolume"));
+  EXPECT_EQ(file.Read(SettingsWindowController::LANGUAGE_KEY, -1), ToInt(Language::Korean));
+  EXPECT_EQ(file.Read("KeptByAnotherVersion", 0), 7);
+
+  // Byte for byte what the sound and the settings window write when each saves on its own.
+  const std::string together = Bytes(file.Path());
+  ASSERT_TRUE(before.Save());
+  SoundManager::instance->SaveVolumeSetting();
+  SoundManager::instance->settingsWindowController->SaveLanguageSetting();
+  EXPECT_EQ(Bytes(file.Path()), together);
 }
 
 TEST_F(SaveLoadTest, ASaveBeforeTheLoadIsHeldBack) {
