@@ -201,8 +201,12 @@ class GameObject {
   const std::vector<void*>& FoundInChildren(bool includeInactive) const {
     const std::type_info* type = &typeid(T);
     SubtreeLookup* entry = nullptr;
+    // A search has one entry at most: it is only added when none is found.
     for (SubtreeLookup& e : subtreeLookups_) {
-      if (e.type == type && e.includeInactive == includeInactive) entry = &e;
+      if (e.type == type && e.includeInactive == includeInactive) {
+        entry = &e;
+        break;
+      }
     }
     if (entry == nullptr) entry = &subtreeLookups_.emplace_back(SubtreeLookup{type, includeInactive, 0, {}});
     if (entry->stamp != stamp_) {
