@@ -9,7 +9,14 @@
 #include "platform/services/Services.hpp"
 
 engine::LocalRewardedVideo* RewardedVideoCard::Local() {
-  return dynamic_cast<engine::LocalRewardedVideo*>(&GetEngine().Services().RewardedVideo());
+  engine::RewardedVideo& video = GetEngine().Services().RewardedVideo();
+  const std::type_info& type = typeid(video);
+  if (&video != askedVideo_ || askedType_ == nullptr || type != *askedType_) {
+    askedVideo_ = &video;
+    askedType_ = &type;
+    local_ = dynamic_cast<engine::LocalRewardedVideo*>(&video);
+  }
+  return local_;
 }
 
 void RewardedVideoCard::Update() {

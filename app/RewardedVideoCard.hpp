@@ -1,4 +1,6 @@
 #pragma once
+#include <typeinfo>
+
 #include "platform/Component.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasGroup.hpp"
@@ -6,6 +8,7 @@
 
 namespace engine {
 class LocalRewardedVideo;
+class RewardedVideo;
 }  // namespace engine
 
 /// The full-screen card of a video played by the local provider: the seconds left and a skip
@@ -23,4 +26,9 @@ class RewardedVideoCard : public engine::Component {
  private:
   engine::LocalRewardedVideo* Local();
   bool shown_ = false;
+  /// The provider last asked about, by address and type, and whether it was the local one: the
+  /// same object of the same type casts the same way, so the cast runs only when either changes.
+  const engine::RewardedVideo* askedVideo_ = nullptr;
+  const std::type_info* askedType_ = nullptr;
+  engine::LocalRewardedVideo* local_ = nullptr;
 };

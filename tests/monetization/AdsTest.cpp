@@ -220,6 +220,23 @@ TEST_F(AdsFixture, TheCardCountsDownAndItsSkipButtonTakesThePenalty) {
   EXPECT_FALSE(game->isPaused);
 }
 
+TEST_F(AdsFixture, TheCardFollowsAVideoServiceReplacedAfterItLooked) {
+  Start();
+  const RewardedVideoCard& card = *popup.videoCard;
+  engine.Step();
+  auto replacement = std::make_unique<engine::LocalRewardedVideo>(engine::LocalRewardedVideo::Settings{0.5f, 3, 0.5f});
+  video = replacement.get();
+  engine.Services().RewardedVideo(std::move(replacement));
+  engine.RunFor(1.0);
+  DieOn(2);
+  engine.random.ScriptInts({1, 0});
+  Click(*popup.rightButton);
+  engine.RunFor(0.2);
+  ASSERT_TRUE(video->IsShowing());
+  EXPECT_EQ(card.group->alpha, 1.0f);
+  EXPECT_EQ(card.countdown->text, "3") << "the new service's video";
+}
+
 struct OfferCase {
   const char* name;
   std::optional<engine::ShowOutcome> ad;  // empty: the offer is declined
