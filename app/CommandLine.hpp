@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-/// How a run without a window answers the offer of an ad at the hero's death.
-enum class DeathAnswer { Decline, AdFinished, AdSkipped, AdFailed };
+#include "app/play/DeathAnswer.hpp"
+
 
 /// What the player or a tool asked for on the command line.
 struct CommandLineOptions {

@@ -12,19 +12,20 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/BattleTally.hpp"
-#include "app/GearTally.hpp"
-#include "app/ContentLoader.hpp"
 #include "app/DataDirectory.hpp"
-#include "app/MainScene.hpp"
-#include "app/PlayScriptRunner.hpp"
-#include "app/RunReport.hpp"
-#include "app/ScreenFigures.hpp"
-#include "app/SettingsWindowLayout.hpp"
-#include "app/TitleScene.hpp"
 #include "app/WindowSettings.hpp"
-#include "app/SkillReport.hpp"
-#include "app/PacingTimeline.hpp"
+#include "app/content/ContentLoader.hpp"
+#include "app/play/BattleTally.hpp"
+#include "app/play/GearTally.hpp"
+#include "app/play/PacingTimeline.hpp"
+#include "app/play/PlayScriptRunner.hpp"
+#include "app/play/RunReport.hpp"
+#include "app/play/ScenePlayers.hpp"
+#include "app/play/ScreenFigures.hpp"
+#include "app/play/SkillReport.hpp"
+#include "app/scene/MainScene.hpp"
+#include "app/scene/TitleScene.hpp"
+#include "app/screens/SettingsWindowLayout.hpp"
 #include "persistence/GPGSManager.hpp"
 #include "persistence/ProgressFile.hpp"
 #include "persistence/SaveLoadManager.hpp"
@@ -379,14 +380,17 @@ int RunGame(const std::vector<std::string>& args) {
   scene.skills = &content.Skills();
   scene.rareItems = &content.RareItems();
   scene.mixRecipes = &content.MixRecipes();
-  scene.tally = &tally;
-  scene.gearTally = &gearTally;
+  scene.beforeLoad = [&tally, &gearTally](const MainSceneParts& parts) {
+    tally.Follow(parts);
+    gearTally.Follow(parts);
+  };
+  ScenePlayers players;
   // A script plays the popups itself, as a player in the window would.
-  scene.headless = !backend->PacesToRealTime() && !script;
+  players.headless = !backend->PacesToRealTime() && !script;
   scene.startLevel = options.startLevel;
   scene.clearLevel = options.clearLevel;
   scene.openScreen = options.openScreen;
-  scene.onDeath = options.onDeath;
+  players.onDeath = options.onDeath;
   auto* window = dynamic_cast<engine::SdlBackend*>(backend.get());
   scene.onSettingsWindow = [window, open = options.open](const SettingsWindowLayout& settings) {
     if (window != nullptr) FollowFullscreen(*window, settings);
@@ -399,15 +403,20 @@ int RunGame(const std::vector<std::string>& args) {
   const bool scriptStarts = script.has_value() && script->Presses(kStartButtonPath);
   const TitleSceneContent title{.pressStart = unattended && !scriptStarts};
   engine.scenes.Register(kTitleSceneName, [&title](engine::Scene& built) { BuildTitleScene(built, title); });
-  scene.skillsAuto = options.skillsAuto;
+  players.skillsAuto = options.skillsAuto;
   PacingTimeline timeline;
-  scene.autoplay = options.autoplay;
-  scene.greed = options.greed;
-  scene.watchAds = options.watchAds;
-  if (options.autoplay) scene.timeline = &timeline;
+  players.autoplay = options.autoplay;
+  players.greed = options.greed;
+  players.watchAds = options.watchAds;
+  players.weapons = scene.weapons;
+  players.armors = scene.armors;
+  if (options.autoplay) players.timeline = &timeline;
   std::string invariantFailure;
-  if (options.checkInvariants) scene.invariantFailure = &invariantFailure;
-  engine.scenes.Register(kMainSceneName, [&scene](engine::Scene& built) { BuildMainScene(built, scene); });
+  if (options.checkInvariants) players.invariantFailure = &invariantFailure;
+  engine.scenes.Register(kMainSceneName, [&scene, &players](engine::Scene& built) {
+    BuildMainScene(built, scene);
+    AddScenePlayers(built, players);
+  });
   if (unattended && !options.title) SignInBeforeTheDungeon(engine);
   engine.scenes.LoadScene(unattended && !options.title ? kMainSceneName : kTitleSceneName);
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/SettingsWindowLayout.hpp"
+#include "app/screens/SettingsWindowLayout.hpp"
 #include "platform/backends/sdl/SdlBackend.hpp"
 #include "platform/Engine.hpp"
 #include "platform/storage/KeyValueFile.hpp"

@@ -12,10 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "app/BattleTally.hpp"
-#include "app/ContentLoader.hpp"
 #include "app/GameApp.hpp"
-#include "app/MainScene.hpp"
+#include "app/content/ContentLoader.hpp"
+#include "app/play/BattleTally.hpp"
+#include "app/play/ScenePlayers.hpp"
+#include "app/scene/MainScene.hpp"
 #include "platform/Engine.hpp"
 #include "platform/animation/AnimationSystem.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
@@ -70,10 +71,12 @@ struct HeadlessGame {
     scene.weapons = &content->Weapons();
     scene.armors = &content->Armors();
     scene.items = &content->Items();
-    scene.tally = &tally;
-    scene.headless = true;
+    scene.beforeLoad = [this](const MainSceneParts& parts) { tally.Follow(parts); };
     scene.startLevel = level;
-    engine.scenes.Register(kMainSceneName, [this](engine::Scene& built) { BuildMainScene(built, scene); });
+    engine.scenes.Register(kMainSceneName, [this](engine::Scene& built) {
+      BuildMainScene(built, scene);
+      AddScenePlayers(built, ScenePlayers{.headless = true});
+    });
     engine.scenes.LoadScene(kMainSceneName);
   }
 };

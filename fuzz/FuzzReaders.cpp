@@ -8,12 +8,12 @@
 #include <stdexcept>
 #include <unistd.h>
 
-#include "app/GearTableLoader.hpp"
-#include "app/ItemTableLoader.hpp"
-#include "app/LevelTableLoader.hpp"
-#include "app/MixTableLoader.hpp"
-#include "app/RareItemTableLoader.hpp"
-#include "app/SkillTableLoader.hpp"
+#include "app/content/GearTableLoader.hpp"
+#include "app/content/ItemTableLoader.hpp"
+#include "app/content/LevelTableLoader.hpp"
+#include "app/content/MixTableLoader.hpp"
+#include "app/content/RareItemTableLoader.hpp"
+#include "app/content/SkillTableLoader.hpp"
 #include "persistence/ProgressFile.hpp"
 #include "platform/Log.hpp"
 #include "platform/animation/AnimationLibrary.hpp"

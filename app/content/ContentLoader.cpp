@@ -1,4 +1,4 @@
-#include "app/ContentLoader.hpp"
+#include "app/content/ContentLoader.hpp"
 
 #include <algorithm>
 

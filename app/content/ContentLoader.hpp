@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "app/GearTableLoader.hpp"
-#include "app/ItemTableLoader.hpp"
-#include "app/LevelTableLoader.hpp"
-#include "app/SkillTableLoader.hpp"
-#include "app/MixTableLoader.hpp"
-#include "app/RareItemTableLoader.hpp"
+#include "app/content/GearTableLoader.hpp"
+#include "app/content/ItemTableLoader.hpp"
+#include "app/content/LevelTableLoader.hpp"
+#include "app/content/MixTableLoader.hpp"
+#include "app/content/RareItemTableLoader.hpp"
+#include "app/content/SkillTableLoader.hpp"
 
 namespace engine {
 class Engine;

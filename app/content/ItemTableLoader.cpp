@@ -1,11 +1,11 @@
-#include "app/ItemTableLoader.hpp"
+#include "app/content/ItemTableLoader.hpp"
 
 #include <array>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string_view>
 
-#include "app/TableReading.hpp"
+#include "app/content/TableReading.hpp"
 #include "items/GemItem.hpp"
 #include "items/OtherItem.hpp"
 #include "items/SpecialStoneItem.hpp"

@@ -1,4 +1,4 @@
-#include "app/LevelTableLoader.hpp"
+#include "app/content/LevelTableLoader.hpp"
 
 #include <array>
 #include <limits>
@@ -7,7 +7,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "app/TableReading.hpp"
+#include "app/content/TableReading.hpp"
 #include "enemies/EnemyWave.hpp"
 #include "platform/storage/JsonNumbers.hpp"
 #include "platform/audio/AudioSystem.hpp"

@@ -1,4 +1,4 @@
-#include "app/MixTableLoader.hpp"
+#include "app/content/MixTableLoader.hpp"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include <sstream>
 #include <vector>
 
-#include "app/TableReading.hpp"
+#include "app/content/TableReading.hpp"
 #include "core/Enums.hpp"
 
 namespace {

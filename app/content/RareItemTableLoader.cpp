@@ -1,9 +1,9 @@
-#include "app/RareItemTableLoader.hpp"
+#include "app/content/RareItemTableLoader.hpp"
 
 #include <array>
 #include <set>
 
-#include "app/TableReading.hpp"
+#include "app/content/TableReading.hpp"
 #include "platform/render/RenderSystem.hpp"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "app/SkillTableLoader.hpp"
+#include "app/content/SkillTableLoader.hpp"
 
 #include <array>
 #include <map>
 #include <set>
 
-#include "app/TableReading.hpp"
+#include "app/content/TableReading.hpp"
 #include "platform/render/RenderSystem.hpp"
 
 namespace {

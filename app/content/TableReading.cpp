@@ -1,4 +1,4 @@
-#include "app/TableReading.hpp"
+#include "app/content/TableReading.hpp"
 
 #include "platform/storage/SafeFile.hpp"
 

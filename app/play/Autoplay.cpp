@@ -1,10 +1,10 @@
-#include "app/Autoplay.hpp"
+#include "app/play/Autoplay.hpp"
 
 #include <algorithm>
 #include <array>
 
-#include "app/GearTableLoader.hpp"
-#include "app/PacingTimeline.hpp"
+#include "app/content/GearTableLoader.hpp"
+#include "app/play/PacingTimeline.hpp"
 #include "combat/PlayerCharacter.hpp"
 #include "enemies/Enemy.hpp"
 #include "enemies/EnemyManager.hpp"

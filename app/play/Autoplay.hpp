@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "app/AutoplayPolicy.hpp"
+#include "app/play/AutoplayPolicy.hpp"
 #include "platform/Component.hpp"
 
 struct WeaponTables;

@@ -1,4 +1,4 @@
-#include "app/AutoplayPolicy.hpp"
+#include "app/play/AutoplayPolicy.hpp"
 
 #include <algorithm>
 #include <cmath>

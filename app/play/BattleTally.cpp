@@ -1,4 +1,6 @@
-#include "app/BattleTally.hpp"
+#include "app/play/BattleTally.hpp"
+
+#include "app/scene/MainScene.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -11,6 +13,14 @@
 #include "items/RareItemSlot.hpp"
 #include "platform/GameObject.hpp"
 #include "gameflow/GameManager.hpp"
+
+void BattleTally::Follow(const MainSceneParts& parts) {
+  if (parts.inventory != nullptr) Follow(*parts.inventory);
+  if (parts.mixButton != nullptr) Follow(*parts.mixButton);
+  if (parts.battle.hero == nullptr) return;
+  Follow(*parts.battle.dungeon, *parts.battle.enemies, *parts.battle.hero);
+  Follow(*parts.gameManager);
+}
 
 void BattleTally::Follow(DungeonManager& dungeon, EnemyManager& enemies, PlayerCharacter& hero) {
   dungeon.levelCleared.Subscribe([this] { ++levelsCleared; });

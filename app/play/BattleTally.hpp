@@ -11,6 +11,7 @@ class EnemyManager;
 class InventoryManager;
 class MixButton;
 class PlayerCharacter;
+struct MainSceneParts;
 
 /// The battle's figures for the run report, counted from the events the level flow and the hero
 /// raise.
@@ -37,6 +38,8 @@ struct BattleTally {
   int32_t mixes = 0;
   int32_t skillsUnlockedByMix = 0;
 
+  /// Follows every part below that the scene has (the game only with a battle).
+  void Follow(const MainSceneParts& parts);
   /// Counts from now on; the tally must outlive the three it follows.
   void Follow(DungeonManager& dungeon, EnemyManager& enemies, PlayerCharacter& hero);
   /// Counts the rewarded videos watched to the end.

@@ -1,4 +1,6 @@
-#include "app/GearTally.hpp"
+#include "app/play/GearTally.hpp"
+
+#include "app/scene/MainScene.hpp"
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +31,11 @@ const char* ArmorName(ArmorType type) {
 }
 
 }  // namespace
+
+void GearTally::Follow(const MainSceneParts& parts) {
+  const UpgradeTabsLayout& tabs = parts.upgradeTabs;
+  if (tabs.statusTab != nullptr && tabs.equipmentTab != nullptr) Follow(*tabs.statusTab, *tabs.equipmentTab);
+}
 
 void GearTally::Follow(StatusTabController& stats, EquipmentTabController& equipment) {
   stats.pointsBought.Subscribe([this](Stats, int points) { attributePurchases += points; });

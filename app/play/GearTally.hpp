@@ -5,6 +5,7 @@
 
 class EquipmentTabController;
 class StatusTabController;
+struct MainSceneParts;
 
 /// The hero's attributes and gear for the run report, with the points bought in the upgrade tabs.
 struct GearTally {
@@ -12,6 +13,8 @@ struct GearTally {
   int32_t attributePurchases = 0;
   int32_t equipmentPurchases = 0;
 
+  /// Follows the scene's two tabs.
+  void Follow(const MainSceneParts& parts);
   /// Counts from now on; the tally must outlive the two tabs.
   void Follow(StatusTabController& stats, EquipmentTabController& equipment);
   /// Adds "attributes", "weapons", "armors", "equippedWeapon", "equippedArmor" and "purchases".

@@ -1,4 +1,4 @@
-#include "app/HeadlessPlayer.hpp"
+#include "app/play/HeadlessPlayer.hpp"
 
 #include <algorithm>
 #include <optional>

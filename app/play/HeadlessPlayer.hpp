@@ -1,5 +1,5 @@
 #pragma once
-#include "app/CommandLine.hpp"
+#include "app/play/DeathAnswer.hpp"
 #include "platform/Component.hpp"
 
 #include <vector>

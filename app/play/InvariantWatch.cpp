@@ -1,4 +1,4 @@
-#include "app/InvariantWatch.hpp"
+#include "app/play/InvariantWatch.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "app/PacingTimeline.hpp"
+#include "app/play/PacingTimeline.hpp"
 
 #include <cmath>
 

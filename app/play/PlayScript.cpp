@@ -1,4 +1,4 @@
-#include "app/PlayScript.hpp"
+#include "app/play/PlayScript.hpp"
 
 #include <algorithm>
 #include <cmath>

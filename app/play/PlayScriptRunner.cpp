@@ -1,4 +1,4 @@
-#include "app/PlayScriptRunner.hpp"
+#include "app/play/PlayScriptRunner.hpp"
 
 #include <algorithm>
 #include <cmath>

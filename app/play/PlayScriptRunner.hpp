@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/PlayScript.hpp"
+#include "app/play/PlayScript.hpp"
 #include "platform/Input.hpp"
 #include "platform/Math.hpp"
 

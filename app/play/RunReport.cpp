@@ -1,4 +1,4 @@
-#include "app/RunReport.hpp"
+#include "app/play/RunReport.hpp"
 
 #include <cmath>
 

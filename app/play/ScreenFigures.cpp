@@ -1,4 +1,4 @@
-#include "app/ScreenFigures.hpp"
+#include "app/play/ScreenFigures.hpp"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "app/SkillReport.hpp"
+#include "app/play/SkillReport.hpp"
 
 #include <string>
 

@@ -1,14 +1,15 @@
-#include "app/BattleArea.hpp"
+#include "app/scene/BattleArea.hpp"
 
 #include <algorithm>
 #include <string>
 
-#include "app/ColorCueMarks.hpp"
-#include "app/CombatPrefabs.hpp"
-#include "app/DropItemPrefab.hpp"
-#include "app/EnemyPrefabs.hpp"
-#include "app/HeroPrefab.hpp"
-#include "app/MainScreenLayout.hpp"
+#include "app/scene/CombatPrefabs.hpp"
+#include "app/scene/DropItemPrefab.hpp"
+#include "app/scene/EnemyPrefabs.hpp"
+#include "app/scene/HeroPrefab.hpp"
+#include "app/screens/ColorCueMarks.hpp"
+#include "app/screens/MainScreenLayout.hpp"
+#include "app/screens/UpgradeTabsLayout.hpp"
 #include "combat/PlayerCharacter.hpp"
 #include "enemies/EnemyManager.hpp"
 #include "gameflow/BackgroundRepeat.hpp"
@@ -21,7 +22,9 @@
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "progression/ArmorSlot.hpp"
 #include "progression/PlayerStatusManager.hpp"
+#include "progression/WeaponSlot.hpp"
 #include "platform/animation/AnimationSystem.hpp"
 #include "platform/animation/Animator.hpp"
 #include "rebirth/RebirthController.hpp"
@@ -236,4 +239,20 @@ BattleArea BuildBattleArea(engine::Scene& scene, const LevelTableLoader::Table& 
   }
   area.dungeon = &BuildDungeon(scene, levels, frame, background);
   return area;
+}
+
+void ConnectUpgradeTabs(const UpgradeTabsLayout& tabs, const BattleArea& battle) {
+  if (battle.status != nullptr) {
+    battle.status->statusTabController = tabs.statusTab;
+    battle.status->equipmentTabController = tabs.equipmentTab;
+    battle.status->characterInfoWindowController = tabs.characterInfo;
+  }
+  if (WeaponSlot* weapons = battle.heroParts.weaponSlot) {
+    weapons->equipmentTabController = tabs.equipmentTab;
+    weapons->weaponSwapController = tabs.weaponSwap;
+  }
+  if (ArmorSlot* armors = battle.heroParts.armorSlot) {
+    armors->equipmentTabController = tabs.equipmentTab;
+    armors->weaponSwapController = tabs.weaponSwap;
+  }
 }

@@ -1,9 +1,9 @@
 #pragma once
 #include <memory>
 
-#include "app/GearTableLoader.hpp"
-#include "app/HeroPrefab.hpp"
-#include "app/LevelTableLoader.hpp"
+#include "app/content/GearTableLoader.hpp"
+#include "app/content/LevelTableLoader.hpp"
+#include "app/scene/HeroPrefab.hpp"
 
 namespace engine {
 class CanvasGroup;
@@ -49,3 +49,8 @@ struct BattleArea {
 /// start (a full life of 220).
 BattleArea BuildBattleArea(engine::Scene& scene, const LevelTableLoader::Table& levels, const WeaponTables& weapons,
                            const ArmorTables& armors, MainScreenLayout& frame);
+
+struct UpgradeTabsLayout;
+/// Hands the upgrade tabs' controllers to the player status and the weapon and armor slots, before
+/// the load.
+void ConnectUpgradeTabs(const UpgradeTabsLayout& tabs, const BattleArea& battle);

@@ -1,8 +1,8 @@
-#include "app/CombatPrefabs.hpp"
+#include "app/scene/CombatPrefabs.hpp"
 
 #include <utility>
 
-#include "app/ColorCueMarks.hpp"
+#include "app/screens/ColorCueMarks.hpp"
 #include "combat/DamagePopup.hpp"
 #include "combat/MeleeCollider.hpp"
 #include "combat/ParabolaProjectile.hpp"

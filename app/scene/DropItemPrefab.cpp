@@ -1,4 +1,4 @@
-#include "app/DropItemPrefab.hpp"
+#include "app/scene/DropItemPrefab.hpp"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
-#include "app/EnemyPrefabs.hpp"
+#include "app/scene/EnemyPrefabs.hpp"
 
 #include <cctype>
 
-#include "app/ColorCueMarks.hpp"
+#include "app/screens/ColorCueMarks.hpp"
 #include "enemies/Enemy.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"

@@ -1,10 +1,10 @@
-#include "app/HeroPrefab.hpp"
+#include "app/scene/HeroPrefab.hpp"
 
 #include <string>
 #include <utility>
 
-#include "app/CombatPrefabs.hpp"
-#include "app/EnemyPrefabs.hpp"
+#include "app/scene/CombatPrefabs.hpp"
+#include "app/scene/EnemyPrefabs.hpp"
 #include "combat/PlayerCharacter.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"

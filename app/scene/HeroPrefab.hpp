@@ -1,5 +1,5 @@
 #pragma once
-#include "app/GearTableLoader.hpp"
+#include "app/content/GearTableLoader.hpp"
 #include "platform/Math.hpp"
 
 namespace engine {

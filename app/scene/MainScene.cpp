@@ -1,32 +1,29 @@
-#include "app/MainScene.hpp"
+#include "app/scene/MainScene.hpp"
 
 #include <vector>
 
-#include "app/AdsPopupLayout.hpp"
-#include "app/BattleArea.hpp"
-#include "app/BattleTally.hpp"
-#include "app/BuffPanelLayout.hpp"
-#include "app/GearTally.hpp"
-#include "app/CombineLayout.hpp"
-#include "app/HeadlessPlayer.hpp"
-#include "app/Autoplay.hpp"
-#include "app/InvariantWatch.hpp"
-#include "app/InventoryLayout.hpp"
-#include "app/MainScreenLayout.hpp"
-#include "app/MultiplierRowLayout.hpp"
-#include "app/PopupsLayout.hpp"
-#include "app/RareItemsLayout.hpp"
-#include "app/SealStoneLayout.hpp"
-#include "app/SettingsWindowLayout.hpp"
-#include "app/SkillLevelsOverview.hpp"
-#include "app/SkillScreenLayout.hpp"
-#include "app/UpgradeTabsLayout.hpp"
+#include "app/scene/BattleArea.hpp"
+#include "app/scene/DropItemPrefab.hpp"
+#include "app/screens/AdsPopupLayout.hpp"
+#include "app/screens/BuffPanelLayout.hpp"
+#include "app/screens/CombineLayout.hpp"
+#include "app/screens/InventoryLayout.hpp"
+#include "app/screens/MainScreenLayout.hpp"
+#include "app/screens/MultiplierRowLayout.hpp"
+#include "app/screens/PopupsLayout.hpp"
+#include "app/screens/RareItemsLayout.hpp"
+#include "app/screens/SealStoneLayout.hpp"
+#include "app/screens/SettingsWindowLayout.hpp"
+#include "app/screens/SkillLevelsOverview.hpp"
+#include "app/screens/SkillScreenLayout.hpp"
+#include "app/screens/UpgradeTabsLayout.hpp"
 #include "combat/PlayerCharacter.hpp"
 #include "enemies/Enemy.hpp"
 #include "enemies/EnemyManager.hpp"
 #include "gameflow/DungeonManager.hpp"
 #include "gameflow/GameManager.hpp"
 #include "items/InventoryManager.hpp"
+#include "items/MixButton.hpp"
 #include "items/RareItemTabController.hpp"
 #include "monetization/RewardedAdsButton.hpp"
 #include "monetization/GetSealStoneController.hpp"
@@ -273,7 +270,8 @@ SettingsWindowLayout AddSettingsWindow(engine::Scene& scene, const MainScreenLay
 }
 
 void AddBattle(engine::Scene& scene, const MainSceneContent& content, MainScreenLayout& layout,
-               GameManager& gameManager, const SkillScreenLayout& skills, const UpgradeTabsLayout& upgradeTabs) {
+               GameManager& gameManager, const SkillScreenLayout& skills, const UpgradeTabsLayout& upgradeTabs,
+               MainSceneParts& parts) {
   if (content.levels == nullptr) return;
   static const WeaponTables noWeapons;
   static const ArmorTables noArmors;
@@ -289,22 +287,24 @@ void AddBattle(engine::Scene& scene, const MainSceneContent& content, MainScreen
     scene.CreateObject("StartLevel").AddComponent<StartLevel>().level = *content.startLevel;
   }
   if (content.clearLevel) scene.CreateObject("ClearLevel").AddComponent<ClearLevel>();
-  if (content.tally != nullptr) {
-    content.tally->Follow(*battle.dungeon, *battle.enemies, *battle.hero);
-    content.tally->Follow(gameManager);
-  }
+  parts.battle.dungeon = battle.dungeon;
+  parts.battle.enemies = battle.enemies;
+  parts.battle.hero = battle.hero;
 }
 
 /// The combination screen's mixer and the rare-item screen.
 /// Returns the rare-item screen's controller, when there are rare items to show.
 RareItemTabController* AddItemScreens(engine::Scene& scene, const MainSceneContent& content,
-                                      const MainScreenLayout& layout, const InventoryLayout& inventory) {
+                                      const MainScreenLayout& layout, const InventoryLayout& inventory,
+                                      MainSceneParts& parts) {
   const CombineLayout combine = AddCombineScreen(scene, layout, inventory,
                                                  content.mixRecipes != nullptr ? &content.mixRecipes->mixData : nullptr,
                                                  BattleField::kGroundY + 0.4f);
+  // A mix throws its result into the battle as a pickup.
+  combine.mixButton->dropItemTemplate = DropItemPrefab(scene.GetEngine());
   RareItemTabController* rareTab = nullptr;
   if (content.rareItems != nullptr) rareTab = AddRareItemsScreen(scene, layout, inventory, *content.rareItems).tab;
-  if (content.tally != nullptr) content.tally->Follow(*combine.mixButton);
+  parts.mixButton = combine.mixButton;
   return rareTab;
 }
 
@@ -353,40 +353,26 @@ void AddSaves(engine::Scene& scene, const MultiplierRows& rows) {
 
 }  // namespace
 
-void BuildMainScene(engine::Scene& scene, const MainSceneContent& content) {
+MainSceneParts BuildMainScene(engine::Scene& scene, const MainSceneContent& content) {
+  MainSceneParts parts;
   LocalizationManager& localization = AddLocalization(scene);
   SoundManager& sound = AddSound(scene, content.sounds);
   AddCamera(scene);
   GameManager& gameManager = AddGameManager(scene);
+  parts.gameManager = &gameManager;
   MainScreenLayout layout = AddMainScreen(scene, gameManager, content.openScreen);
   const SettingsWindowLayout settings = AddSettingsWindow(scene, layout, localization, sound);
   if (content.onSettingsWindow) content.onSettingsWindow(settings);
   const InventoryLayout inventory = AddInventory(scene, layout, content.items);
-  if (content.tally != nullptr && inventory.manager != nullptr) content.tally->Follow(*inventory.manager);
+  parts.inventory = inventory.manager;
   const SkillScreenLayout skills = AddSkills(scene, layout, content.skills);
   const UpgradeTabsLayout upgradeTabs = BuildUpgradeTabs(scene, layout);
-  if (content.gearTally != nullptr) content.gearTally->Follow(*upgradeTabs.statusTab, *upgradeTabs.equipmentTab);
-  RareItemTabController* rareTab = AddItemScreens(scene, content, layout, inventory);
+  parts.upgradeTabs = upgradeTabs;
+  RareItemTabController* rareTab = AddItemScreens(scene, content, layout, inventory, parts);
   const MultiplierRows rows = AddMultipliers(scene, layout, upgradeTabs, skills, rareTab);
   AddSkillOverview(scene, layout, skills);
-  AddBattle(scene, content, layout, gameManager, skills, upgradeTabs);
+  AddBattle(scene, content, layout, gameManager, skills, upgradeTabs, parts);
+  if (content.beforeLoad) content.beforeLoad(parts);
   AddSaves(scene, rows);
-  // Beside a play script the stand-in only uses the skills, and only when asked to.
-  if (content.headless || content.skillsAuto || content.autoplay) {
-    auto& player = scene.CreateObject("HeadlessPlayer").AddComponent<HeadlessPlayer>();
-    player.onDeath = content.onDeath;
-    player.skillsAuto = content.skillsAuto || content.autoplay;
-    player.answersPopups = content.headless;
-  }
-  if (content.invariantFailure != nullptr) {
-    scene.CreateObject("InvariantWatch").AddComponent<InvariantWatch>().failure = content.invariantFailure;
-  }
-  if (content.autoplay) {
-    auto& autoplay = scene.CreateObject("Autoplay").AddComponent<Autoplay>();
-    autoplay.policy.greed = content.greed;
-    autoplay.watchAds = content.watchAds;
-    autoplay.weapons = content.weapons;
-    autoplay.armors = content.armors;
-    autoplay.timeline = content.timeline;
-  }
+  return parts;
 }

@@ -5,21 +5,24 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.hpp"
-#include "app/GearTableLoader.hpp"
-#include "app/ItemTableLoader.hpp"
-#include "app/MixTableLoader.hpp"
-#include "app/RareItemTableLoader.hpp"
-#include "app/LevelTableLoader.hpp"
-#include "app/SkillTableLoader.hpp"
+#include "app/content/GearTableLoader.hpp"
+#include "app/content/ItemTableLoader.hpp"
+#include "app/content/LevelTableLoader.hpp"
+#include "app/content/MixTableLoader.hpp"
+#include "app/content/RareItemTableLoader.hpp"
+#include "app/content/SkillTableLoader.hpp"
+#include "app/screens/UpgradeTabsLayout.hpp"
 
 namespace engine {
 class Scene;
 }
-struct BattleTally;
 struct SettingsWindowLayout;
-struct GearTally;
-class PacingTimeline;
+class DungeonManager;
+class EnemyManager;
+class GameManager;
+class InventoryManager;
+class MixButton;
+class PlayerCharacter;
 
 /// Name of the scene in which the whole game runs.
 inline constexpr const char* kMainSceneName = "1 - Main Scene";
@@ -46,37 +49,37 @@ struct MainSceneContent {
   /// every mix is refused.
   const RareItemTableLoader::Table* rareItems = nullptr;
   const MixTableLoader::Table* mixRecipes = nullptr;
-  /// Counts the battle's figures when set; must outlive the scene.
-  BattleTally* tally = nullptr;
-  /// Counts the upgrade tabs' purchases when set; must outlive the scene.
-  GearTally* gearTally = nullptr;
-  /// A run without a window answers the popups that offer a single button.
-  bool headless = false;
   /// A fresh game on this level instead of the first.
   std::optional<int32_t> startLevel;
   /// The level's first wave falls at once as its last (see the command line's --clear-level).
   bool clearLevel = false;
   /// A screen to open at the start (see the command line's --screen).
   std::string openScreen;
-  /// How a run without a window answers the ad offered at the hero's death.
-  DeathAnswer onDeath = DeathAnswer::Decline;
   /// Told the settings window once it is built, so the app can answer its desktop-only toggles.
   std::function<void(const SettingsWindowLayout&)> onSettingsWindow;
-  /// A run without a window equips and taps skills by itself.
-  bool skillsAuto = false;
-  /// The run plays its economy by itself, with this share of its orbs spent each round.
-  bool autoplay = false;
-  double greed = 1;
-  /// ... and takes the seal-stone drawer's rewarded ads.
-  bool watchAds = false;
-  /// Told of the autoplayed run's pacing when set; must outlive the scene.
-  PacingTimeline* timeline = nullptr;
-  /// Set: the scene checks its invariants every game minute and writes the first broken one here.
-  std::string* invariantFailure = nullptr;
+  /// Told of the built parts just before the save loads into them, so that a watcher counts
+  /// what the load changes too.
+  std::function<void(const struct MainSceneParts&)> beforeLoad;
+};
+
+/// The battle of a built main scene; none in a scene without levels.
+struct MainSceneBattle {
+  DungeonManager* dungeon = nullptr;
+  EnemyManager* enemies = nullptr;
+  PlayerCharacter* hero = nullptr;
+};
+
+/// The parts of a built main scene that the tools around the game watch.
+struct MainSceneParts {
+  GameManager* gameManager = nullptr;
+  InventoryManager* inventory = nullptr;
+  MixButton* mixButton = nullptr;
+  UpgradeTabsLayout upgradeTabs;
+  MainSceneBattle battle;
 };
 
 /// Builds the main scene: the localization and sound managers, the camera fitted to the 9:16
 /// picture, the game manager, the main screen's frame with its panel switcher, upgrade tabs, skill
 /// pager, system popup and guide, and the battle.
-void BuildMainScene(engine::Scene& scene, const MainSceneContent& content);
-inline void BuildMainScene(engine::Scene& scene) { BuildMainScene(scene, MainSceneContent{}); }
+MainSceneParts BuildMainScene(engine::Scene& scene, const MainSceneContent& content);
+inline MainSceneParts BuildMainScene(engine::Scene& scene) { return BuildMainScene(scene, MainSceneContent{}); }

@@ -1,10 +1,10 @@
-#include "app/TitleScene.hpp"
+#include "app/scene/TitleScene.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
-#include "app/WidgetKit.hpp"
+#include "app/screens/WidgetKit.hpp"
 #include "gameflow/CameraResolution.hpp"
 #include "gameflow/LoadingSceneUIController.hpp"
 #include "gameflow/LoadingTrigger.hpp"

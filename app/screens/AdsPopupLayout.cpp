@@ -1,10 +1,10 @@
-#include "app/AdsPopupLayout.hpp"
+#include "app/screens/AdsPopupLayout.hpp"
 
 #include <memory>
 #include <string>
 
-#include "app/RewardedVideoCard.hpp"
-#include "app/WidgetKit.hpp"
+#include "app/screens/RewardedVideoCard.hpp"
+#include "app/screens/WidgetKit.hpp"
 #include "monetization/AdsPopupController.hpp"
 #include "monetization/RewardedAdsButton.hpp"
 #include "platform/GameObject.hpp"

@@ -1,9 +1,9 @@
-#include "app/BuffPanelLayout.hpp"
+#include "app/screens/BuffPanelLayout.hpp"
 
 #include <memory>
 #include <string>
 
-#include "app/MainScreenLayout.hpp"
+#include "app/screens/MainScreenLayout.hpp"
 #include "combat/BuffSkillIcon.hpp"
 #include "combat/BuffSkillPanelController.hpp"
 #include "core/Enums.hpp"

@@ -1,4 +1,4 @@
-#include "app/ButtonSpriteSwap.hpp"
+#include "app/screens/ButtonSpriteSwap.hpp"
 
 #include "platform/GameObject.hpp"
 #include "platform/ui/Button.hpp"

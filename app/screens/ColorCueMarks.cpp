@@ -1,6 +1,6 @@
-#include "app/ColorCueMarks.hpp"
+#include "app/screens/ColorCueMarks.hpp"
 
-#include "app/WidgetKit.hpp"
+#include "app/screens/WidgetKit.hpp"
 #include "combat/DamagePopup.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"

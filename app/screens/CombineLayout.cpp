@@ -1,13 +1,12 @@
-#include "app/CombineLayout.hpp"
+#include "app/screens/CombineLayout.hpp"
 
 #include <algorithm>
 #include <array>
 #include <string>
 
-#include "app/DropItemPrefab.hpp"
-#include "app/MainScreenLayout.hpp"
-#include "app/ColorCueMarks.hpp"
-#include "app/WidgetKit.hpp"
+#include "app/screens/ColorCueMarks.hpp"
+#include "app/screens/MainScreenLayout.hpp"
+#include "app/screens/WidgetKit.hpp"
 #include "items/InventoryManager.hpp"
 #include "items/InventorySlot.hpp"
 #include "items/ItemButton.hpp"
@@ -212,7 +211,6 @@ CombineLayout AddCombineScreen(engine::Scene& scene, const MainScreenLayout& scr
 
   mix.recipeTable = recipes;
   mix.itemIconArr = ItemIcons(inventory);
-  mix.dropItemTemplate = DropItemPrefab(scene.GetEngine());
   GameObject& throwPoint = scene.CreateObject("MixThrowPoint");
   throwPoint.transform.localPosition = {0, throwHeight, 0};
   mix.throwPoint = &throwPoint;

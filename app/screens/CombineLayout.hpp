@@ -3,7 +3,7 @@
 #include <map>
 #include <string>
 
-#include "app/InventoryLayout.hpp"
+#include "app/screens/InventoryLayout.hpp"
 #include "items/MixerSlot.hpp"
 
 namespace engine {

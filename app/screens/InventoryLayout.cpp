@@ -1,13 +1,13 @@
-#include "app/InventoryLayout.hpp"
+#include "app/screens/InventoryLayout.hpp"
 
 #include <algorithm>
 
 #include <memory>
 #include <string>
 
-#include "app/MainScreenLayout.hpp"
-#include "app/ColorCueMarks.hpp"
-#include "app/WidgetKit.hpp"
+#include "app/screens/ColorCueMarks.hpp"
+#include "app/screens/MainScreenLayout.hpp"
+#include "app/screens/WidgetKit.hpp"
 #include "items/InventoryManager.hpp"
 #include "items/InventorySlot.hpp"
 #include "items/ItemBagWindowController.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 #include <array>
 
-#include "app/ItemTableLoader.hpp"
+#include "app/content/ItemTableLoader.hpp"
 #include "core/Enums.hpp"
 
 namespace engine {

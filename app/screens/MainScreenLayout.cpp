@@ -1,10 +1,10 @@
-#include "app/MainScreenLayout.hpp"
+#include "app/screens/MainScreenLayout.hpp"
 
 #include <cmath>
 #include <memory>
 #include <string_view>
 
-#include "app/ButtonSpriteSwap.hpp"
+#include "app/screens/ButtonSpriteSwap.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
 #include "platform/render/RenderSystem.hpp"

@@ -1,9 +1,9 @@
-#include "app/MultiplierRowLayout.hpp"
+#include "app/screens/MultiplierRowLayout.hpp"
 
 #include <string>
 
-#include "app/MainScreenLayout.hpp"
-#include "app/WidgetKit.hpp"
+#include "app/screens/MainScreenLayout.hpp"
+#include "app/screens/WidgetKit.hpp"
 #include "monetization/UpgradeStatsMultiplierController.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Scene.hpp"

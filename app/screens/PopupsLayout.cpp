@@ -1,10 +1,10 @@
-#include "app/PopupsLayout.hpp"
+#include "app/screens/PopupsLayout.hpp"
 
 #include <array>
 #include <memory>
 #include <string>
 
-#include "app/WidgetKit.hpp"
+#include "app/screens/WidgetKit.hpp"
 #include "core/Enums.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Scene.hpp"

@@ -1,10 +1,10 @@
-#include "app/RareItemsLayout.hpp"
+#include "app/screens/RareItemsLayout.hpp"
 
 #include <string>
 
-#include "app/InventoryLayout.hpp"
-#include "app/MainScreenLayout.hpp"
-#include "app/WidgetKit.hpp"
+#include "app/screens/InventoryLayout.hpp"
+#include "app/screens/MainScreenLayout.hpp"
+#include "app/screens/WidgetKit.hpp"
 #include "items/RareItemSlot.hpp"
 #include "items/RareItemTabController.hpp"
 #include "platform/GameObject.hpp"

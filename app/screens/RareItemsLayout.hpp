@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "app/RareItemTableLoader.hpp"
+#include "app/content/RareItemTableLoader.hpp"
 
 namespace engine {
 class Button;

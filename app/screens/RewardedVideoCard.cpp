@@ -1,4 +1,4 @@
-#include "app/RewardedVideoCard.hpp"
+#include "app/screens/RewardedVideoCard.hpp"
 
 #include <cmath>
 #include <string>

@@ -1,9 +1,9 @@
-#include "app/SealStoneLayout.hpp"
+#include "app/screens/SealStoneLayout.hpp"
 
 #include <memory>
 #include <string>
 
-#include "app/WidgetKit.hpp"
+#include "app/screens/WidgetKit.hpp"
 #include "core/GameData.hpp"
 #include "monetization/GetSealStoneController.hpp"
 #include "monetization/SealStonePopupController.hpp"

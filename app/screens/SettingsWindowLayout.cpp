@@ -1,8 +1,8 @@
-#include "app/SettingsWindowLayout.hpp"
+#include "app/screens/SettingsWindowLayout.hpp"
 
 #include <string>
 
-#include "app/WidgetKit.hpp"
+#include "app/screens/WidgetKit.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Scene.hpp"

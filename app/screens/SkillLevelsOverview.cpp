@@ -1,9 +1,9 @@
-#include "app/SkillLevelsOverview.hpp"
+#include "app/screens/SkillLevelsOverview.hpp"
 
 #include <string>
 
-#include "app/MainScreenLayout.hpp"
-#include "app/WidgetKit.hpp"
+#include "app/screens/MainScreenLayout.hpp"
+#include "app/screens/WidgetKit.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Scene.hpp"
 #include "platform/ui/Button.hpp"

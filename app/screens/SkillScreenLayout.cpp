@@ -1,11 +1,11 @@
-#include "app/SkillScreenLayout.hpp"
+#include "app/screens/SkillScreenLayout.hpp"
 
 #include <algorithm>
 #include <string>
 
-#include "app/ColorCueMarks.hpp"
-#include "app/MainScreenLayout.hpp"
-#include "app/WidgetKit.hpp"
+#include "app/screens/ColorCueMarks.hpp"
+#include "app/screens/MainScreenLayout.hpp"
+#include "app/screens/WidgetKit.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Scene.hpp"

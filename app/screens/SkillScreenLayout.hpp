@@ -2,7 +2,7 @@
 #include <array>
 #include <vector>
 
-#include "app/SkillTableLoader.hpp"
+#include "app/content/SkillTableLoader.hpp"
 
 namespace engine {
 class Button;

@@ -1,14 +1,13 @@
-#include "app/UpgradeTabsLayout.hpp"
+#include "app/screens/UpgradeTabsLayout.hpp"
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-#include "app/BattleArea.hpp"
-#include "app/ColorCueMarks.hpp"
-#include "app/MainScreenLayout.hpp"
-#include "app/WidgetKit.hpp"
+#include "app/screens/ColorCueMarks.hpp"
+#include "app/screens/MainScreenLayout.hpp"
+#include "app/screens/WidgetKit.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Scene.hpp"
@@ -436,20 +435,4 @@ UpgradeTabsLayout BuildUpgradeTabs(engine::Scene& scene, const MainScreenLayout&
   tabs.equipmentTab = &BuildEquipmentPage(scene, screen.upgradeTabs.pages[1]->gameObject());
   tabs.weaponSwap = &BuildSwapBar(scene, screen);
   return tabs;
-}
-
-void ConnectUpgradeTabs(const UpgradeTabsLayout& tabs, const BattleArea& battle) {
-  if (battle.status != nullptr) {
-    battle.status->statusTabController = tabs.statusTab;
-    battle.status->equipmentTabController = tabs.equipmentTab;
-    battle.status->characterInfoWindowController = tabs.characterInfo;
-  }
-  if (WeaponSlot* weapons = battle.heroParts.weaponSlot) {
-    weapons->equipmentTabController = tabs.equipmentTab;
-    weapons->weaponSwapController = tabs.weaponSwap;
-  }
-  if (ArmorSlot* armors = battle.heroParts.armorSlot) {
-    armors->equipmentTabController = tabs.equipmentTab;
-    armors->weaponSwapController = tabs.weaponSwap;
-  }
 }

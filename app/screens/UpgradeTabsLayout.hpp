@@ -7,7 +7,6 @@ class CharacterInfoWindowController;
 class EquipmentTabController;
 class StatusTabController;
 class WeaponSwapController;
-struct BattleArea;
 struct MainScreenLayout;
 
 /// The stat and equipment pages of the upgrade screen, the character info window the stat page
@@ -21,5 +20,3 @@ struct UpgradeTabsLayout {
 
 /// Builds the pages and their controllers into `screen`; the rows fill once the battle is connected.
 UpgradeTabsLayout BuildUpgradeTabs(engine::Scene& scene, const MainScreenLayout& screen);
-/// Hands the controllers to the player status and the weapon and armor slots, before the load.
-void ConnectUpgradeTabs(const UpgradeTabsLayout& tabs, const BattleArea& battle);

@@ -1,4 +1,4 @@
-#include "app/WidgetKit.hpp"
+#include "app/screens/WidgetKit.hpp"
 
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"

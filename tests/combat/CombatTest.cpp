@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CombatPrefabs.hpp"
+#include "app/scene/CombatPrefabs.hpp"
 #include "combat/DamagePopup.hpp"
 #include "combat/MeleeCollider.hpp"
 #include "combat/ParabolaProjectile.hpp"

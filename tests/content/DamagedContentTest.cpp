@@ -4,9 +4,9 @@
 #include <regex>
 #include <string>
 
-#include "app/GearTableLoader.hpp"
-#include "app/ItemTableLoader.hpp"
-#include "app/LevelTableLoader.hpp"
+#include "app/content/GearTableLoader.hpp"
+#include "app/content/ItemTableLoader.hpp"
+#include "app/content/LevelTableLoader.hpp"
 #include "platform/Log.hpp"
 #include "platform/animation/AnimationLibrary.hpp"
 #include "platform/render/RenderSystem.hpp"

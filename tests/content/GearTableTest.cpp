@@ -1,4 +1,4 @@
-#include "app/GearTableLoader.hpp"
+#include "app/content/GearTableLoader.hpp"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/LevelTableLoader.hpp"
+#include "app/content/LevelTableLoader.hpp"
 #include "enemies/EnemyWave.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/audio/SoundBank.hpp"

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "app/SkillTableLoader.hpp"
-#include "app/TableReading.hpp"
+#include "app/content/SkillTableLoader.hpp"
+#include "app/content/TableReading.hpp"
 #include "platform/Engine.hpp"
 #include "platform/render/ShapeArt.hpp"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/EnemyPrefabs.hpp"
+#include "app/scene/EnemyPrefabs.hpp"
 #include "combat/DamagePopup.hpp"
 #include "combat/PlayerCharacter.hpp"
 #include "enemies/Enemy.hpp"

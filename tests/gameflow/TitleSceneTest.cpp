@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "app/MainScene.hpp"
-#include "app/TitleScene.hpp"
+#include "app/scene/MainScene.hpp"
+#include "app/scene/TitleScene.hpp"
 #include "gameflow/CameraResolution.hpp"
 #include "gameflow/GameManager.hpp"
 #include "gameflow/LoadingSceneUIController.hpp"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DropItemPrefab.hpp"
+#include "app/scene/DropItemPrefab.hpp"
 #include "enemies/DropItem.hpp"
 #include "enemies/Enemy.hpp"
 #include "gameflow/DungeonManager.hpp"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ItemTableLoader.hpp"
+#include "app/content/ItemTableLoader.hpp"
 #include "items/GemItem.hpp"
 #include "items/InventoryManager.hpp"
 #include "items/InventorySlot.hpp"

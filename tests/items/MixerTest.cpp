@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/DropItemPrefab.hpp"
-#include "app/ItemTableLoader.hpp"
-#include "app/MixTableLoader.hpp"
+#include "app/content/ItemTableLoader.hpp"
+#include "app/content/MixTableLoader.hpp"
+#include "app/scene/DropItemPrefab.hpp"
 #include "enemies/DropItem.hpp"
 #include "items/InventoryManager.hpp"
 #include "items/InventorySlot.hpp"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/RareItemTableLoader.hpp"
+#include "app/content/RareItemTableLoader.hpp"
 #include "gameflow/GameManager.hpp"
 #include "items/InventoryManager.hpp"
 #include "items/InventorySlot.hpp"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AdsPopupLayout.hpp"
-#include "app/RewardedVideoCard.hpp"
+#include "app/screens/AdsPopupLayout.hpp"
+#include "app/screens/RewardedVideoCard.hpp"
 #include "combat/PlayerCharacter.hpp"
 #include "enemies/EnemyManager.hpp"
 #include "gameflow/DungeonManager.hpp"

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "app/MultiplierRowLayout.hpp"
-#include "app/SealStoneLayout.hpp"
+#include "app/screens/MultiplierRowLayout.hpp"
+#include "app/screens/SealStoneLayout.hpp"
 #include "core/Enums.hpp"
 #include "gameflow/GameManager.hpp"
 #include "items/InventoryManager.hpp"

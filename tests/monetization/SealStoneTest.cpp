@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/MainScene.hpp"
-#include "app/SealStoneLayout.hpp"
+#include "app/scene/MainScene.hpp"
+#include "app/screens/SealStoneLayout.hpp"
 #include "core/Enums.hpp"
 #include "gameflow/GameManager.hpp"
 #include "items/InventoryManager.hpp"

@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/SettingsWindowLayout.hpp"
+#include "app/screens/SettingsWindowLayout.hpp"
 #include "persistence/GPGSSettingController.hpp"
 #include "platform/services/FolderCloudSavedGames.hpp"
 #include "platform/storage/KeyValueFile.hpp"

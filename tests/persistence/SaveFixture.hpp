@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "app/ContentLoader.hpp"
-#include "app/MainScene.hpp"
+#include "app/content/ContentLoader.hpp"
+#include "app/scene/MainScene.hpp"
 #include "gameflow/DungeonManager.hpp"
 #include "gameflow/GameManager.hpp"
 #include "items/InventoryManager.hpp"

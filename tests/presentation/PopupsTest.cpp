@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/PopupsLayout.hpp"
+#include "app/screens/PopupsLayout.hpp"
 #include "core/Enums.hpp"
 #include "gameflow/GameManager.hpp"
 #include "items/InventoryManager.hpp"

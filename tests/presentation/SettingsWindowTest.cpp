@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "app/MainScene.hpp"
-#include "app/SettingsWindowLayout.hpp"
+#include "app/scene/MainScene.hpp"
+#include "app/screens/SettingsWindowLayout.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/animation/AnimationSystem.hpp"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ContentLoader.hpp"
-#include "app/MainScene.hpp"
+#include "app/content/ContentLoader.hpp"
+#include "app/scene/MainScene.hpp"
 #include "combat/PlayerCharacter.hpp"
 #include "enemies/Enemy.hpp"
 #include "enemies/EnemyManager.hpp"

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "app/play/BattleTally.hpp"
+#include "app/play/ScenePlayers.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/backends/headless/HeadlessBackend.hpp"
@@ -56,10 +58,10 @@ void RegisterMainScene(engine::Engine& engine, std::unique_ptr<ContentLoader>& c
     built.skills = &loaded->Skills();
     if (knobs.rareItems) built.rareItems = &loaded->RareItems();
     if (knobs.mixRecipes) built.mixRecipes = &loaded->MixRecipes();
-    built.tally = knobs.tally;
-    built.headless = knobs.headless;
+    if (knobs.tally != nullptr) built.beforeLoad = [tally = knobs.tally](const MainSceneParts& parts) { tally->Follow(parts); };
     if (knobs.adjust) knobs.adjust(built);
     BuildMainScene(scene, built);
+    AddScenePlayers(scene, ScenePlayers{.headless = knobs.headless});
   });
 }
 

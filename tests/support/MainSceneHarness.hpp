@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/ContentLoader.hpp"
-#include "app/MainScene.hpp"
+#include "app/content/ContentLoader.hpp"
+#include "app/scene/MainScene.hpp"
 
 class BattleTally;
 namespace engine {

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/AutoplayPolicy.hpp"
 #include "app/GameApp.hpp"
-#include "app/PacingTimeline.hpp"
+#include "app/play/AutoplayPolicy.hpp"
+#include "app/play/PacingTimeline.hpp"
 #include "core/GameData.hpp"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "app/ContentLoader.hpp"
-#include "app/InvariantWatch.hpp"
-#include "app/MainScene.hpp"
+#include "app/content/ContentLoader.hpp"
+#include "app/play/InvariantWatch.hpp"
+#include "app/scene/MainScene.hpp"
 #include "core/Enums.hpp"
 #include "gameflow/GameManager.hpp"
 #include "items/InventoryManager.hpp"

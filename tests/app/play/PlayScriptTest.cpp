@@ -1,4 +1,4 @@
-#include "app/PlayScript.hpp"
+#include "app/play/PlayScript.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "app/GameApp.hpp"
-#include "app/PlayScriptRunner.hpp"
+#include "app/play/PlayScriptRunner.hpp"
 #include "platform/Engine.hpp"
 #include "platform/backends/headless/HeadlessBackend.hpp"
 #include "platform/storage/KeyValueFile.hpp"

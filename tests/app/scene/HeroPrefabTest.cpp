@@ -1,4 +1,4 @@
-#include "app/HeroPrefab.hpp"
+#include "app/scene/HeroPrefab.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/BattleArea.hpp"
-#include "app/GearTableLoader.hpp"
+#include "app/content/GearTableLoader.hpp"
+#include "app/scene/BattleArea.hpp"
 #include "combat/PlayerCharacter.hpp"
 #include "core/Enums.hpp"
 #include "enemies/Enemy.hpp"

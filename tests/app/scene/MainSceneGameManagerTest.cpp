@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/MainScene.hpp"
+#include "app/scene/MainScene.hpp"
 #include "gameflow/GameManager.hpp"
 #include "platform/Engine.hpp"
 #include "platform/render/ShapeArt.hpp"

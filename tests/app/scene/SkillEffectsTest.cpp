@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/BattleTally.hpp"
-#include "app/ContentLoader.hpp"
-#include "app/MainScene.hpp"
+#include "app/content/ContentLoader.hpp"
+#include "app/play/BattleTally.hpp"
+#include "app/scene/MainScene.hpp"
 #include "combat/PlayerCharacter.hpp"
 #include "gameflow/GameManager.hpp"
 #include "items/InventoryManager.hpp"

@@ -1,4 +1,4 @@
-#include "app/ColorCueMarks.hpp"
+#include "app/screens/ColorCueMarks.hpp"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/CombatPrefabs.hpp"
+#include "app/scene/CombatPrefabs.hpp"
 #include "combat/DamagePopup.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/ItemTableLoader.hpp"
-#include "app/MainScene.hpp"
+#include "app/content/ItemTableLoader.hpp"
+#include "app/scene/MainScene.hpp"
 #include "core/Enums.hpp"
 #include "gameflow/GameManager.hpp"
 #include "items/InventoryManager.hpp"

@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "app/BattleTally.hpp"
-#include "app/InventoryLayout.hpp"
-#include "app/ItemTableLoader.hpp"
-#include "app/MainScene.hpp"
-#include "app/MixTableLoader.hpp"
-#include "app/RareItemTableLoader.hpp"
+#include "app/content/ItemTableLoader.hpp"
+#include "app/content/MixTableLoader.hpp"
+#include "app/content/RareItemTableLoader.hpp"
+#include "app/play/BattleTally.hpp"
+#include "app/scene/MainScene.hpp"
+#include "app/screens/InventoryLayout.hpp"
 #include "core/Enums.hpp"
 #include "items/InventoryManager.hpp"
 #include "items/InventorySlot.hpp"
@@ -58,7 +58,7 @@ struct ItemScreensFixture : ::testing::Test {
       content.items = &items;
       content.rareItems = &rareItems;
       content.mixRecipes = &recipes;
-      content.tally = &tally;
+      content.beforeLoad = [this](const MainSceneParts& parts) { tally.Follow(parts); };
       BuildMainScene(scene, content);
     });
     testsupport::LoadAndStart(engine, kMainSceneName);

@@ -1,4 +1,4 @@
-#include "app/MainScreenLayout.hpp"
+#include "app/screens/MainScreenLayout.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ButtonSpriteSwap.hpp"
-#include "app/MainScene.hpp"
+#include "app/scene/MainScene.hpp"
+#include "app/screens/ButtonSpriteSwap.hpp"
 #include "core/Enums.hpp"
 #include "gameflow/GameManager.hpp"
 #include "platform/Engine.hpp"

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "app/ContentLoader.hpp"
+#include "app/content/ContentLoader.hpp"
 #include "combat/BuffSkillIcon.hpp"
-#include "app/MainScene.hpp"
-#include "app/MainScreenLayout.hpp"
+#include "app/scene/MainScene.hpp"
+#include "app/screens/MainScreenLayout.hpp"
 #include "combat/PlayerCharacter.hpp"
 #include "gameflow/GameManager.hpp"
 #include "items/InventoryManager.hpp"
