@@ -73,18 +73,18 @@ if(SEALKEEP_TESTS)
   set_tests_properties(Install.TheInstalledGameRunsFromItsOwnPrefix PROPERTIES TIMEOUT 120)
 endif()
 
-# The .deb: scripts/package builds it and checks it.
+# The .deb: scripts/package builds it (with the program in games/, as Debian keeps games) and checks it.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME sealkeep)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The Sealkeep team")
 set(CPACK_PACKAGE_CONTACT "${SEALKEEP_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "portrait idle dungeon auto-battler")
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "portrait idle dungeon auto-battler
- A hero walks through a hundred numbered dungeon levels and fights waves of
- enemies by himself. You run the economy: attributes, three weapons and three
- armors, fourteen skills, gems, rare items and seal stones. Beat the last level
- and be reborn against enemies that grow faster.")
+# CPack puts the summary first and indents every line below it.
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "A hero walks through a hundred numbered dungeon levels and fights waves of
+enemies by himself. You run the economy: attributes, three weapons and three
+armors, fourteen skills, gems, rare items and seal stones. Beat the last level
+and be reborn against enemies that grow faster.")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${SEALKEEP_HOMEPAGE}")
