@@ -21,7 +21,7 @@ file(RELATIVE_PATH installed_assets "${CMAKE_INSTALL_FULL_BINDIR}" "${CMAKE_INST
 target_compile_definitions(sealkeep_platform PRIVATE SEALKEEP_INSTALLED_ASSETS="${installed_assets}")
 
 # Icons: the title's emblem, painted from its shapes at every size rather than scaled.
-add_executable(sealkeep_paint_square tools/PaintSquare.cpp)
+add_executable(sealkeep_paint_square app/package/PaintSquare.cpp)
 target_link_libraries(sealkeep_paint_square PRIVATE sealkeep_platform sealkeep_sdl)
 set(icon_art "${CMAKE_CURRENT_SOURCE_DIR}/assets/art/ui/settings.json")
 set(SEALKEEP_ICON_SIZES 48 64 128 256 512)
@@ -38,16 +38,16 @@ endforeach()
 # The manual page's options are the program's own --help.
 add_custom_command(OUTPUT "${packaging}/sealkeep.6.gz"
   COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:sealkeep>
-    -DTEMPLATE=${CMAKE_CURRENT_SOURCE_DIR}/packaging/sealkeep.6.in -DOUTPUT=${packaging}/sealkeep.6
+    -DTEMPLATE=${CMAKE_CURRENT_SOURCE_DIR}/app/package/sealkeep.6.in -DOUTPUT=${packaging}/sealkeep.6
     -DPROJECT_VERSION=${PROJECT_VERSION} -DSEALKEEP_RELEASE_DATE=${SEALKEEP_RELEASE_DATE}
-    -DSEALKEEP_MAN_ASSETS=${SEALKEEP_MAN_ASSETS} -P ${CMAKE_CURRENT_SOURCE_DIR}/cmake/ManPage.cmake
+    -DSEALKEEP_MAN_ASSETS=${SEALKEEP_MAN_ASSETS} -P ${CMAKE_CURRENT_SOURCE_DIR}/app/package/ManPage.cmake
   COMMAND gzip -n -9 -f "${packaging}/sealkeep.6"
-  DEPENDS sealkeep "${CMAKE_CURRENT_SOURCE_DIR}/packaging/sealkeep.6.in" "${CMAKE_CURRENT_SOURCE_DIR}/cmake/ManPage.cmake"
+  DEPENDS sealkeep "${CMAKE_CURRENT_SOURCE_DIR}/app/package/sealkeep.6.in" "${CMAKE_CURRENT_SOURCE_DIR}/app/package/ManPage.cmake"
   VERBATIM)
 
-configure_file(packaging/sealkeep.desktop.in "${packaging}/${SEALKEEP_APP_ID}.desktop" @ONLY)
-configure_file(packaging/sealkeep.metainfo.xml.in "${packaging}/${SEALKEEP_APP_ID}.metainfo.xml" @ONLY)
-configure_file(packaging/changelog.in "${packaging}/changelog" @ONLY)
+configure_file(app/package/sealkeep.desktop.in "${packaging}/${SEALKEEP_APP_ID}.desktop" @ONLY)
+configure_file(app/package/sealkeep.metainfo.xml.in "${packaging}/${SEALKEEP_APP_ID}.metainfo.xml" @ONLY)
+configure_file(app/package/changelog.in "${packaging}/changelog" @ONLY)
 add_custom_command(OUTPUT "${packaging}/changelog.gz"
   COMMAND gzip -n -9 -c "${packaging}/changelog" > "${packaging}/changelog.gz"
   DEPENDS "${packaging}/changelog")
@@ -63,7 +63,7 @@ foreach(side ${SEALKEEP_ICON_SIZES})
 endforeach()
 install(FILES "${packaging}/sealkeep.6.gz" DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 install(FILES LICENSE README.md "${packaging}/changelog.gz" DESTINATION ${SEALKEEP_INSTALL_DOCS})
-install(FILES packaging/copyright DESTINATION ${SEALKEEP_INSTALL_DOCS})
+install(FILES app/package/copyright DESTINATION ${SEALKEEP_INSTALL_DOCS})
 
 if(SEALKEEP_TESTS)
   # Installs into a throwaway DESTDIR, moves the prefix and runs the installed game from there.
