@@ -50,8 +50,21 @@ constexpr float FLASH_ALPHA = 0.3f;
 constexpr std::array<const char*, 8> STATE_BOOLS = {"Idle",   "Die",         "Run",        "Revive",
                                                     "Attack", "AttackRange", "AttackMagic", "IntoThePortal"};
 
-void Play(const std::string& clipName, SoundType soundType) {
-  if (SoundManager::instance != nullptr) SoundManager::instance->Play(clipName, soundType);
+// Effects are placed between the speakers where they happen on screen; the hero stands on the left.
+void Play(const std::string& clipName, SoundType soundType, engine::Vector3 at) {
+  if (SoundManager::instance != nullptr) SoundManager::instance->PlayAt(clipName, soundType, at);
+}
+
+void Play(const std::string& clipName, SoundType soundType, const engine::GameObject& at) {
+  Play(clipName, soundType, at.Position());
+}
+
+// A spell on every enemy sounds from the middle of them, or from `fallback` when there are none.
+engine::Vector3 MiddleOf(const std::vector<engine::GameObject*>& enemies, engine::Vector3 fallback) {
+  if (enemies.empty()) return fallback;
+  engine::Vector3 sum{};
+  for (const engine::GameObject* enemy : enemies) sum = sum + enemy->Position();
+  return sum * (1.0f / static_cast<float>(enemies.size()));
 }
 
 // The hero's damage of a weapon family, from the attributes; none without a status.
@@ -303,7 +316,7 @@ void PlayerCharacter::Die() {
   SetCharacterState(CharacterState::Die);
   isDie = true;
   died.Invoke();
-  Play("Die_" + std::to_string(GetEngine().random.Range(1, 3)), SoundType::SFX);
+  Play("Die_" + std::to_string(GetEngine().random.Range(1, 3)), SoundType::SFX, gameObject());
 }
 
 void PlayerCharacter::AfterDie() {
@@ -311,12 +324,12 @@ void PlayerCharacter::AfterDie() {
 }
 
 void PlayerCharacter::FootSetpSfxPlay() {
-  Play("Footstep_Dirt_0" + std::to_string(GetEngine().random.Range(0, 2)), SoundType::SFX);
+  Play("Footstep_Dirt_0" + std::to_string(GetEngine().random.Range(0, 2)), SoundType::SFX, gameObject());
 }
 
 void PlayerCharacter::Attack() {
   attacked.Invoke(WeaponType::Sword);
-  Play("Sword Woosh_" + std::to_string(GetEngine().random.Range(1, 4)), SoundType::RandomizeSFX);
+  Play("Sword Woosh_" + std::to_string(GetEngine().random.Range(1, 4)), SoundType::RandomizeSFX, gameObject());
   if (weapon == nullptr || meleeCollider == nullptr) return;
   if (auto* melee = meleeCollider->GetComponent<MeleeCollider>()) {
     melee->InitMeleeCollider(weapon->equippedWeaponColorType,
@@ -326,7 +339,7 @@ void PlayerCharacter::Attack() {
 
 void PlayerCharacter::AttackRange() {
   attacked.Invoke(WeaponType::Bow);
-  Play("AttackBow_" + std::to_string(GetEngine().random.Range(1, 4)), SoundType::RandomizeSFX);
+  Play("AttackBow_" + std::to_string(GetEngine().random.Range(1, 4)), SoundType::RandomizeSFX, gameObject());
   if (weapon == nullptr || parabolaTargetTransform == nullptr) return;
   AimThrower(*parabolaTargetTransform);
   engine::GameObject* arrow = Launch(parabolaProjectileTemplate, "Arrow", parabolaProjectileSpeed);
@@ -340,7 +353,7 @@ void PlayerCharacter::AttackRange() {
 
 void PlayerCharacter::AttackMagic() {
   attacked.Invoke(WeaponType::Staff);
-  Play("AttackMagic_" + std::to_string(GetEngine().random.Range(1, 3)), SoundType::RandomizeSFX);
+  Play("AttackMagic_" + std::to_string(GetEngine().random.Range(1, 3)), SoundType::RandomizeSFX, gameObject());
   if (weapon == nullptr || straightTargetTransform == nullptr) return;
   AimThrower(*straightTargetTransform);
   const auto found = projectileObjectTemplates.find(weapon->currentStaffData.projectileObject);
@@ -424,7 +437,7 @@ void PlayerCharacter::PlayerTakeDamage(ColorType enemyAttackColorType, float ene
         popup->Setup("Dodge", enemyAttackColorType, false, true, RPSResult::Draw);
       }
     }
-    Play("C_Dodge_" + std::to_string(GetEngine().random.Range(1, 3)), SoundType::SFX);
+    Play("C_Dodge_" + std::to_string(GetEngine().random.Range(1, 3)), SoundType::SFX, gameObject());
     dodged.Invoke();
     return;
   }
@@ -498,7 +511,9 @@ void PlayerCharacter::ShowSkillRefusal(const std::string& key) {
   SkillCanNotUse();
 }
 
-void PlayerCharacter::SkillCanNotUse() { Play("Click back sounds 22 (Mix Can't)", SoundType::SFX); }
+void PlayerCharacter::SkillCanNotUse() {
+  if (SoundManager::instance != nullptr) SoundManager::instance->Play("Click back sounds 22 (Mix Can't)", SoundType::SFX);
+}
 
 void PlayerCharacter::SkillTrigger(SkillSettingSlot& skillSettingSlot) {
   if (skillSettingSlot.skillInfo == nullptr) return;
@@ -546,7 +561,7 @@ void PlayerCharacter::SkillTrigger(SkillSettingSlot& skillSettingSlot) {
 void PlayerCharacter::SkillStart() {
   const auto charge = [this](const char* trigger, const std::string& sound) {
     if (bodyEffectAnimator != nullptr) bodyEffectAnimator->SetTrigger(trigger);
-    if (!sound.empty()) Play(sound, SoundType::RandomizeSFX);
+    if (!sound.empty()) Play(sound, SoundType::RandomizeSFX, gameObject());
   };
   const std::string spell = "Spell_Charge_" + std::to_string(GetEngine().random.Range(1, 3));
   switch (skillId) {
@@ -627,12 +642,12 @@ void PlayerCharacter::ArmMelee(float damage) {
 void PlayerCharacter::Skill801ThrustUsing() { SpendAndEndAfter(0.5f); }
 
 void PlayerCharacter::Skill801ThrustDamage() {
-  Play("Sword Woosh_" + std::to_string(GetEngine().random.Range(1, 4)), SoundType::RandomizeSFX);
+  Play("Sword Woosh_" + std::to_string(GetEngine().random.Range(1, 4)), SoundType::RandomizeSFX, gameObject());
   ArmMelee(SkillDamageOf(SkillId::Thrust) * StrSkillDamageMultiplier);
 }
 
 void PlayerCharacter::Skill802SwingSfx() {
-  Play("Sword Woosh_" + std::to_string(GetEngine().random.Range(1, 4)), SoundType::RandomizeSFX);
+  Play("Sword Woosh_" + std::to_string(GetEngine().random.Range(1, 4)), SoundType::RandomizeSFX, gameObject());
 }
 
 void PlayerCharacter::Skill802SwordBeam() {
@@ -642,14 +657,14 @@ void PlayerCharacter::Skill802SwordBeam() {
       projectile->InitProjectile(HitColor(), SkillDamageOf(SkillId::SwordBeam) * StrSkillDamageMultiplier);
     }
   }
-  Play("Sword Swoosh_" + std::to_string(GetEngine().random.Range(1, 3)), SoundType::RandomizeSFX);
+  Play("Sword Swoosh_" + std::to_string(GetEngine().random.Range(1, 3)), SoundType::RandomizeSFX, gameObject());
   SpendAndEndAfter(0.2f);
 }
 
 void PlayerCharacter::Skill803ChargeAttack() {
   if (weapon != nullptr) ShowChargedWeapon(weapon->currentSwordData.chargedSprite);
   if (skillEffectAnimator != nullptr) skillEffectAnimator->SetTrigger("803");
-  Play("Sword Swoosh_" + std::to_string(GetEngine().random.Range(1, 3)), SoundType::RandomizeSFX);
+  Play("Sword Swoosh_" + std::to_string(GetEngine().random.Range(1, 3)), SoundType::RandomizeSFX, gameObject());
   ArmMelee(SkillDamageOf(SkillId::ChargeAttack) * StrSkillDamageMultiplier);
   SpendAndEndAfter(0.4f);
 }
@@ -681,7 +696,7 @@ void PlayerCharacter::Skill804DoubleShot() {
     ShootArrow({at.x, at.y - drop, at.z}, rotation, parabolaProjectileSpeed, weapon->currentBowData.projectileSprite,
                damage, false);
   }
-  Play("Bow string drawing fast 1_20(804)", SoundType::RandomizeSFX);
+  Play("Bow string drawing fast 1_20(804)", SoundType::RandomizeSFX, gameObject());
   SpendAndEndAfter(0.75f);
 }
 
@@ -693,7 +708,7 @@ void PlayerCharacter::Skill808ChargeShot() {
                                              SkillDamageOf(SkillId::ChargeShot) * DexSkillDamageMultiplier, true)) {
     if (auto* body = arrow->gameObject().GetComponent<engine::Rigidbody2D>()) body->gravityScale = 0;
   }
-  Play("Relasing Bow 3(808)", SoundType::RandomizeSFX);
+  Play("Relasing Bow 3(808)", SoundType::RandomizeSFX, gameObject());
   SpendAndEndAfter(0.8f);
 }
 
@@ -706,7 +721,7 @@ void PlayerCharacter::Skill812ArrowRain() {
                                              dexterity, false)) {
     if (auto* body = arrow->gameObject().GetComponent<engine::Rigidbody2D>()) body->gravityScale = 0.05f;
   }
-  Play("Shooting Bow&Arrow 5(812)", SoundType::SFX);
+  Play("Shooting Bow&Arrow 5(812)", SoundType::SFX, gameObject());
   nowSkillUsing = true;
   SubSkillCost();
   GetEngine().scheduler.DelayedCall(0.33f, [this] { Skill812ArrowRainAfter(); }, this, true);
@@ -739,11 +754,16 @@ void PlayerCharacter::CastOnEveryEnemy(const char* trigger, std::shared_ptr<cons
                                        const char* sound, float hitAfter, float endAfter, std::function<void()> hit) {
   ShowChargedWeapon(std::move(chargedStaff));
   if (skillEffectAnimator != nullptr) skillEffectAnimator->SetTrigger(trigger);
-  Play(sound, SoundType::SFX);
+  Play(sound, SoundType::SFX, SpellSite());
   nowSkillUsing = true;
   SubSkillCost();
   GetEngine().scheduler.DelayedCall(hitAfter, std::move(hit), this, true);
   GetEngine().scheduler.DelayedCall(endAfter, [this] { SkillEnd(); }, this, true);
+}
+
+engine::Vector3 PlayerCharacter::SpellSite() {
+  const engine::GameObject& front = topTargetTransform != nullptr ? *topTargetTransform : gameObject();
+  return MiddleOf(GetEngine().FindGameObjectsWithTag("Enemy"), front.Position());
 }
 
 void PlayerCharacter::HitEveryEnemy(SkillId skill) {
@@ -777,7 +797,7 @@ void PlayerCharacter::Skill816BlizzardDamage() { HitEveryEnemy(SkillId::Blizzard
 void PlayerCharacter::Skill832PoisonCloudDamage() { HitEveryEnemy(SkillId::PoisonCloud); }
 
 void PlayerCharacter::Skill848MeteorStrikeDamage() {
-  Play("Explosion 30(848)", SoundType::SFX);
+  Play("Explosion 30(848)", SoundType::SFX, SpellSite());
   HitEveryEnemy(SkillId::MeteorStrike);
 }
 
@@ -794,7 +814,7 @@ engine::Routine PlayerCharacter::BuffSkillDelayedCooldown(SkillSettingSlot& skil
 }
 
 void PlayerCharacter::Skill8XXBuff(const SkillInfo& skillInfo) {
-  Play("power_up_" + std::to_string(GetEngine().random.Range(1, 3)), SoundType::SFX);
+  Play("power_up_" + std::to_string(GetEngine().random.Range(1, 3)), SoundType::SFX, gameObject());
   // Each buff glows in its own colour, so the player sees which one took hold.
   if (bodyEffectAnimator != nullptr) bodyEffectAnimator->SetTrigger(std::to_string(skillInfo.SkillKey()));
   const float time = skillInfo.maxCooldown;

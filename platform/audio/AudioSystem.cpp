@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <utility>
 
 #include "platform/audio/AudioSource.hpp"
@@ -10,16 +11,16 @@ namespace engine {
 
 namespace {
 
-// Below the knee the mix passes untouched, so levels stay exact; above it peaks bend smoothly
-// towards full scale instead of wrapping or clicking.
-constexpr float CLIP_KNEE = 0.75f;
+struct StereoGains {
+  float left;
+  float right;
+};
 
-float SoftClip(float x) {
-  const float magnitude = std::fabs(x);
-  if (magnitude <= CLIP_KNEE) return x;
-  const float room = 1.0f - CLIP_KNEE;
-  const float bent = CLIP_KNEE + room * std::tanh((magnitude - CLIP_KNEE) / room);
-  return x < 0 ? -bent : bent;
+// Constant power across the field, scaled so that a centred sound keeps its level in both channels.
+StereoGains PanGains(float pan) {
+  if (pan == 0.0f) return {1.0f, 1.0f};  // exactly, so a centred sound is the same on both sides
+  const float angle = (std::clamp(pan, -1.0f, 1.0f) + 1.0f) * std::numbers::pi_v<float> / 4.0f;
+  return {std::numbers::sqrt2_v<float> * std::cos(angle), std::numbers::sqrt2_v<float> * std::sin(angle)};
 }
 
 // A destroyed source's address can be reused by a new one; its alive token cannot.
@@ -55,7 +56,7 @@ void AudioSystem::Update(float unscaledDeltaTime) {
   }
   std::erase_if(voices_, [](const Voice& v) { return v.finished; });
   if (!mixing) return;
-  for (float& s : mix_) s = SoftClip(s);
+  limiter_.Process(mix_);
   if (mixListener) mixListener(mix_);
   AppendOutput(mix_);
 }
@@ -93,6 +94,7 @@ void AudioSystem::StartVoice(const AudioSource& source, std::shared_ptr<const Au
   voice.clip = std::move(clip);
   voice.volumeScale = volumeScale;
   voice.pitch = source.pitch;
+  voice.pan = source.panStereo;
   voice.oneShot = oneShot;
   voices_.push_back(std::move(voice));
 }
@@ -132,6 +134,7 @@ void AudioSystem::MixVoice(Voice& voice, std::vector<float>& mix, size_t frames)
   const bool looping = !voice.oneShot && source.loop;
   const float pitch = std::max(0.0f, voice.oneShot ? voice.pitch : source.pitch);
   const double step = pitch * voice.clip->frequency / static_cast<double>(OUTPUT_FREQUENCY);
+  const StereoGains pan = PanGains(voice.oneShot ? voice.pan : source.panStereo);
   if (samples.empty()) {
     voice.finished = !looping;
     return;
@@ -147,8 +150,8 @@ void AudioSystem::MixVoice(Voice& voice, std::vector<float>& mix, size_t frames)
     const float a = samples[index];
     const float b = index + 1 < samples.size() ? samples[index + 1] : (looping ? samples[0] : 0.0f);
     const float value = (a + (b - a) * frac) * (start + slope * static_cast<float>(i + 1));
-    mix[i * 2] += value;
-    mix[i * 2 + 1] += value;
+    mix[i * 2] += value * pan.left;
+    mix[i * 2 + 1] += value * pan.right;
     voice.position += step;
     if (voice.position >= count) {
       if (!looping) {

@@ -9,6 +9,7 @@
 
 #include "platform/Log.hpp"
 #include "platform/audio/AudioSystem.hpp"
+#include "platform/audio/Loudness.hpp"
 #include "platform/audio/Synth.hpp"
 #include "platform/storage/Checksum.hpp"
 
@@ -222,4 +223,30 @@ TEST_F(SoundBankCache, ACacheFileNamingOtherClipsIsRenderedAgainAndRewritten) {
   EXPECT_EQ(second.FindClip("Low")->samples, first.FindClip("Low")->samples);
   AudioSystem third;
   EXPECT_EQ(SoundBank(path).LoadText(TWO_BEEPS, "a.json", third).cachedRecords, 2);
+}
+
+// Records written 20 dB apart come out 10 dB apart, so loud stays louder but nothing buries the
+// rest; songs of any gain come out equally loud; no clip peaks above -3 dBFS.
+TEST(SoundBank, LevelsSoundsHalfwayAndSongsAllTheWayBelowTheClipCeiling) {
+  AudioSystem audio;
+  const SoundBank::Report report = SoundBank().LoadText(R"({"sounds": [
+      {"name": "Soft", "layers": [{"frequency": 440, "length": 0.5, "gain": 0.05}]},
+      {"name": "Loud", "layers": [{"frequency": 440, "length": 0.5, "gain": 0.5}]},
+      {"name": "Slam", "layers": [{"wave": "square", "frequency": 60, "length": 1, "gain": 1}]}],
+    "songs": [
+      {"name": "Hushed", "gain": 0.05, "bars": 1, "tracks": [{"instrument": "kick", "pattern": "x x x x"}]},
+      {"name": "Blaring", "gain": 4, "bars": 1, "tracks": [{"instrument": "kick", "pattern": "x x x x"}]}]})",
+                                                        "levels.json", audio);
+  ASSERT_TRUE(report.Ok()) << report.errors.front();
+  const auto loudness = [&](const char* name, bool song) {
+    const auto clip = audio.FindClip(name);
+    return song ? Loudness::Average(clip->samples, clip->frequency)
+                : Loudness::LoudestMomentary(clip->samples, clip->frequency);
+  };
+  EXPECT_NEAR(loudness("Loud", false) - loudness("Soft", false), 10.0f, 0.2f);
+  EXPECT_NEAR(loudness("Blaring", true), loudness("Hushed", true), 0.1f);
+  for (const char* name : {"Soft", "Loud", "Slam", "Hushed", "Blaring"}) {
+    const auto& s = audio.FindClip(name)->samples;
+    EXPECT_LE(Peak(s, 0, s.size()), std::pow(10.0f, -3.0f / 20.0f) + 1e-6f) << name;
+  }
 }
