@@ -62,7 +62,7 @@ class AudioSystem {
     const AudioSource* source = nullptr;
     std::weak_ptr<bool> alive;
     std::shared_ptr<const AudioClip> clip;
-    double position = 0;  // in clip samples
+    double position = 0;  // in clip frames
     float volumeScale = 1;
     float pitch = 1;  // one-shots keep theirs (and their pan); the main voice follows the source
     float pan = 0;

@@ -76,11 +76,17 @@ float Loudness::LoudestMomentary(const std::vector<float>& samples, int frequenc
   return static_cast<float>(ToLufs(loudest));
 }
 
-float Loudness::Average(const std::vector<float>& samples, int frequency) {
-  if (samples.empty() || frequency <= 0) return SILENCE;
+float Loudness::Average(const std::vector<float>& samples, int frequency, int channels) {
+  const auto stride = static_cast<size_t>(std::max(1, channels));
+  const size_t frames = samples.size() / stride;
+  if (frames == 0 || frequency <= 0) return SILENCE;
   double energy = 0;
-  for (const float s : Weighted(samples, frequency)) energy += double(s) * s;
-  return static_cast<float>(ToLufs(energy / static_cast<double>(samples.size())));
+  std::vector<float> channel(frames);
+  for (size_t c = 0; c < stride; ++c) {
+    for (size_t i = 0; i < frames; ++i) channel[i] = samples[i * stride + c];
+    for (const float s : Weighted(channel, frequency)) energy += double(s) * s;
+  }
+  return static_cast<float>(ToLufs(energy / static_cast<double>(frames * stride)));
 }
 
 }  // namespace engine

@@ -96,7 +96,7 @@ float PeakOf(const std::vector<AudioClip>& clips) {
 void Level(std::vector<AudioClip>& clips, bool song) {
   float loudness = Loudness::SILENCE;
   for (const AudioClip& clip : clips) {
-    loudness = std::max(loudness, song ? Loudness::Average(clip.samples, clip.frequency)
+    loudness = std::max(loudness, song ? Loudness::Average(clip.samples, clip.frequency, clip.channels)
                                        : Loudness::LoudestMomentary(clip.samples, clip.frequency));
   }
   const float peak = PeakOf(clips);

@@ -276,6 +276,20 @@ TEST_F(AudioFixture, PanPlacesTheSoundBetweenTheSpeakers) {
   }
 }
 
+TEST_F(AudioFixture, AStereoClipPlaysItsOwnSidesUnderThePan) {
+  std::vector<float> frames;
+  for (int i = 0; i < 44100; ++i) frames.insert(frames.end(), {0.4f, 0.1f});
+  source->clip = audio.AddClip(AudioClip("Wide", frames, 44100, 2));
+  source->loop = true;
+  source->Play();
+  EXPECT_NEAR(NextLevel(), 0.4f, 1e-6f);
+  EXPECT_NEAR(out.back(), 0.1f, 1e-6f);
+  source->panStereo = 1.0f;
+  EXPECT_NEAR(NextLevel(), 0.0f, 1e-6f);
+  EXPECT_NEAR(out.back(), 0.1f * std::sqrt(2.0f), 1e-5f);
+  EXPECT_NEAR(source->time(), 4.0f / 60.0f, 1e-3f) << "time runs in frames, not samples";
+}
+
 TEST_F(AudioFixture, OneShotKeepsThePanItStartedWith) {
   auto clip = audio.AddClip(Constant("Long", 5.0f));
   source->panStereo = -1.0f;

@@ -174,15 +174,19 @@ uint64_t KeyOf(const std::filesystem::path& file) { return std::stoull(file.stem
 TEST(AudioClipCache, RefusesEveryDamagedOrImpossibleFile) {
   constexpr uint64_t key = 42;
   const std::vector<float> samples{0.5f, -0.5f, 0.25f};
-  const auto clip = [&](std::vector<float> s, int frequency = 44100) {
-    return AudioClipCache::Bytes(key, {AudioClip("A", std::move(s), frequency)});
+  const auto clip = [&](std::vector<float> s, int frequency = 44100, int channels = 1) {
+    return AudioClipCache::Bytes(key, {AudioClip("A", std::move(s), frequency, channels)});
   };
   const std::string good = clip(samples);
   ASSERT_TRUE(AudioClipCache::Parse(good, key).has_value());
   EXPECT_EQ(AudioClipCache::Parse(good, key)->front().samples, samples);
+  const auto stereo = AudioClipCache::Parse(clip({0.5f, -0.5f}, 44100, 2), key);
+  ASSERT_TRUE(stereo.has_value());
+  EXPECT_EQ(stereo->front().channels, 2);
 
-  // Offsets: magic 4, format 4, key 8, clip count 4, then name length 4, "A", frequency 4, sample count 4.
-  constexpr size_t nameLengthAt = 20, frequencyAt = 25, countAt = 29;
+  // Offsets: magic 4, format 4, key 8, clip count 4, then name length 4, "A", frequency 4,
+  // channels 4, sample count 4.
+  constexpr size_t nameLengthAt = 20, frequencyAt = 25, channelsAt = 29, countAt = 33;
   std::string flipped = good;
   flipped[countAt + 4] ^= 0x40;
   const std::vector<std::pair<std::string, std::string>> cases = {
@@ -196,6 +200,9 @@ TEST(AudioClipCache, RefusesEveryDamagedOrImpossibleFile) {
       {"NaN sample", clip({0.1f, std::numeric_limits<float>::quiet_NaN()})},
       {"infinite sample", clip({std::numeric_limits<float>::infinity()})},
       {"huge sample", clip({1e30f})},
+      {"no channels", WithU32(good, channelsAt, 0)},
+      {"three channels", WithU32(good, channelsAt, 3)},
+      {"stereo with a sample short of a frame", clip(samples, 44100, 2)},
       {"sample count of 2^28", WithU32(good, countAt, 1u << 28)},
       {"sample count one too many", WithU32(good, countAt, 4)},
       {"name longer than the file", WithU32(good, nameLengthAt, 1u << 30)},
