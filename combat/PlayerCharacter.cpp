@@ -42,8 +42,9 @@ constexpr float FLASH_ALPHA = 0.3f;
 constexpr std::array<const char*, 8> STATE_BOOLS = {"Idle",   "Die",         "Run",        "Revive",
                                                     "Attack", "AttackRange", "AttackMagic", "IntoThePortal"};
 
-void Play(const std::string& clipName, SoundType soundType) {
-  if (SoundManager::instance != nullptr) SoundManager::instance->Play(clipName, soundType);
+// Effects are placed between the speakers where they happen on screen; the hero stands on the left.
+void Play(const std::string& clipName, SoundType soundType, const engine::GameObject& at) {
+  if (SoundManager::instance != nullptr) SoundManager::instance->PlayAt(clipName, soundType, at.Position());
 }
 
 // The hero's damage of a weapon family, from the attributes; none without a status.
@@ -201,7 +202,7 @@ void PlayerCharacter::Die() {
   SetCharacterState(CharacterState::Die);
   isDie = true;
   died.Invoke();
-  Play("Die_" + std::to_string(GetEngine().random.Range(1, 3)), SoundType::SFX);
+  Play("Die_" + std::to_string(GetEngine().random.Range(1, 3)), SoundType::SFX, gameObject());
 }
 
 void PlayerCharacter::AfterDie() {
@@ -209,12 +210,12 @@ void PlayerCharacter::AfterDie() {
 }
 
 void PlayerCharacter::FootSetpSfxPlay() {
-  Play("Footstep_Dirt_0" + std::to_string(GetEngine().random.Range(0, 2)), SoundType::SFX);
+  Play("Footstep_Dirt_0" + std::to_string(GetEngine().random.Range(0, 2)), SoundType::SFX, gameObject());
 }
 
 void PlayerCharacter::Attack() {
   attacked.Invoke(WeaponType::Sword);
-  Play("Sword Woosh_" + std::to_string(GetEngine().random.Range(1, 4)), SoundType::RandomizeSFX);
+  Play("Sword Woosh_" + std::to_string(GetEngine().random.Range(1, 4)), SoundType::RandomizeSFX, gameObject());
   if (weapon == nullptr || meleeCollider == nullptr) return;
   if (auto* melee = meleeCollider->GetComponent<MeleeCollider>()) {
     melee->InitMeleeCollider(weapon->equippedWeaponColorType,
@@ -224,7 +225,7 @@ void PlayerCharacter::Attack() {
 
 void PlayerCharacter::AttackRange() {
   attacked.Invoke(WeaponType::Bow);
-  Play("AttackBow_" + std::to_string(GetEngine().random.Range(1, 4)), SoundType::RandomizeSFX);
+  Play("AttackBow_" + std::to_string(GetEngine().random.Range(1, 4)), SoundType::RandomizeSFX, gameObject());
   if (weapon == nullptr || parabolaTargetTransform == nullptr) return;
   AimThrower(*parabolaTargetTransform);
   engine::GameObject* arrow = Launch(parabolaProjectileTemplate, "Arrow", parabolaProjectileSpeed);
@@ -238,7 +239,7 @@ void PlayerCharacter::AttackRange() {
 
 void PlayerCharacter::AttackMagic() {
   attacked.Invoke(WeaponType::Staff);
-  Play("AttackMagic_" + std::to_string(GetEngine().random.Range(1, 3)), SoundType::RandomizeSFX);
+  Play("AttackMagic_" + std::to_string(GetEngine().random.Range(1, 3)), SoundType::RandomizeSFX, gameObject());
   if (weapon == nullptr || straightTargetTransform == nullptr) return;
   AimThrower(*straightTargetTransform);
   const auto found = projectileObjectTemplates.find(weapon->currentStaffData.projectileObject);
@@ -322,7 +323,7 @@ void PlayerCharacter::PlayerTakeDamage(ColorType enemyAttackColorType, float ene
         popup->Setup("Dodge", enemyAttackColorType, false, true, RPSResult::Draw);
       }
     }
-    Play("C_Dodge_" + std::to_string(GetEngine().random.Range(1, 3)), SoundType::SFX);
+    Play("C_Dodge_" + std::to_string(GetEngine().random.Range(1, 3)), SoundType::SFX, gameObject());
     dodged.Invoke();
     return;
   }

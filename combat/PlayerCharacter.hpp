@@ -214,6 +214,8 @@ class PlayerCharacter : public engine::Component {
   void CastOnEveryEnemy(const char* trigger, std::shared_ptr<const engine::Sprite> chargedStaff, const char* sound,
                         float hitAfter, float endAfter, std::function<void()> hit);
   void HitEveryEnemy(SkillId skill);
+  /// Where a spell on every enemy is heard from: the middle of the enemies.
+  engine::Vector3 SpellSite();
   /// Turns `point` so that its facing points at `target`.
   void Aim(engine::GameObject& point, const engine::GameObject& target);
   void ShowWeaponImages();

@@ -39,8 +39,22 @@ namespace {
 constexpr std::array<const char*, 8> STATE_BOOLS = {"Idle",   "Die",         "Run",        "Revive",
                                                     "Attack", "AttackRange", "AttackMagic", "IntoThePortal"};
 
-void Play(const std::string& clipName, SoundType soundType) {
-  if (SoundManager::instance != nullptr) SoundManager::instance->Play(clipName, soundType);
+// Effects are placed between the speakers where they happen on screen: the hero's on the left,
+// a spell on every enemy in the middle of them.
+void Play(const std::string& clipName, SoundType soundType, engine::Vector3 at) {
+  if (SoundManager::instance != nullptr) SoundManager::instance->PlayAt(clipName, soundType, at);
+}
+
+void Play(const std::string& clipName, SoundType soundType, const engine::GameObject& at) {
+  Play(clipName, soundType, at.Position());
+}
+
+// The middle of the enemies, or `fallback` when there are none.
+engine::Vector3 MiddleOf(const std::vector<engine::GameObject*>& enemies, engine::Vector3 fallback) {
+  if (enemies.empty()) return fallback;
+  engine::Vector3 sum{};
+  for (const engine::GameObject* enemy : enemies) sum = sum + enemy->Position();
+  return sum * (1.0f / static_cast<float>(enemies.size()));
 }
 
 // The status recomputes the critical chance, capped, from the buff's factor.
@@ -170,7 +184,9 @@ void PlayerCharacter::ShowSkillRefusal(const std::string& key) {
   SkillCanNotUse();
 }
 
-void PlayerCharacter::SkillCanNotUse() { Play("Click back sounds 22 (Mix Can't)", SoundType::SFX); }
+void PlayerCharacter::SkillCanNotUse() {
+  if (SoundManager::instance != nullptr) SoundManager::instance->Play("Click back sounds 22 (Mix Can't)", SoundType::SFX);
+}
 
 void PlayerCharacter::SkillTrigger(SkillSettingSlot& skillSettingSlot) {
   if (skillSettingSlot.skillInfo == nullptr) return;
@@ -218,7 +234,7 @@ void PlayerCharacter::SkillTrigger(SkillSettingSlot& skillSettingSlot) {
 void PlayerCharacter::SkillStart() {
   const auto charge = [this](const char* trigger, const std::string& sound) {
     if (bodyEffectAnimator != nullptr) bodyEffectAnimator->SetTrigger(trigger);
-    if (!sound.empty()) Play(sound, SoundType::RandomizeSFX);
+    if (!sound.empty()) Play(sound, SoundType::RandomizeSFX, gameObject());
   };
   const std::string spell = "Spell_Charge_" + std::to_string(GetEngine().random.Range(1, 3));
   switch (skillId) {
@@ -299,12 +315,12 @@ void PlayerCharacter::ArmMelee(float damage) {
 void PlayerCharacter::Skill801ThrustUsing() { SpendAndEndAfter(0.5f); }
 
 void PlayerCharacter::Skill801ThrustDamage() {
-  Play("Sword Woosh_" + std::to_string(GetEngine().random.Range(1, 4)), SoundType::RandomizeSFX);
+  Play("Sword Woosh_" + std::to_string(GetEngine().random.Range(1, 4)), SoundType::RandomizeSFX, gameObject());
   ArmMelee(SkillDamageOf(SkillId::Thrust) * StrSkillDamageMultiplier);
 }
 
 void PlayerCharacter::Skill802SwingSfx() {
-  Play("Sword Woosh_" + std::to_string(GetEngine().random.Range(1, 4)), SoundType::RandomizeSFX);
+  Play("Sword Woosh_" + std::to_string(GetEngine().random.Range(1, 4)), SoundType::RandomizeSFX, gameObject());
 }
 
 void PlayerCharacter::Skill802SwordBeam() {
@@ -314,14 +330,14 @@ void PlayerCharacter::Skill802SwordBeam() {
       projectile->InitProjectile(HitColor(), SkillDamageOf(SkillId::SwordBeam) * StrSkillDamageMultiplier);
     }
   }
-  Play("Sword Swoosh_" + std::to_string(GetEngine().random.Range(1, 3)), SoundType::RandomizeSFX);
+  Play("Sword Swoosh_" + std::to_string(GetEngine().random.Range(1, 3)), SoundType::RandomizeSFX, gameObject());
   SpendAndEndAfter(0.2f);
 }
 
 void PlayerCharacter::Skill803ChargeAttack() {
   if (weapon != nullptr) ShowChargedWeapon(weapon->currentSwordData.chargedSprite);
   if (skillEffectAnimator != nullptr) skillEffectAnimator->SetTrigger("803");
-  Play("Sword Swoosh_" + std::to_string(GetEngine().random.Range(1, 3)), SoundType::RandomizeSFX);
+  Play("Sword Swoosh_" + std::to_string(GetEngine().random.Range(1, 3)), SoundType::RandomizeSFX, gameObject());
   ArmMelee(SkillDamageOf(SkillId::ChargeAttack) * StrSkillDamageMultiplier);
   SpendAndEndAfter(0.4f);
 }
@@ -353,7 +369,7 @@ void PlayerCharacter::Skill804DoubleShot() {
     ShootArrow({at.x, at.y - drop, at.z}, rotation, parabolaProjectileSpeed, weapon->currentBowData.projectileSprite,
                damage, false);
   }
-  Play("Bow string drawing fast 1_20(804)", SoundType::RandomizeSFX);
+  Play("Bow string drawing fast 1_20(804)", SoundType::RandomizeSFX, gameObject());
   SpendAndEndAfter(0.75f);
 }
 
@@ -365,7 +381,7 @@ void PlayerCharacter::Skill808ChargeShot() {
                                              SkillDamageOf(SkillId::ChargeShot) * DexSkillDamageMultiplier, true)) {
     if (auto* body = arrow->gameObject().GetComponent<engine::Rigidbody2D>()) body->gravityScale = 0;
   }
-  Play("Relasing Bow 3(808)", SoundType::RandomizeSFX);
+  Play("Relasing Bow 3(808)", SoundType::RandomizeSFX, gameObject());
   SpendAndEndAfter(0.8f);
 }
 
@@ -378,7 +394,7 @@ void PlayerCharacter::Skill812ArrowRain() {
                                              dexterity, false)) {
     if (auto* body = arrow->gameObject().GetComponent<engine::Rigidbody2D>()) body->gravityScale = 0.05f;
   }
-  Play("Shooting Bow&Arrow 5(812)", SoundType::SFX);
+  Play("Shooting Bow&Arrow 5(812)", SoundType::SFX, gameObject());
   nowSkillUsing = true;
   SubSkillCost();
   GetEngine().scheduler.DelayedCall(0.33f, [this] { Skill812ArrowRainAfter(); }, this, true);
@@ -411,11 +427,16 @@ void PlayerCharacter::CastOnEveryEnemy(const char* trigger, std::shared_ptr<cons
                                        const char* sound, float hitAfter, float endAfter, std::function<void()> hit) {
   ShowChargedWeapon(std::move(chargedStaff));
   if (skillEffectAnimator != nullptr) skillEffectAnimator->SetTrigger(trigger);
-  Play(sound, SoundType::SFX);
+  Play(sound, SoundType::SFX, SpellSite());
   nowSkillUsing = true;
   SubSkillCost();
   GetEngine().scheduler.DelayedCall(hitAfter, std::move(hit), this, true);
   GetEngine().scheduler.DelayedCall(endAfter, [this] { SkillEnd(); }, this, true);
+}
+
+engine::Vector3 PlayerCharacter::SpellSite() {
+  const engine::GameObject& front = topTargetTransform != nullptr ? *topTargetTransform : gameObject();
+  return MiddleOf(GetEngine().FindGameObjectsWithTag("Enemy"), front.Position());
 }
 
 void PlayerCharacter::HitEveryEnemy(SkillId skill) {
@@ -449,7 +470,7 @@ void PlayerCharacter::Skill816BlizzardDamage() { HitEveryEnemy(SkillId::Blizzard
 void PlayerCharacter::Skill832PoisonCloudDamage() { HitEveryEnemy(SkillId::PoisonCloud); }
 
 void PlayerCharacter::Skill848MeteorStrikeDamage() {
-  Play("Explosion 30(848)", SoundType::SFX);
+  Play("Explosion 30(848)", SoundType::SFX, SpellSite());
   HitEveryEnemy(SkillId::MeteorStrike);
 }
 
@@ -466,7 +487,7 @@ engine::Routine PlayerCharacter::BuffSkillDelayedCooldown(SkillSettingSlot& skil
 }
 
 void PlayerCharacter::Skill8XXBuff(const SkillInfo& skillInfo) {
-  Play("power_up_" + std::to_string(GetEngine().random.Range(1, 3)), SoundType::SFX);
+  Play("power_up_" + std::to_string(GetEngine().random.Range(1, 3)), SoundType::SFX, gameObject());
   // Each buff glows in its own colour, so the player sees which one took hold.
   if (bodyEffectAnimator != nullptr) bodyEffectAnimator->SetTrigger(std::to_string(skillInfo.SkillKey()));
   const float time = skillInfo.maxCooldown;

@@ -351,11 +351,12 @@ void Enemy::Death() {
 
   // Drawn now so that the draws of a death do not depend on the real-time delay.
   const int deathSound = GetEngine().random.Range(1, 6);
+  const engine::Vector3 fellAt = gameObject().Position();
   GetEngine().scheduler.DelayedCall(
       DEATH_SOUND_DELAY,
-      [deathSound] {
+      [deathSound, fellAt] {
         if (SoundManager::instance != nullptr) {
-          SoundManager::instance->Play("E_Death_" + std::to_string(deathSound), SoundType::RandomizeSFX);
+          SoundManager::instance->PlayAt("E_Death_" + std::to_string(deathSound), SoundType::RandomizeSFX, fellAt);
         }
       },
       this, true);
@@ -566,6 +567,6 @@ void Enemy::CreateDropItem(int dropItemIdx, int itemSize) {
 void Enemy::PlayRandomized(const char* prefix, int maxExclusive) {
   const int number = GetEngine().random.Range(1, maxExclusive);
   if (SoundManager::instance != nullptr) {
-    SoundManager::instance->Play(prefix + std::to_string(number), SoundType::RandomizeSFX);
+    SoundManager::instance->PlayAt(prefix + std::to_string(number), SoundType::RandomizeSFX, gameObject().Position());
   }
 }

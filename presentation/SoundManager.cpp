@@ -8,6 +8,10 @@
 #include "platform/GameObject.hpp"
 #include "platform/Log.hpp"
 #include "platform/audio/AudioSystem.hpp"
+#include "platform/render/Camera.hpp"
+#include "platform/render/CameraView.hpp"
+#include "platform/render/DrawList.hpp"
+#include "platform/render/RenderSystem.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/storage/KeyValueFile.hpp"
 
@@ -57,7 +61,21 @@ SoundManager::ClipDictionary SoundManager::BuildDictionary(const ClipList& clips
   return dictionary;
 }
 
-void SoundManager::Play(const std::string& clipName, SoundType soundType) {
+void SoundManager::Play(const std::string& clipName, SoundType soundType) { PlayPanned(clipName, soundType, 0.0f); }
+
+void SoundManager::PlayAt(const std::string& clipName, SoundType soundType, engine::Vector3 worldPosition) {
+  PlayPanned(clipName, soundType, PanAt(worldPosition));
+}
+
+float SoundManager::PanAt(engine::Vector3 worldPosition) {
+  const engine::Camera* camera = GetEngine().Render().MainCamera(GetEngine());
+  if (camera == nullptr) return 0.0f;
+  const engine::Vector2 canvas = engine::CameraView(*camera).WorldToCanvas({worldPosition.x, worldPosition.y});
+  const float across = canvas.x / engine::DrawList::kCanvasWidth * 2.0f - 1.0f;
+  return std::clamp(across, -1.0f, 1.0f) * MAX_PAN;
+}
+
+void SoundManager::PlayPanned(const std::string& clipName, SoundType soundType, float pan) {
   const auto sfx = audioClipSFXDict.find(clipName);
   const auto bgm = audioClipBGMDict.find(clipName);
   if (sfx == audioClipSFXDict.end() && bgm == audioClipBGMDict.end()) {
@@ -68,11 +86,14 @@ void SoundManager::Play(const std::string& clipName, SoundType soundType) {
   const bool isBgm = bgm != audioClipBGMDict.end();
   switch (soundType) {
     case SoundType::SFX:
-      if (isSfx) sfxAudioSource->PlayOneShot(sfx->second);
+      if (!isSfx) break;
+      sfxAudioSource->panStereo = pan;
+      sfxAudioSource->PlayOneShot(sfx->second);
       break;
     case SoundType::RandomizeSFX:
       if (!isSfx) break;
       randomizeSfxAudioSource->pitch = GetEngine().random.Range(lowPitchRange, highPitchRange);
+      randomizeSfxAudioSource->panStereo = pan;
       randomizeSfxAudioSource->PlayOneShot(sfx->second);
       break;
     case SoundType::BGM:

@@ -7,6 +7,7 @@
 
 #include "core/Enums.hpp"
 #include "platform/Component.hpp"
+#include "platform/Math.hpp"
 #include "platform/audio/AudioClip.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "presentation/SettingsWindowController.hpp"
@@ -24,6 +25,8 @@ class SoundManager : public engine::Component {
   static constexpr float DEFAULT_VOL = 0.1f;
   static constexpr float MUTED_DB = -80.0f;
   static constexpr const char* SETTING_FILE = "SettingData.qsv";
+  /// The farthest to a side an effect is placed, at the edge of the view and beyond.
+  static constexpr float MAX_PAN = 0.8f;
 
   static SoundManager* instance;
 
@@ -57,7 +60,13 @@ class SoundManager : public engine::Component {
   /// The mixer level of a slider value: 20 x log10(v) dB.
   static float ToDecibels(float volume);
 
+  /// Plays a clip by name; effects go centred, as the screens' own sounds should.
   void Play(const std::string& clipName, SoundType soundType);
+  /// Plays an effect placed between the speakers where `worldPosition` shows across the main
+  /// camera's view; music and ambience ignore the place.
+  void PlayAt(const std::string& clipName, SoundType soundType, engine::Vector3 worldPosition);
+  /// The pan of a world point: -MAX_PAN at the view's left edge, MAX_PAN at its right, 0 without a camera.
+  float PanAt(engine::Vector3 worldPosition);
   void Stop(SoundType soundType);
   void StopAll();
 
@@ -98,6 +107,7 @@ class SoundManager : public engine::Component {
   Channel Effects();
 
   void Init();
+  void PlayPanned(const std::string& clipName, SoundType soundType, float pan);
   engine::AudioSource& CreatePlayer(const std::string& group, bool loop);
   static ClipDictionary BuildDictionary(const ClipList& clips);
   void SetLevel(const char* parameter, float decibels);

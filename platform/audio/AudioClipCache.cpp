@@ -14,7 +14,7 @@ namespace engine {
 namespace {
 
 constexpr char MAGIC[4] = {'S', 'K', 'A', 'C'};
-constexpr uint32_t FORMAT = 2;
+constexpr uint32_t FORMAT = 3;  // 3: clips carry their channel count
 constexpr size_t TRAILER = sizeof(uint64_t);
 constexpr uint32_t MAX_CLIPS = 1000;
 constexpr uint32_t MAX_NAME = 4096;
@@ -54,18 +54,18 @@ class Reader {
 bool IsSample(float s) { return std::isfinite(s) && std::fabs(s) <= 1.0f; }
 
 std::optional<AudioClip> ReadClip(Reader& in) {
-  uint32_t nameLength = 0, frequency = 0, count = 0;
+  uint32_t nameLength = 0, frequency = 0, channels = 0, count = 0;
   std::string name;
   if (!in.Take(nameLength) || nameLength == 0 || nameLength > MAX_NAME || !in.TakeText(nameLength, name) ||
-      !in.Take(frequency) || frequency == 0 || frequency > MAX_FREQUENCY || !in.Take(count) ||
-      count > in.Left() / sizeof(float)) {
+      !in.Take(frequency) || frequency == 0 || frequency > MAX_FREQUENCY || !in.Take(channels) ||
+      (channels != 1 && channels != 2) || !in.Take(count) || count > in.Left() / sizeof(float) || count % channels != 0) {
     return std::nullopt;
   }
   std::vector<float> samples(count);
   for (float& s : samples) {
     if (!in.Take(s) || !IsSample(s)) return std::nullopt;
   }
-  return AudioClip(std::move(name), std::move(samples), static_cast<int>(frequency));
+  return AudioClip(std::move(name), std::move(samples), static_cast<int>(frequency), static_cast<int>(channels));
 }
 
 }  // namespace
@@ -119,6 +119,7 @@ std::string AudioClipCache::Bytes(uint64_t key, const std::vector<AudioClip>& cl
     Put(bytes, static_cast<uint32_t>(clip.name.size()));
     bytes += clip.name;
     Put(bytes, static_cast<uint32_t>(clip.frequency));
+    Put(bytes, static_cast<uint32_t>(clip.channels));
     Put(bytes, static_cast<uint32_t>(clip.samples.size()));
     bytes.append(reinterpret_cast<const char*>(clip.samples.data()), clip.samples.size() * sizeof(float));
   }

@@ -10,7 +10,7 @@ namespace engine {
 class AudioSystem;
 
 /// A player on an object. `Play` runs its clip (looping when asked); `PlayOneShot` adds an
-/// overlapping voice that keeps the pitch it started with. Volume and mute act on every voice of
+/// overlapping voice that keeps the pitch and pan it started with. Volume and mute act on every voice of
 /// the source at once. Disabling or destroying the source stops it.
 class AudioSource : public Component {
  public:
@@ -19,6 +19,7 @@ class AudioSource : public Component {
   std::string outputAudioMixerGroup;
   float volume = 1.0f;  ///< linear, 0..1
   float pitch = 1.0f;   ///< playback speed; 2 plays an octave up in half the time
+  float panStereo = 0.0f;  ///< place between the speakers: -1 left, 0 centre, 1 right
   bool loop = false;
   bool mute = false;
   bool playOnAwake = false;

@@ -5,22 +5,11 @@
 #include <utility>
 
 #include "platform/audio/AudioSource.hpp"
+#include "platform/audio/PanLaw.hpp"
 
 namespace engine {
 
 namespace {
-
-// Below the knee the mix passes untouched, so levels stay exact; above it peaks bend smoothly
-// towards full scale instead of wrapping or clicking.
-constexpr float CLIP_KNEE = 0.75f;
-
-float SoftClip(float x) {
-  const float magnitude = std::fabs(x);
-  if (magnitude <= CLIP_KNEE) return x;
-  const float room = 1.0f - CLIP_KNEE;
-  const float bent = CLIP_KNEE + room * std::tanh((magnitude - CLIP_KNEE) / room);
-  return x < 0 ? -bent : bent;
-}
 
 // A destroyed source's address can be reused by a new one; its alive token cannot.
 bool Owns(const auto& voice, const AudioSource& source) { return voice.alive.lock() == source.AliveToken(); }
@@ -55,7 +44,7 @@ void AudioSystem::Update(float unscaledDeltaTime) {
   }
   std::erase_if(voices_, [](const Voice& v) { return v.finished; });
   if (!mixing) return;
-  for (float& s : mix_) s = SoftClip(s);
+  limiter_.Process(mix_);
   if (mixListener) mixListener(mix_);
   AppendOutput(mix_);
 }
@@ -93,6 +82,7 @@ void AudioSystem::StartVoice(const AudioSource& source, std::shared_ptr<const Au
   voice.clip = std::move(clip);
   voice.volumeScale = volumeScale;
   voice.pitch = source.pitch;
+  voice.pan = source.panStereo;
   voice.oneShot = oneShot;
   voices_.push_back(std::move(voice));
 }
@@ -128,11 +118,16 @@ float AudioSystem::TargetGain(const Voice& voice) const {
 void AudioSystem::MixVoice(Voice& voice, std::vector<float>& mix, size_t frames) const {
   const AudioSource& source = *voice.source;
   const std::vector<float>& samples = voice.clip->samples;
-  const auto count = static_cast<double>(samples.size());
+  const auto clipFrames = static_cast<size_t>(voice.clip->FrameCount());
+  const auto count = static_cast<double>(clipFrames);
+  // A mono clip reads its one channel for both sides; a stereo one its own left and right.
+  const size_t stride = voice.clip->channels > 1 ? 2 : 1;
+  const size_t rightOffset = stride - 1;
   const bool looping = !voice.oneShot && source.loop;
   const float pitch = std::max(0.0f, voice.oneShot ? voice.pitch : source.pitch);
   const double step = pitch * voice.clip->frequency / static_cast<double>(OUTPUT_FREQUENCY);
-  if (samples.empty()) {
+  const PanLaw pan = PanLaw::At(voice.oneShot ? voice.pan : source.panStereo);
+  if (clipFrames == 0) {
     voice.finished = !looping;
     return;
   }
@@ -141,14 +136,18 @@ void AudioSystem::MixVoice(Voice& voice, std::vector<float>& mix, size_t frames)
   const float start = voice.lastGain < 0 ? target : voice.lastGain;
   const float slope = frames > 0 ? (target - start) / static_cast<float>(frames) : 0.0f;
   voice.lastGain = target;
+  const auto at = [&](size_t frame, size_t channel) {
+    if (frame < clipFrames) return samples[frame * stride + channel];
+    return looping ? samples[channel] : 0.0f;
+  };
   for (size_t i = 0; i < frames; ++i) {
     const auto index = static_cast<size_t>(voice.position);
     const float frac = static_cast<float>(voice.position - static_cast<double>(index));
-    const float a = samples[index];
-    const float b = index + 1 < samples.size() ? samples[index + 1] : (looping ? samples[0] : 0.0f);
-    const float value = (a + (b - a) * frac) * (start + slope * static_cast<float>(i + 1));
-    mix[i * 2] += value;
-    mix[i * 2 + 1] += value;
+    const float gain = start + slope * static_cast<float>(i + 1);
+    const float leftA = at(index, 0), leftB = at(index + 1, 0);
+    const float rightA = at(index, rightOffset), rightB = at(index + 1, rightOffset);
+    mix[i * 2] += (leftA + (leftB - leftA) * frac) * gain * pan.left;
+    mix[i * 2 + 1] += (rightA + (rightB - rightA) * frac) * gain * pan.right;
     voice.position += step;
     if (voice.position >= count) {
       if (!looping) {
@@ -162,7 +161,7 @@ void AudioSystem::MixVoice(Voice& voice, std::vector<float>& mix, size_t frames)
 
 void AudioSystem::AdvanceVoice(Voice& voice, size_t frames) const {
   const AudioSource& source = *voice.source;
-  const auto count = static_cast<double>(voice.clip->samples.size());
+  const auto count = static_cast<double>(voice.clip->FrameCount());
   const bool looping = !voice.oneShot && source.loop;
   if (count == 0) {
     voice.finished = !looping;

@@ -8,15 +8,17 @@
 
 #include "platform/audio/AudioClip.hpp"
 #include "platform/audio/AudioMixer.hpp"
+#include "platform/audio/PeakLimiter.hpp"
 
 namespace engine {
 
 class AudioSource;
 
 /// Clips by name, the mixer, and the voices that sources start. `Update` advances every voice by
-/// real time; while an output listens (a device, a recorder: `AttachOutput`) it also mixes them
-/// into interleaved stereo float samples that the output takes with `TakeMixedSamples`. Without a
-/// listener nothing is mixed and the voices still end on time.
+/// real time; while an output listens (a device, a recorder: `AttachOutput`) it also mixes them,
+/// each placed by its source's pan, into interleaved stereo float samples that pass a peak limiter
+/// after every volume, so that no setting can clip, and that the output takes with
+/// `TakeMixedSamples`. Without a listener nothing is mixed and the voices still end on time.
 class AudioSystem {
  public:
   static constexpr int OUTPUT_FREQUENCY = 44100;
@@ -51,6 +53,7 @@ class AudioSystem {
   void DetachOutput();
   bool Mixing() const { return listeners_ > 0; }
   int VoiceCount() const { return static_cast<int>(voices_.size()); }
+  const PeakLimiter& Limiter() const { return limiter_; }
 
  private:
   friend class AudioSource;
@@ -59,9 +62,10 @@ class AudioSystem {
     const AudioSource* source = nullptr;
     std::weak_ptr<bool> alive;
     std::shared_ptr<const AudioClip> clip;
-    double position = 0;  // in clip samples
+    double position = 0;  // in clip frames
     float volumeScale = 1;
-    float pitch = 1;  // one-shots keep theirs; the main voice follows the source
+    float pitch = 1;  // one-shots keep theirs (and their pan); the main voice follows the source
+    float pan = 0;
     float lastGain = -1;  // gain at the end of the previous mix; -1 before the first
     bool oneShot = false;
     bool finished = false;
@@ -82,6 +86,7 @@ class AudioSystem {
   std::unordered_map<std::string, std::shared_ptr<const AudioClip>> clips_;
   std::vector<Voice> voices_;
   std::vector<float> mix_;
+  PeakLimiter limiter_;
   // The output is a ring of the newest samples: `outputSize_` of them, starting at `outputStart_`.
   std::vector<float> output_;
   size_t outputStart_ = 0;

@@ -8,6 +8,7 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/audio/PanLaw.hpp"
 #include "platform/audio/Synth.hpp"
 #include "platform/audio/SynthError.hpp"
 #include "platform/audio/SynthPatchReader.hpp"
@@ -213,12 +214,13 @@ void MixWrapped(const std::vector<float>& sound, size_t offset, float gain, std:
 }
 
 // The instrument's echo runs once over its whole track, as on a mixing desk, rather than on
-// every note. Two passes over the loop let the echo of its end ring into its start.
-void EchoWrapped(const SynthPatch::Echo& echo, std::vector<float>& track) {
+// every note. Two passes over the loop let the echo of its end ring into its start. Returns the
+// echo alone, at its mix level.
+std::vector<float> EchoWrapped(const SynthPatch::Echo& echo, const std::vector<float>& track) {
   const auto delay = static_cast<size_t>(echo.delay * Synth::SAMPLE_RATE);
   const size_t length = track.size();
-  if (echo.delay <= 0.0f || delay == 0 || delay >= length) return;
   std::vector<float> line(length, 0.0f), wet(length, 0.0f);
+  if (echo.delay <= 0.0f || delay == 0 || delay >= length) return wet;
   for (size_t pass = 0; pass < 2; ++pass) {
     for (size_t at = 0; at < length; ++at) {
       const bool ready = pass > 0 || at >= delay;
@@ -227,7 +229,8 @@ void EchoWrapped(const SynthPatch::Echo& echo, std::vector<float>& track) {
       wet[at] = delayed;
     }
   }
-  for (size_t i = 0; i < length; ++i) track[i] += echo.mix * wet[i];
+  for (float& w : wet) w *= echo.mix;
+  return wet;
 }
 
 Song ReadSong(const json& record, const std::string& where) {
@@ -252,21 +255,38 @@ struct Score {
   const std::map<std::string, std::vector<Bar>>& patterns;
 };
 
-void MixTrack(const json& track, const std::string& where, const Score& score, NoteCache& cache,
-              std::vector<float>& loop) {
-  CheckKeys(track, {"instrument", "pattern", "sequence", "gain", "transpose"}, where);
+/// The loop's two sides; a song whose tracks all sit in the middle keeps them equal.
+struct Stereo {
+  std::vector<float> left;
+  std::vector<float> right;
+};
+
+// A track sits at its pan and its echo answers from the other side, which widens the room.
+void MixTrack(const json& track, const std::string& where, const Score& score, NoteCache& cache, Stereo& loop) {
+  CheckKeys(track, {"instrument", "pattern", "sequence", "gain", "transpose", "pan"}, where);
   const auto name = track.value("instrument", json()).is_string() ? track["instrument"].get<std::string>() : "";
   const auto instrument = score.instruments.find(name);
   if (instrument == score.instruments.end()) Fail(where + ".instrument", "unknown instrument '" + name + "'");
   const float gain = Number(track, "gain", 1.0f, 0.0f, 4.0f, where);
   const float transpose = Number(track, "transpose", 0.0f, -48.0f, 48.0f, where);
-  std::vector<float> bus(loop.size(), 0.0f);
+  const float pan = Number(track, "pan", 0.0f, -1.0f, 1.0f, where);
+  std::vector<float> bus(loop.left.size(), 0.0f);
   for (const Note& note : TrackNotes(TrackBars(track, score.patterns, where), score.song, transpose)) {
     const auto offset = static_cast<size_t>(note.start * Synth::SAMPLE_RATE);
     MixWrapped(cache.Get(instrument->second, note), offset, gain, bus);
   }
-  EchoWrapped(instrument->second.echo, bus);
-  for (size_t i = 0; i < loop.size(); ++i) loop[i] += bus[i];
+  const std::vector<float> wet = EchoWrapped(instrument->second.echo, bus);
+  const PanLaw dry = PanLaw::At(pan), echo = PanLaw::At(-pan);
+  for (size_t i = 0; i < bus.size(); ++i) {
+    loop.left[i] += bus[i] * dry.left + wet[i] * echo.left;
+    loop.right[i] += bus[i] * dry.right + wet[i] * echo.right;
+  }
+}
+
+bool AnyTrackPanned(const json& tracks) {
+  return std::any_of(tracks.begin(), tracks.end(), [](const json& track) {
+    return track.is_object() && track.contains("pan") && track["pan"].is_number() && track["pan"].get<double>() != 0.0;
+  });
 }
 
 // Tracks are balanced against each other by their gains; only an overloaded sum is scaled down.
@@ -295,14 +315,24 @@ AudioClip MusicSequencer::Render(std::string_view jsonText, const std::string& c
   const auto tracks = record.find("tracks");
   if (tracks == record.end() || !tracks->is_array() || tracks->empty()) Fail(context, "needs a list of \"tracks\"");
 
-  std::vector<float> loop(static_cast<size_t>(song.barSeconds * song.bars * Synth::SAMPLE_RATE), 0.0f);
+  const auto frames = static_cast<size_t>(song.barSeconds * song.bars * Synth::SAMPLE_RATE);
+  Stereo loop{std::vector<float>(frames, 0.0f), std::vector<float>(frames, 0.0f)};
   NoteCache cache;
   for (size_t t = 0; t < tracks->size(); ++t) {
     const std::string where = context + ".tracks[" + std::to_string(t) + "]";
     MixTrack((*tracks)[t], where, {song, instruments, patterns}, cache, loop);
   }
-  Master(song.gain, loop);
-  return AudioClip(song.name, std::move(loop), Synth::SAMPLE_RATE);
+  if (!AnyTrackPanned(*tracks)) {
+    Master(song.gain, loop.left);
+    return AudioClip(song.name, std::move(loop.left), Synth::SAMPLE_RATE);
+  }
+  std::vector<float> interleaved(frames * 2);
+  for (size_t i = 0; i < frames; ++i) {
+    interleaved[i * 2] = loop.left[i];
+    interleaved[i * 2 + 1] = loop.right[i];
+  }
+  Master(song.gain, interleaved);
+  return AudioClip(song.name, std::move(interleaved), Synth::SAMPLE_RATE, 2);
 }
 
 float MusicSequencer::NoteFrequency(std::string_view note) {

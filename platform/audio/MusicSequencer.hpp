@@ -13,7 +13,8 @@ namespace engine {
 /// A pattern is one or more bars separated by "|"; each bar is split evenly into its steps:
 /// a note ("C4", "F#3", "Bb2"), a chord ("C4+E4+G4"), "x" (the instrument at its own pitch),
 /// "." (rest) or "-" (hold the previous note one more step). "kick", "snare" and "hat" are
-/// built-in instruments.
+/// built-in instruments. A track's "pan" (-1 left to 1 right) places it between the speakers,
+/// its echo on the other side; a song with any panned track renders in stereo.
 class MusicSequencer {
  public:
   /// The song in `jsonText`; throws SynthError naming the song and the field at fault.

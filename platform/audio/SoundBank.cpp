@@ -1,6 +1,7 @@
 #include "platform/audio/SoundBank.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -9,6 +10,7 @@
 #include "platform/Log.hpp"
 #include "platform/ThreadPool.hpp"
 #include "platform/audio/AudioSystem.hpp"
+#include "platform/audio/Loudness.hpp"
 #include "platform/audio/MusicSequencer.hpp"
 #include "platform/audio/Synth.hpp"
 #include "platform/audio/SynthError.hpp"
@@ -39,8 +41,11 @@ std::string EntryName(const json& record, const std::string& fallback) {
   return fallback;
 }
 
+// Changed whenever the levelling below would change a cached clip.
+constexpr const char* LEVELLING = " levelled 1";
+
 uint64_t RecordKey(const std::string& recordText, bool song) {
-  return AudioClipCache::Key(recordText + (song ? "song" : "sound"), Synth::VERSION);
+  return AudioClipCache::Key(recordText + (song ? "song" : "sound") + LEVELLING, Synth::VERSION);
 }
 
 // A cache file is the record's only when it holds the clips the record names, at the rate the
@@ -71,6 +76,38 @@ struct PendingRecord {
   std::optional<std::string> failure;
 };
 
+// Records are written by ear, one at a time, and come out anywhere from a whisper to full scale.
+// Every song is brought to one loudness; every sound halfway to another, so that loud stays louder
+// than soft but nothing buries the rest. No clip peaks above the ceiling, so the mix keeps room.
+constexpr float SONG_LOUDNESS = -22.5f;
+constexpr float SOUND_LOUDNESS = -21.0f;
+constexpr float SOUND_SPREAD_KEPT = 0.5f;
+constexpr float CLIP_PEAK_DB = -3.0f;
+
+float PeakOf(const std::vector<AudioClip>& clips) {
+  float peak = 0.0f;
+  for (const AudioClip& clip : clips) {
+    for (const float s : clip.samples) peak = std::max(peak, std::fabs(s));
+  }
+  return peak;
+}
+
+// One gain for all the variants of a record, so they keep their differences.
+void Level(std::vector<AudioClip>& clips, bool song) {
+  float loudness = Loudness::SILENCE;
+  for (const AudioClip& clip : clips) {
+    loudness = std::max(loudness, song ? Loudness::Average(clip.samples, clip.frequency, clip.channels)
+                                       : Loudness::LoudestMomentary(clip.samples, clip.frequency));
+  }
+  const float peak = PeakOf(clips);
+  if (loudness <= Loudness::SILENCE || peak <= 0.0f) return;
+  const float wanted = song ? SONG_LOUDNESS : SOUND_LOUDNESS + (loudness - SOUND_LOUDNESS) * SOUND_SPREAD_KEPT;
+  const float gain = std::min(std::pow(10.0f, (wanted - loudness) / 20.0f), std::pow(10.0f, CLIP_PEAK_DB / 20.0f) / peak);
+  for (AudioClip& clip : clips) {
+    for (float& s : clip.samples) s *= gain;
+  }
+}
+
 void Synthesize(PendingRecord& record) {
   try {
     if (record.song) {
@@ -78,6 +115,7 @@ void Synthesize(PendingRecord& record) {
     } else {
       record.clips = Synth::RenderClips(SynthPatchReader::Read(record.recordText, record.entry));
     }
+    Level(record.clips, record.song);
   } catch (const SynthError& e) {
     record.failure = e.what();
   }

@@ -12,8 +12,9 @@ namespace engine {
 
 class AudioSystem;
 
-/// Loads the game's sounds and music from JSON files of records, renders them and registers the
-/// clips in an audio system by name. A file holds {"sounds": [sound records], "songs": [song
+/// Loads the game's sounds and music from JSON files of records, renders them, levels them (every
+/// song to one loudness, every sound halfway to a common one, no clip above -3 dBFS) and registers
+/// the clips in an audio system by name. A file holds {"sounds": [sound records], "songs": [song
 /// records]}. A bad record is logged and reported with its file and entry; the rest still load.
 class SoundBank {
  public:

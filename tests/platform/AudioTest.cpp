@@ -39,8 +39,10 @@ struct AudioFixture : ::testing::Test {
     }
     return frames;
   }
-  /// The last left sample mixed by one more frame.
+  /// The last left sample mixed once a change has settled: a gain glides over one frame, and the
+  /// limiter's look-ahead holds the output back by a few milliseconds more.
   float NextLevel() {
+    engine.Step();
     audio.TakeMixedSamples(out);
     out.clear();
     engine.Step();
@@ -148,10 +150,11 @@ TEST_F(AudioFixture, ResamplingInterpolatesBetweenSamples) {
   source->Play();
   engine.Step();
   audio.TakeMixedSamples(out);
-  ASSERT_GE(out.size(), 16u);
+  const size_t start = audio.Limiter().Latency();
   const float expected[] = {0.0f, 0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.3f, 0.0f};
-  for (size_t i = 0; i < std::size(expected); ++i) EXPECT_NEAR(out[i * 2], expected[i], 1e-6f) << i;
-  EXPECT_EQ(out[0], out[1]) << "mono clips play equally on both channels";
+  ASSERT_GE(out.size(), (start + std::size(expected)) * 2);
+  for (size_t i = 0; i < std::size(expected); ++i) EXPECT_NEAR(out[(start + i) * 2], expected[i], 1e-6f) << i;
+  EXPECT_EQ(out[(start + 1) * 2], out[(start + 1) * 2 + 1]) << "a centred clip plays equally on both channels";
 }
 
 TEST_F(AudioFixture, OneShotsOverlapEachOtherAndThePlayingClip) {
@@ -199,7 +202,7 @@ TEST_F(AudioFixture, MuteSilencesButPlaybackGoesOn) {
   source->mute = true;
   source->Play();
   EXPECT_EQ(NextLevel(), 0.0f);
-  EXPECT_EQ(FramesUntilSilent(), 29);
+  EXPECT_EQ(FramesUntilSilent(), 28);  // 30 frames of clip, two of them heard by NextLevel
 }
 
 TEST_F(AudioFixture, DisablingOrDestroyingTheSourceStopsIt) {
@@ -230,19 +233,70 @@ TEST_F(AudioFixture, PlayOnAwakeStartsWhenEnabled) {
   EXPECT_TRUE(ambience.isPlaying());
 }
 
-TEST_F(AudioFixture, LoudMixBendsBelowFullScaleInsteadOfClipping) {
-  auto loud = audio.AddClip(Constant("Loud", 1.0f, 0.9f));
-  source->PlayOneShot(loud);
-  const float single = NextLevel();
-  source->PlayOneShot(loud);
-  const float two = NextLevel();
-  source->PlayOneShot(loud);
-  const float three = NextLevel();
-  EXPECT_GT(single, 0.75f);
-  EXPECT_LT(single, 0.9f);
-  EXPECT_GT(two, single);
-  EXPECT_GT(three, two);
-  EXPECT_LT(three, 1.0f);
+// Full-scale sounds piled up at every level's top: the mix is held just under the limiter's
+// ceiling instead of clipping, and stays loud rather than ducking to nothing.
+TEST_F(AudioFixture, APileOfFullScaleSoundsStaysBelowTheCeiling) {
+  auto loud = audio.AddClip(Constant("Loud", 0.5f, 1.0f));
+  for (int i = 0; i < 8; ++i) {
+    source->panStereo = i % 2 == 0 ? -1.0f : 0.3f;
+    source->PlayOneShot(loud);
+  }
+  audio.TakeMixedSamples(out);
+  out.clear();
+  for (int frame = 0; frame < 20; ++frame) {
+    engine.Step();
+    audio.TakeMixedSamples(out);
+  }
+  float peak = 0.0f;
+  for (const float s : out) peak = std::max(peak, std::fabs(s));
+  EXPECT_LE(peak, audio.Limiter().Ceiling());
+  EXPECT_GT(peak, audio.Limiter().Ceiling() * 0.99f);
+}
+
+// The pan keeps the power of the sound wherever it goes, a centred one at its own level on both sides.
+TEST_F(AudioFixture, PanPlacesTheSoundBetweenTheSpeakers) {
+  struct Case {
+    float pan;
+    float left;
+    float right;
+  };
+  const float wide = 0.4f * std::sqrt(2.0f);
+  const Case cases[] = {{-1.0f, wide, 0.0f},
+                        {-0.5f, wide * std::cos(0.125f * 3.14159265f), wide * std::sin(0.125f * 3.14159265f)},
+                        {0.0f, 0.4f, 0.4f},
+                        {0.5f, wide * std::sin(0.125f * 3.14159265f), wide * std::cos(0.125f * 3.14159265f)},
+                        {1.0f, 0.0f, wide},
+                        {7.0f, 0.0f, wide}};
+  source->clip = audio.AddClip(Constant("Tone", 10.0f));
+  source->Play();
+  for (const Case& c : cases) {
+    source->panStereo = c.pan;
+    EXPECT_NEAR(NextLevel(), c.left, 1e-4f) << "pan " << c.pan;
+    EXPECT_NEAR(out.back(), c.right, 1e-4f) << "pan " << c.pan;
+  }
+}
+
+TEST_F(AudioFixture, AStereoClipPlaysItsOwnSidesUnderThePan) {
+  std::vector<float> frames;
+  for (int i = 0; i < 44100; ++i) frames.insert(frames.end(), {0.4f, 0.1f});
+  source->clip = audio.AddClip(AudioClip("Wide", frames, 44100, 2));
+  source->loop = true;
+  source->Play();
+  EXPECT_NEAR(NextLevel(), 0.4f, 1e-6f);
+  EXPECT_NEAR(out.back(), 0.1f, 1e-6f);
+  source->panStereo = 1.0f;
+  EXPECT_NEAR(NextLevel(), 0.0f, 1e-6f);
+  EXPECT_NEAR(out.back(), 0.1f * std::sqrt(2.0f), 1e-5f);
+  EXPECT_NEAR(source->time(), 4.0f / 60.0f, 1e-3f) << "time runs in frames, not samples";
+}
+
+TEST_F(AudioFixture, OneShotKeepsThePanItStartedWith) {
+  auto clip = audio.AddClip(Constant("Long", 5.0f));
+  source->panStereo = -1.0f;
+  source->PlayOneShot(clip);
+  source->panStereo = 1.0f;
+  EXPECT_GT(NextLevel(), 0.5f);
+  EXPECT_EQ(out.back(), 0.0f);
 }
 
 TEST_F(AudioFixture, EachFrameMixesItsShareOfRealTime) {

@@ -78,6 +78,27 @@ TEST(MusicSequencer, AnInstrumentsEchoRunsOverTheTrackAndWrapsIntoTheStart) {
   EXPECT_NEAR(Peak(s, 22050 + 1000, 44100), note * 0.125f, note * 0.03f);
 }
 
+// A panned track leans to its side and its echo answers from the other; the song turns stereo.
+TEST(MusicSequencer, APannedTrackLeansToItsSideAndItsEchoToTheOther) {
+  const std::string song = R"({"name": "Wide", "tempo": 120, "bars": 1,
+    "instruments": {"tone": {"echo": {"delay": 0.5, "feedback": 0, "mix": 0.5},
+      "layers": [{"frequency": 261.6256, "gain": 0.2, "envelope": {"attack": 0.001, "release": 0.01}}]}},
+    "tracks": [{"instrument": "tone", "pattern": "C4 . . .", "pan": -0.6}, {"instrument": "kick", "pattern": ". . x ."}]})";
+  const AudioClip clip = MusicSequencer::Render(song);
+  ASSERT_EQ(clip.channels, 2);
+  ASSERT_EQ(clip.FrameCount(), 88200);
+  const auto side = [&](size_t channel, size_t from, size_t to) {
+    std::vector<float> one;
+    for (size_t i = from; i < to; ++i) one.push_back(clip.samples[i * 2 + channel]);
+    return Peak(one, 0, one.size());
+  };
+  EXPECT_GT(side(0, 0, 11025), side(1, 0, 11025) * 2.0f) << "the tone leans left";
+  EXPECT_GT(side(1, 23000, 33000), side(0, 23000, 33000) * 2.0f) << "its echo answers from the right";
+  EXPECT_GT(side(0, 46000, 55000), 0.1f);
+  EXPECT_NEAR(side(0, 46000, 55000), side(1, 46000, 55000), 1e-6f) << "the middle track is even";
+  EXPECT_EQ(MusicSequencer::Render(Song("C4 . . .")).channels, 1) << "without a pan a song stays mono";
+}
+
 TEST(MusicSequencer, SequencesCyclePatternsOverTheBars) {
   const std::string song = R"({"name": "Walk", "tempo": 120, "bars": 3,
     "instruments": {"tone": {"layers": [{"frequency": 261.6256, "envelope": {"release": 0.01}}]}},
@@ -104,6 +125,8 @@ TEST(MusicSequencer, RefusesBadSongsNamingTheSongAndPlace) {
        "Tune.tracks[0].sequence[0]: unknown pattern \"verse\""},
       {R"({"name": "Tune", "tracks": [{"instrument": "kick"}]})", "Tune.tracks[0]: needs either"},
       {R"({"name": "Tune", "tempo": 5, "tracks": []})", "Tune.tempo: must be a number in"},
+      {R"({"name": "Tune", "tracks": [{"instrument": "kick", "pattern": "x", "pan": 2}]})",
+       "Tune.tracks[0].pan: must be a number in [-1.0, 1.0]"},
       {R"({"name": "Tune"})", "Tune: needs a list of \"tracks\""},
       {R"({"name": "Tune", "instruments": {"pipe": {"layers": [{"wave": "flute"}]}}, "tracks": []})",
        "Tune.instruments.pipe.layers[0].wave: must be one of"},

@@ -9,6 +9,7 @@
 
 #include "platform/Log.hpp"
 #include "platform/audio/AudioSystem.hpp"
+#include "platform/audio/Loudness.hpp"
 #include "platform/audio/Synth.hpp"
 #include "platform/storage/Checksum.hpp"
 
@@ -173,15 +174,19 @@ uint64_t KeyOf(const std::filesystem::path& file) { return std::stoull(file.stem
 TEST(AudioClipCache, RefusesEveryDamagedOrImpossibleFile) {
   constexpr uint64_t key = 42;
   const std::vector<float> samples{0.5f, -0.5f, 0.25f};
-  const auto clip = [&](std::vector<float> s, int frequency = 44100) {
-    return AudioClipCache::Bytes(key, {AudioClip("A", std::move(s), frequency)});
+  const auto clip = [&](std::vector<float> s, int frequency = 44100, int channels = 1) {
+    return AudioClipCache::Bytes(key, {AudioClip("A", std::move(s), frequency, channels)});
   };
   const std::string good = clip(samples);
   ASSERT_TRUE(AudioClipCache::Parse(good, key).has_value());
   EXPECT_EQ(AudioClipCache::Parse(good, key)->front().samples, samples);
+  const auto stereo = AudioClipCache::Parse(clip({0.5f, -0.5f}, 44100, 2), key);
+  ASSERT_TRUE(stereo.has_value());
+  EXPECT_EQ(stereo->front().channels, 2);
 
-  // Offsets: magic 4, format 4, key 8, clip count 4, then name length 4, "A", frequency 4, sample count 4.
-  constexpr size_t nameLengthAt = 20, frequencyAt = 25, countAt = 29;
+  // Offsets: magic 4, format 4, key 8, clip count 4, then name length 4, "A", frequency 4,
+  // channels 4, sample count 4.
+  constexpr size_t nameLengthAt = 20, frequencyAt = 25, channelsAt = 29, countAt = 33;
   std::string flipped = good;
   flipped[countAt + 4] ^= 0x40;
   const std::vector<std::pair<std::string, std::string>> cases = {
@@ -195,6 +200,9 @@ TEST(AudioClipCache, RefusesEveryDamagedOrImpossibleFile) {
       {"NaN sample", clip({0.1f, std::numeric_limits<float>::quiet_NaN()})},
       {"infinite sample", clip({std::numeric_limits<float>::infinity()})},
       {"huge sample", clip({1e30f})},
+      {"no channels", WithU32(good, channelsAt, 0)},
+      {"three channels", WithU32(good, channelsAt, 3)},
+      {"stereo with a sample short of a frame", clip(samples, 44100, 2)},
       {"sample count of 2^28", WithU32(good, countAt, 1u << 28)},
       {"sample count one too many", WithU32(good, countAt, 4)},
       {"name longer than the file", WithU32(good, nameLengthAt, 1u << 30)},
@@ -222,4 +230,30 @@ TEST_F(SoundBankCache, ACacheFileNamingOtherClipsIsRenderedAgainAndRewritten) {
   EXPECT_EQ(second.FindClip("Low")->samples, first.FindClip("Low")->samples);
   AudioSystem third;
   EXPECT_EQ(SoundBank(path).LoadText(TWO_BEEPS, "a.json", third).cachedRecords, 2);
+}
+
+// Records written 20 dB apart come out 10 dB apart, so loud stays louder but nothing buries the
+// rest; songs of any gain come out equally loud; no clip peaks above -3 dBFS.
+TEST(SoundBank, LevelsSoundsHalfwayAndSongsAllTheWayBelowTheClipCeiling) {
+  AudioSystem audio;
+  const SoundBank::Report report = SoundBank().LoadText(R"({"sounds": [
+      {"name": "Soft", "layers": [{"frequency": 440, "length": 0.5, "gain": 0.05}]},
+      {"name": "Loud", "layers": [{"frequency": 440, "length": 0.5, "gain": 0.5}]},
+      {"name": "Slam", "layers": [{"wave": "square", "frequency": 60, "length": 1, "gain": 1}]}],
+    "songs": [
+      {"name": "Hushed", "gain": 0.05, "bars": 1, "tracks": [{"instrument": "kick", "pattern": "x x x x"}]},
+      {"name": "Blaring", "gain": 4, "bars": 1, "tracks": [{"instrument": "kick", "pattern": "x x x x"}]}]})",
+                                                        "levels.json", audio);
+  ASSERT_TRUE(report.Ok()) << report.errors.front();
+  const auto loudness = [&](const char* name, bool song) {
+    const auto clip = audio.FindClip(name);
+    return song ? Loudness::Average(clip->samples, clip->frequency)
+                : Loudness::LoudestMomentary(clip->samples, clip->frequency);
+  };
+  EXPECT_NEAR(loudness("Loud", false) - loudness("Soft", false), 10.0f, 0.2f);
+  EXPECT_NEAR(loudness("Blaring", true), loudness("Hushed", true), 0.1f);
+  for (const char* name : {"Soft", "Loud", "Slam", "Hushed", "Blaring"}) {
+    const auto& s = audio.FindClip(name)->samples;
+    EXPECT_LE(Peak(s, 0, s.size()), std::pow(10.0f, -3.0f / 20.0f) + 1e-6f) << name;
+  }
 }

@@ -9,6 +9,7 @@
 #include "platform/GameObject.hpp"
 #include "platform/Log.hpp"
 #include "platform/audio/AudioSystem.hpp"
+#include "platform/render/Camera.hpp"
 #include "platform/services/DesktopPlatformQuery.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/storage/KeyValueFile.hpp"
@@ -217,6 +218,45 @@ TEST_F(SoundFixture, RandomizedEffectsDrawIndependentPitchesWithinBothEnds) {
   EXPECT_FLOAT_EQ(sound->randomizeSfxAudioSource->pitch, 0.8f);
   sound->Play("UI_Synth_02", SoundType::RandomizeSFX);
   EXPECT_FLOAT_EQ(sound->randomizeSfxAudioSource->pitch, 1.2f);
+}
+
+// Under a camera 5.625 units wide, an effect is placed by where it shows across the view, one
+// played after it elsewhere leaves it there, and a plain Play stays centred.
+TEST_F(SoundFixture, EffectsArePlacedAcrossTheViewAndScreenSoundsCentred) {
+  Start();
+  engine.scenes.ActiveScene()->CreateObject("camera").AddComponent<engine::Camera>().orthographicSize = 5.0f;
+  struct Case {
+    float x;
+    float pan;
+  };
+  for (const Case c : {Case{-2.8125f, -0.8f}, Case{0.0f, 0.0f}, Case{1.40625f, 0.4f}, Case{-30.0f, -0.8f}, Case{9.0f, 0.8f}}) {
+    EXPECT_NEAR(sound->PanAt({c.x, 1.0f, 0.0f}), c.pan, 1e-5f) << c.x;
+  }
+  engine::AudioSystem& audio = engine.Audio();
+  audio.AttachOutput();
+  const auto heard = [&] {
+    std::vector<float> mix;
+    audio.TakeMixedSamples(mix);
+    mix.clear();
+    engine.Step();
+    engine.Step();
+    audio.TakeMixedSamples(mix);
+    return std::pair{mix[mix.size() - 2], mix.back()};
+  };
+  sound->PlayAt("UI_Synth_02", SoundType::RandomizeSFX, {-2.0f, 0.0f, 0.0f});
+  const auto [left, right] = heard();
+  EXPECT_GT(left, right * 2.0f) << "the hero's side";
+  sound->sfxAudioSource->Stop();
+  sound->randomizeSfxAudioSource->Stop();
+  sound->PlayAt("UI_Synth_02", SoundType::SFX, {2.0f, 0.0f, 0.0f});
+  sound->Play("Pop sounds_3", SoundType::SFX);
+  const auto [left2, right2] = heard();
+  EXPECT_GT(right2, left2 * 1.5f) << "the enemies' side";
+  sound->sfxAudioSource->Stop();
+  sound->Play("UI_Synth_02", SoundType::SFX);
+  const auto [left3, right3] = heard();
+  EXPECT_GT(left3, 0.0f);
+  EXPECT_EQ(left3, right3) << "a screen's sound is centred";
 }
 
 TEST_F(SoundFixture, UnknownClipsWarnAndNamesOfTheOtherListPlayNothing) {

@@ -467,7 +467,7 @@ Recording ReadWav(const std::string& path) {
   return r;
 }
 
-enum class Sound { AsShipped, MasterMuted, MusicMuted };
+enum class Sound { AsShipped, MasterMuted, MusicMuted, EverySliderAtTheTop };
 
 /// Four seconds of a fresh game, its daily gift taken at 3 s by a script.
 Recording RecordRun(const std::string& name, Sound sound) {
@@ -477,6 +477,10 @@ Recording RecordRun(const std::string& name, Sound sound) {
   engine::KeyValueFile settings(data, "SettingData.qsv");
   if (sound == Sound::MasterMuted) settings.Write("isMute", true);
   if (sound == Sound::MusicMuted) settings.Write("BGMVolume", 0.0001f);
+  if (sound == Sound::EverySliderAtTheTop) {
+    settings.Write("BGMVolume", 1.0f);
+    settings.Write("SFXVolume", 1.0f);
+  }
   EXPECT_TRUE(settings.Save());
   const std::string script = WriteScript(name + ".play", "at 3 tap MainCanvas/SystemPopup/Window/CenterButton\n");
   const std::string wav = TempPath(name + ".wav");
@@ -515,4 +519,21 @@ TEST(PlayScriptRun, TheRecordedMusicIsAudibleAndUnclippedTheClickHeardAndTheMute
   const Recording muted = RecordRun("muted", Sound::MasterMuted);
   ASSERT_FALSE(muted.samples.empty());
   EXPECT_LT(Loudness(muted, 0, 4), 1.0);
+}
+
+// The battle starts at the gift's tap; from then on the hero's sounds come from the left, and at
+// the loudest settings the limiter keeps every sample below -1 dBFS.
+TEST(PlayScriptRun, AtEverySlidersTopNoSampleReachesMinusOneDecibelAndTheSidesDiffer) {
+  const Recording loud = RecordRun("loudest", Sound::EverySliderAtTheTop);
+  ASSERT_EQ(loud.channels, 2);
+  int peak = 0;
+  for (const int16_t s : loud.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+  EXPECT_LT(peak, static_cast<int>(32767 * std::pow(10.0, -1.0 / 20.0)));
+  EXPECT_GT(peak, 1000) << "the battle should be heard";
+  double side = 0;
+  for (size_t i = 3 * 44100 * 2; i + 1 < loud.samples.size(); i += 2) {
+    const double difference = static_cast<double>(loud.samples[i]) - loud.samples[i + 1];
+    side += difference * difference;
+  }
+  EXPECT_GT(std::sqrt(side / (44100.0 * 0.9)), 100.0) << "left and right should differ";
 }
