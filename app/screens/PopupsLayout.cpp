@@ -128,7 +128,7 @@ engine::CanvasGroup& BuildGuidePage(engine::Scene& scene, GameObject& root, cons
 
 /// The keys and the controller's buttons, under every page; taps fall through it as through a page.
 void BuildControlsPanel(engine::Scene& scene, GameObject& background) {
-  GameObject& panel = Box(scene, background, "Controls", {0.5f, 0}, {0, 152}, {kGuideSize.x, 196});
+  GameObject& panel = Box(scene, background, "Controls", {0.5f, 0}, {0, 146}, {kGuideSize.x, 196});
   Framed(panel, Sprite(scene, "popup_frame"), kFrameBorder).raycastTarget = false;
   Label(Box(scene, panel, "Title", {0.5f, 1}, {0, -30}, {kGuideSize.x - 48, 28}), "guide_keys_title", 20, kGold, true,
         false);

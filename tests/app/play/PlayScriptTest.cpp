@@ -450,6 +450,19 @@ std::vector<uint8_t> Pixels(const std::string& path) {
 
 }  // namespace
 
+// In the window the controller's buttons are pressed on SDL's virtual controller, which the game
+// opens as one plugged in while it runs, and arrive through SDL's controller events.
+TEST(PlayScriptRun, TheControllerScriptPlaysTheSameThroughTheWindowsVirtualController) {
+  const std::string script = (kTreeScripts / "controller.play").string();
+  const std::string data = TempPath("controller_window");
+  fs::remove_all(data);
+  const std::string probe = WriteScript("window_probe.play", "at 0.1 expect frames >= 0\n");
+  if (RunGame({"--seed", "1", "--script", probe, "--data-dir", TempPath("controller_probe")}) != 0) {
+    GTEST_SKIP() << "no window could be opened here";
+  }
+  EXPECT_EQ(RunGame({"--seed", "1", "--script", script, "--data-dir", data, "--shot-dir", ::testing::TempDir()}), 0);
+}
+
 TEST(PlayScriptRun, AHeadlessPictureIsTheWindowsPictureOfThatFrame) {
   const std::string script = WriteScript("shot.play",
                                          "at 1.5 tap MainCanvas/TabBar/TabButton1\n"
