@@ -93,6 +93,18 @@ engine::Vector2 Direction(engine::PadButton button) {
   }
 }
 
+engine::Vector2 ArrowDirection(const std::string& key) {
+  if (key == "Up") return Direction(engine::PadButton::Up);
+  if (key == "Down") return Direction(engine::PadButton::Down);
+  if (key == "Left") return Direction(engine::PadButton::Left);
+  if (key == "Right") return Direction(engine::PadButton::Right);
+  return {0, 0};
+}
+
+// Seconds of real time: a held direction waits a little before it repeats, then steps briskly.
+constexpr double kRepeatDelay = 0.4;
+constexpr double kRepeatEvery = 0.15;
+
 /// The main slot a face button or trigger holds, or -1.
 int SlotOfPad(engine::PadButton button) {
   switch (button) {
@@ -119,6 +131,7 @@ void DesktopControls::Update() {
   const std::vector<engine::PadEvent> pads = input.PadEvents();
   for (const engine::KeyEvent& key : keys) OnKey(key);
   for (const engine::PadEvent& pad : pads) OnPad(pad);
+  RepeatMoves();
 }
 
 engine::GameObject* DesktopControls::TopWindow() const {
@@ -134,6 +147,10 @@ void DesktopControls::OnKey(const engine::KeyEvent& key) {
     Hold(key.name, ObjectOf(parts.skillSlots[static_cast<size_t>(slot)]), key.down);
     return;
   }
+  if (const engine::Vector2 way = ArrowDirection(key.name); way.x != 0 || way.y != 0) {
+    HoldMove(key.name, way, key.down);
+    return;
+  }
   if (!key.down) return;
   if (const int screen = ScreenOfKey(key.name); screen >= 0) {
     TapOnTop(parts.screenTabs[static_cast<size_t>(screen)]);
@@ -145,11 +162,6 @@ void DesktopControls::OnKey(const engine::KeyEvent& key) {
     Back(false);
   } else if (key.name == "?" || key.name == "H") {
     TapOnTop(parts.guideButton);
-  } else if (key.name == "Up" || key.name == "Down" || key.name == "Left" || key.name == "Right") {
-    GetEngine().Ui().MoveFocus(Direction(key.name == "Up"     ? engine::PadButton::Up
-                                         : key.name == "Down" ? engine::PadButton::Down
-                                         : key.name == "Left" ? engine::PadButton::Left
-                                                              : engine::PadButton::Right));
   }
 }
 
@@ -169,6 +181,10 @@ void DesktopControls::OnPad(const engine::PadEvent& pad) {
     Hold(PadHolder(pad.button), focused, pad.down);
     return;
   }
+  if (const engine::Vector2 way = Direction(pad.button); way.x != 0 || way.y != 0) {
+    HoldMove(PadHolder(pad.button), way, pad.down);
+    return;
+  }
   if (!pad.down) return;
   switch (pad.button) {
     case engine::PadButton::B: Back(true); break;
@@ -176,10 +192,7 @@ void DesktopControls::OnPad(const engine::PadEvent& pad) {
     case engine::PadButton::RightShoulder: SwitchScreen(1); break;
     case engine::PadButton::Start: PressMain(); break;
     case engine::PadButton::Back: TapOnTop(parts.guideButton); break;
-    default: {
-      const engine::Vector2 way = Direction(pad.button);
-      if (way.x != 0 || way.y != 0) ui.MoveFocus(way);
-    }
+    default: break;
   }
 }
 
@@ -194,6 +207,24 @@ void DesktopControls::Hold(const std::string& holder, engine::GameObject* target
   }
   if (held != held_.end() || target == nullptr) return;
   if (const int press = ui.Press(*target); press != 0) held_[holder] = press;
+}
+
+void DesktopControls::HoldMove(const std::string& holder, engine::Vector2 way, bool down) {
+  if (!down) {
+    moves_.erase(holder);
+    return;
+  }
+  GetEngine().Ui().MoveFocus(way);
+  moves_[holder] = {way, GetEngine().time.unscaledTime + kRepeatDelay};
+}
+
+void DesktopControls::RepeatMoves() {
+  const double now = GetEngine().time.unscaledTime;
+  for (auto& [holder, move] : moves_) {
+    if (now < move.next) continue;
+    GetEngine().Ui().MoveFocus(move.way);
+    move.next = now + kRepeatEvery;
+  }
 }
 
 void DesktopControls::Back(bool pushBackKey) {

@@ -7,6 +7,7 @@
 
 #include "platform/Component.hpp"
 #include "platform/Input.hpp"
+#include "platform/Math.hpp"
 
 namespace engine {
 class Button;
@@ -40,7 +41,7 @@ struct DesktopControlsParts {
 /// Escape closes the top-most window (the quit question comes only when none is open), ? or H
 /// the guide, the arrows move the focus. Controller: the stick and d-pad move the focus, A presses
 /// it, B is Escape, LB and RB the screen before and after, X Y LT RT the four main slots, Start
-/// the main button, Back the guide.
+/// the main button, Back the guide. A held direction repeats its move.
 class DesktopControls : public engine::Component {
  public:
   DesktopControlsParts parts;
@@ -64,5 +65,15 @@ class DesktopControls : public engine::Component {
   void SwitchSubTab(int step);
   void TapOnTop(engine::Button* button);
 
+  /// A direction held on the d-pad, the stick or the arrows moves the focus again and again.
+  void HoldMove(const std::string& holder, engine::Vector2 way, bool down);
+  void RepeatMoves();
+
+  struct HeldMove {
+    engine::Vector2 way;
+    double next;
+  };
+
   std::map<std::string, int> held_;
+  std::map<std::string, HeldMove> moves_;
 };
