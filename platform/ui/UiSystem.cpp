@@ -335,7 +335,8 @@ int UiSystem::Press(GameObject& target, bool onlyOnTop) {
   GameObject* down = HandlerObject<IPointerDownHandler>(&target);
   data.pointerPress = down;
   Execute<IPointerDownHandler>(down, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
-  keyPresses_.push_back({++lastKeyPress_, WeakRef<GameObject>(down), WeakRef<GameObject>(HandlerObject<IPointerClickHandler>(&target))});
+  keyPresses_.push_back({++lastKeyPress_, WeakRef<GameObject>(down),
+                         WeakRef<GameObject>(HandlerObject<IPointerClickHandler>(&target)), onlyOnTop});
   return lastKeyPress_;
 }
 
@@ -352,7 +353,7 @@ void UiSystem::Release(int press) {
     Execute<IPointerUpHandler>(down, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
   }
   GameObject* click = done.click.Get();
-  if (click == nullptr || !click->ActiveInHierarchy()) return;
+  if (click == nullptr || !click->ActiveInHierarchy() || (done.onlyOnTop && !OnTop(*click))) return;
   data.pointerCurrentRaycast = click;
   Execute<IPointerClickHandler>(click, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
 }

@@ -55,7 +55,8 @@ class UiSystem {
   /// Puts a press down on `target` (its down handlers run) and returns the press's number to
   /// release it by; 0, and nothing happens, when `onlyOnTop` and something covers it.
   int Press(GameObject& target, bool onlyOnTop = true);
-  /// Lets the press go: its up handlers, then the click when the widget still takes it.
+  /// Lets the press go: its up handlers, then the click when the widget still takes it (and, for a
+  /// press made only on top, is still on top, as a finger lifted there would click it).
   void Release(int press);
   /// Down and up at once; false when nothing was pressed.
   bool Tap(GameObject& target, bool onlyOnTop = true);
@@ -135,6 +136,7 @@ class UiSystem {
   struct KeyPress {
     int number;
     WeakRef<GameObject> down, click;
+    bool onlyOnTop;
   };
   std::vector<KeyPress> keyPresses_;
   int lastKeyPress_ = 0;

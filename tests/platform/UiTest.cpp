@@ -556,8 +556,14 @@ TEST_F(UiFixture, KeyPressesReachOnlyWhatNoWindowCoversAndHoldUntilReleased) {
   EXPECT_EQ(ups, 1);
   EXPECT_EQ(clicks, 1);
 
+  // A window that opens while the key is held takes the click away, as from a finger.
   int covered = 0;
-  MakeButton({0, 0, 540, 960}, &covered);  // a window's dimmer above it
+  const int held = Ui().Press(button.gameObject());
+  MakeButton({0, 0, 540, 960}, &covered);  // a window's dimmer
+  Ui().Release(held);
+  EXPECT_EQ(ups, 2);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(covered, 0);
   EXPECT_FALSE(Ui().OnTop(button.gameObject()));
   EXPECT_FALSE(Ui().Tap(button.gameObject()));
   EXPECT_EQ(clicks, 1);
