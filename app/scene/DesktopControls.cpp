@@ -175,7 +175,7 @@ void DesktopControls::OnPad(const engine::PadEvent& pad) {
     engine::GameObject* focused = ui.FocusedWidget();
     // The first press only shows where the focus is.
     if (pad.down && (focused == nullptr || !ui.focusShown)) {
-      ui.MoveFocus({0, 0});
+      if (!StartFocus()) ui.MoveFocus({0, 0});
       return;
     }
     Hold(PadHolder(pad.button), focused, pad.down);
@@ -209,12 +209,24 @@ void DesktopControls::Hold(const std::string& holder, engine::GameObject* target
   if (const int press = ui.Press(*target); press != 0) held_[holder] = press;
 }
 
+bool DesktopControls::StartFocus() {
+  engine::GameObject* window = TopWindow();
+  if (window == nullptr) return false;
+  const WindowButtons& buttons = *WindowNamed(window->name);
+  engine::GameObject* back = FirstUsable(*window, buttons.back);
+  if (back == nullptr || back == FirstUsable(*window, buttons.main)) return false;
+  engine::UiSystem& ui = GetEngine().Ui();
+  ui.SetSelectedGameObject(back);
+  ui.focusShown = true;
+  return true;
+}
+
 void DesktopControls::HoldMove(const std::string& holder, engine::Vector2 way, bool down) {
   if (!down) {
     moves_.erase(holder);
     return;
   }
-  GetEngine().Ui().MoveFocus(way);
+  if (GetEngine().Ui().FocusedWidget() != nullptr || !StartFocus()) GetEngine().Ui().MoveFocus(way);
   moves_[holder] = {way, GetEngine().time.unscaledTime + kRepeatDelay};
 }
 

@@ -60,6 +60,9 @@ class DesktopControls : public engine::Component {
   /// Holds a widget down while `holder` (a key or pad button) is held.
   void Hold(const std::string& holder, engine::GameObject* target, bool down);
   void Back(bool pushBackKey);
+  /// A question (a window whose back answer is not its main one) takes the focus on the back
+  /// answer, so a press that was meant for something else never says yes; false elsewhere.
+  bool StartFocus();
   void PressMain();
   void SwitchScreen(int step);
   void SwitchSubTab(int step);
