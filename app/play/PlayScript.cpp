@@ -4,6 +4,8 @@
 #include <cmath>
 #include <sstream>
 
+#include "platform/Input.hpp"
+
 namespace {
 
 constexpr double kFramesPerSecond = 60.0;
@@ -93,9 +95,26 @@ std::optional<PlayStep::Compare> ParseCompare(const std::string& op) {
   return std::nullopt;
 }
 
-bool IsKeyName(const std::string& name) {
-  const auto& names = PlayScript::KeyNames();
+bool IsOneOf(const std::string& name, const std::vector<std::string>& names) {
   return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+/// A name from `names`, then how long it stays down, if written.
+bool ReadPress(LineReader& in, PlayStep& step, const std::vector<std::string>& names) {
+  if (!in.Word(step.text) || !IsOneOf(step.text, names)) return false;
+  return in.Done() || ReadDuration(in, step);
+}
+
+bool ReadLines(LineReader& in, PlayStep& step) {
+  double lines = 0;
+  if (!in.Number(lines) || lines == 0 || std::abs(lines) > 1000) return false;
+  step.lines = static_cast<float>(lines);
+  return true;
+}
+
+std::string Listed(std::string text, const std::vector<std::string>& names) {
+  for (const std::string& name : names) text += " " + name;
+  return text;
 }
 
 // The usage of each step, given in the message of a malformed line.
@@ -104,6 +123,7 @@ constexpr const char* kHoldUsage = "hold needs X Y SECONDS or PATH SECONDS";
 constexpr const char* kDragUsage = "drag needs X1 Y1 X2 Y2 SECONDS";
 constexpr const char* kShotUsage = "shot needs a file name ending in .png";
 constexpr const char* kExpectUsage = "expect needs PATH OP VALUE, OP one of == != < <= > >=";
+constexpr const char* kWheelUsage = "wheel needs X Y LINES or PATH LINES (up positive, not 0)";
 
 bool ParseAction(const std::string& action, LineReader& in, PlayStep& step) {
   std::string op;
@@ -130,9 +150,18 @@ bool ParseAction(const std::string& action, LineReader& in, PlayStep& step) {
   }
   if (action == "key") {
     step.kind = PlayStep::Kind::Key;
-    in.error = "key needs one of the names:";
-    for (const std::string& name : PlayScript::KeyNames()) in.error += " " + name;
-    return in.Word(step.text) && IsKeyName(step.text);
+    in.error = Listed("key needs one of the names:", PlayScript::KeyNames()) + " (then, optionally, SECONDS held)";
+    return ReadPress(in, step, PlayScript::KeyNames());
+  }
+  if (action == "pad") {
+    step.kind = PlayStep::Kind::Pad;
+    in.error = Listed("pad needs one of the buttons:", PlayScript::PadNames()) + " (then, optionally, SECONDS held)";
+    return ReadPress(in, step, PlayScript::PadNames());
+  }
+  if (action == "wheel") {
+    step.kind = PlayStep::Kind::Wheel;
+    in.error = kWheelUsage;
+    return ReadTarget(in, step) && ReadLines(in, step);
   }
   if (action == "shot") {
     step.kind = PlayStep::Kind::Shot;
@@ -148,7 +177,7 @@ bool ParseAction(const std::string& action, LineReader& in, PlayStep& step) {
     step.compare = *compare;
     return true;
   }
-  in.error = "unknown step '" + action + "' (tap, hold, drag, key, shot or expect)";
+  in.error = "unknown step '" + action + "' (tap, hold, drag, key, pad, wheel, shot or expect)";
   return false;
 }
 
@@ -173,10 +202,13 @@ bool ParseStep(LineReader& in, PlayStep& step) {
 }  // namespace
 
 const std::vector<std::string>& PlayScript::KeyNames() {
-  static const std::vector<std::string> names = {"Escape", "Back",  "Return", "Space", "Tab",
-                                                 "Backspace", "Up", "Down",   "Left",  "Right"};
+  static const std::vector<std::string> names = {
+      "Escape", "Back", "Return", "Space", "Tab", "Backspace", "Up", "Down", "Left", "Right", "1", "2", "3", "4",
+      "5",      "6",    "7",      "F1",    "F2",  "F3",        "F4", "Q",   "W",    "E",     "R", "H", "?"};
   return names;
 }
+
+const std::vector<std::string>& PlayScript::PadNames() { return engine::PadButtonNames(); }
 
 std::optional<PlayScript> PlayScript::Parse(const std::string& text, std::string& error) {
   PlayScript script;

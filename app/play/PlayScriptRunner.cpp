@@ -92,6 +92,7 @@ bool PlayScriptRunner::RunDue(engine::Engine& engine, engine::Backend& backend, 
   while (next_ < script_.steps.size() && script_.steps[next_].frame <= frame) {
     if (!Run(script_.steps[next_++], engine, backend, report)) return false;
   }
+  SendReleases(frame, engine, backend);
   SendPointers(frame, engine, backend);
   return true;
 }
@@ -102,23 +103,72 @@ bool PlayScriptRunner::Run(const PlayStep& step, engine::Engine& engine, engine:
     case PlayStep::Kind::Tap:
     case PlayStep::Kind::Hold:
     case PlayStep::Kind::Drag: return SchedulePointer(step, engine);
-    case PlayStep::Kind::Key: backend.SendKey(engine, step.text); return true;
+    case PlayStep::Kind::Key:
+    case PlayStep::Kind::Pad: Press(step, engine, backend); return true;
+    case PlayStep::Kind::Wheel: return Wheel(step, engine, backend);
     case PlayStep::Kind::Shot: return TakeShot(step, engine, backend);
     case PlayStep::Kind::Expect: CheckExpectation(step, report()); return true;
   }
   return true;
 }
 
-bool PlayScriptRunner::SchedulePointer(const PlayStep& step, engine::Engine& engine) {
-  engine::Vector2 from{step.fromX, step.fromY};
-  if (!step.target.empty()) {
-    const engine::GameObject* object = FindByPath(engine, step.target);
-    if (step.ifShown && (object == nullptr || Hidden(*object))) return true;
-    if (object == nullptr) return Fail(step, "no object at " + step.target);
-    if (Hidden(*object)) return Fail(step, step.target + " is hidden");
-    const engine::Rect rect = engine::RectTransform::SpaceOf(*object).CanvasRect();
-    from = {rect.x + rect.width / 2, rect.y + rect.height / 2};
+bool PlayScriptRunner::StepPoint(const PlayStep& step, engine::Engine& engine, engine::Vector2& point, bool& skip) {
+  skip = false;
+  point = {step.fromX, step.fromY};
+  if (step.target.empty()) return true;
+  const engine::GameObject* object = FindByPath(engine, step.target);
+  skip = step.ifShown && (object == nullptr || Hidden(*object));
+  if (skip) return true;
+  if (object == nullptr) return Fail(step, "no object at " + step.target);
+  if (Hidden(*object)) return Fail(step, step.target + " is hidden");
+  const engine::Rect rect = engine::RectTransform::SpaceOf(*object).CanvasRect();
+  point = {rect.x + rect.width / 2, rect.y + rect.height / 2};
+  return true;
+}
+
+void PlayScriptRunner::SendPress(PlayStep::Kind kind, const std::string& name, bool down, engine::Engine& engine,
+                                 engine::Backend& backend) {
+  if (kind == PlayStep::Kind::Key) {
+    backend.SendKey(engine, name, down);
+    return;
   }
+  engine::PadButton button{};
+  if (engine::PadButtonByName(name, button)) backend.SendPad(engine, button, down);
+}
+
+// A key or a button without a time goes down and up in the same frame: a tap.
+void PlayScriptRunner::Press(const PlayStep& step, engine::Engine& engine, engine::Backend& backend) {
+  SendPress(step.kind, step.text, true, engine, backend);
+  if (step.frames == 0) {
+    SendPress(step.kind, step.text, false, engine, backend);
+    return;
+  }
+  releases_.push_back({step.frame + step.frames, step.kind, step.text});
+}
+
+void PlayScriptRunner::SendReleases(long long frame, engine::Engine& engine, engine::Backend& backend) {
+  std::stable_sort(releases_.begin(), releases_.end(),
+                   [](const PendingRelease& a, const PendingRelease& b) { return a.frame < b.frame; });
+  auto due = releases_.begin();
+  for (; due != releases_.end() && due->frame <= frame; ++due) SendPress(due->kind, due->name, false, engine, backend);
+  releases_.erase(releases_.begin(), due);
+}
+
+bool PlayScriptRunner::Wheel(const PlayStep& step, engine::Engine& engine, engine::Backend& backend) {
+  engine::Vector2 at;
+  bool skip = false;
+  if (!StepPoint(step, engine, at, skip)) return false;
+  int x = 0, y = 0;
+  WindowPixel(at, backend, x, y);
+  backend.SendWheel(engine, x, y, step.lines);
+  return true;
+}
+
+bool PlayScriptRunner::SchedulePointer(const PlayStep& step, engine::Engine& engine) {
+  engine::Vector2 from;
+  bool skip = false;
+  if (!StepPoint(step, engine, from, skip)) return false;
+  if (skip) return true;
   const long long at = step.frame;
   pointers_.push_back({at, PointerEvent::Type::Down, from});
   if (step.kind == PlayStep::Kind::Drag) {
@@ -149,12 +199,19 @@ void PlayScriptRunner::SendPointers(long long frame, engine::Engine& engine, eng
   pointers_.erase(pointers_.begin(), due);
 }
 
-void PlayScriptRunner::SendPointer(const PendingPointer& pointer, engine::Engine& engine, engine::Backend& backend) {
+void PlayScriptRunner::WindowPixel(engine::Vector2 canvas, engine::Backend& backend, int& x, int& y) {
   int width = 0, height = 0;
   backend.WindowSize(width, height);
   const engine::Vector2 window{static_cast<float>(width), static_cast<float>(height)};
-  const engine::Vector2 pixel = engine::PointerMapper::ToWindow(engine::UiSystem::ToNormalized(pointer.canvas), window);
-  backend.SendPointer(engine, pointer.type, static_cast<int>(std::floor(pixel.x)), static_cast<int>(std::floor(pixel.y)));
+  const engine::Vector2 pixel = engine::PointerMapper::ToWindow(engine::UiSystem::ToNormalized(canvas), window);
+  x = static_cast<int>(std::floor(pixel.x));
+  y = static_cast<int>(std::floor(pixel.y));
+}
+
+void PlayScriptRunner::SendPointer(const PendingPointer& pointer, engine::Engine& engine, engine::Backend& backend) {
+  int x = 0, y = 0;
+  WindowPixel(pointer.canvas, backend, x, y);
+  backend.SendPointer(engine, pointer.type, x, y);
 }
 
 bool PlayScriptRunner::TakeShot(const PlayStep& step, engine::Engine& engine, engine::Backend& backend) {

@@ -16,8 +16,8 @@ class Backend;
 class Engine;
 }  // namespace engine
 
-/// Plays a script into a running game: before each frame it sends the taps, holds, drags and keys
-/// due then through the backend, as the window's mouse and keys would come, and takes the
+/// Plays a script into a running game: before each frame it sends the taps, holds, drags, keys,
+/// wheel turns and controller buttons due then through the backend, as the window's mouse and keys would come, and takes the
 /// pictures and checks the expectations due then on the frames run so far.
 class PlayScriptRunner {
  public:
@@ -59,6 +59,13 @@ class PlayScriptRunner {
     engine::Vector2 canvas;
   };
 
+  /// A key or a pad button held down until `frame`.
+  struct PendingRelease {
+    long long frame;
+    PlayStep::Kind kind;
+    std::string name;
+  };
+
   /// A drag in progress: a move a frame from its press to its release.
   struct Drag {
     long long start, end;
@@ -67,10 +74,20 @@ class PlayScriptRunner {
 
   bool Run(const PlayStep& step, engine::Engine& engine, engine::Backend& backend, const ReportSource& report);
   bool SchedulePointer(const PlayStep& step, engine::Engine& engine);
+  void Press(const PlayStep& step, engine::Engine& engine, engine::Backend& backend);
+  static void SendPress(PlayStep::Kind kind, const std::string& name, bool down, engine::Engine& engine,
+                        engine::Backend& backend);
+  void SendReleases(long long frame, engine::Engine& engine, engine::Backend& backend);
+  bool Wheel(const PlayStep& step, engine::Engine& engine, engine::Backend& backend);
   bool TakeShot(const PlayStep& step, engine::Engine& engine, engine::Backend& backend);
   void CheckExpectation(const PlayStep& step, const nlohmann::json& report);
   void SendPointers(long long frame, engine::Engine& engine, engine::Backend& backend);
   void SendPointer(const PendingPointer& pointer, engine::Engine& engine, engine::Backend& backend);
+  /// The window pixel over a canvas point.
+  static void WindowPixel(engine::Vector2 canvas, engine::Backend& backend, int& x, int& y);
+  /// The canvas point of a step: its point, or the centre of the object at its path; false, with
+  /// the failure reported, when that object is missing or hidden; `skip` when "if shown" spares it.
+  bool StepPoint(const PlayStep& step, engine::Engine& engine, engine::Vector2& point, bool& skip);
   bool Fail(const PlayStep& step, const std::string& message);
 
   PlayScript script_;
@@ -79,6 +96,7 @@ class PlayScriptRunner {
   size_t next_ = 0;
   std::vector<PendingPointer> pointers_;
   std::vector<Drag> drags_;
+  std::vector<PendingRelease> releases_;
   long long endFrame_ = 0;
   int status_ = 0;
 };

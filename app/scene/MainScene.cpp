@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/scene/BattleArea.hpp"
+#include "app/scene/DesktopControls.hpp"
 #include "app/scene/DropItemPrefab.hpp"
 #include "app/screens/AdsPopupLayout.hpp"
 #include "app/screens/BuffPanelLayout.hpp"
@@ -340,6 +341,28 @@ MultiplierRows AddMultipliers(engine::Scene& scene, const MainScreenLayout& layo
   return rows;
 }
 
+/// The keys and the game controller, pressing the buttons of the screen and its windows.
+void AddDesktopControls(engine::Scene& scene, const MainScreenLayout& layout) {
+  DesktopControlsParts& parts = scene.CreateObject("DesktopControls").AddComponent<DesktopControls>().parts;
+  for (size_t i = 0; i < parts.skillSlots.size(); ++i) parts.skillSlots[i] = layout.skillSlots[i].button;
+  for (size_t i = 0; i < parts.screenTabs.size(); ++i) parts.screenTabs[i] = layout.tabs[i].button;
+  parts.panels = layout.tabBar->GetComponent<UIPanelController>();
+  parts.guideButton = layout.guideButton.button;
+  auto& upgrade = parts.subTabs[UIPanelController::UPGRADE_PANEL];
+  upgrade.buttons.assign(layout.upgradeTabs.buttons.begin(), layout.upgradeTabs.buttons.end());
+  upgrade.current = [pages = layout.upgradeTabs.pages] {
+    for (size_t i = 0; i < pages.size(); ++i) {
+      if (pages[i] != nullptr && pages[i]->alpha > 0) return static_cast<int>(i);
+    }
+    return 0;
+  };
+  auto& skills = parts.subTabs[UIPanelController::SKILL_PANEL];
+  skills.buttons.assign(layout.skillPager.buttons.begin(), layout.skillPager.buttons.end());
+  skills.current = [pager = layout.screens[UIPanelController::SKILL_PANEL]->gameObject().GetComponent<NestedScrollManager>()] {
+    return pager != nullptr ? pager->targetIndex : 0;
+  };
+}
+
 /// The save, made last: it loads when it wakes, after everything it fills has claimed its instance.
 /// The rows whose unlocks it keeps are set before that.
 void AddSaves(engine::Scene& scene, const MultiplierRows& rows) {
@@ -372,6 +395,7 @@ MainSceneParts BuildMainScene(engine::Scene& scene, const MainSceneContent& cont
   const MultiplierRows rows = AddMultipliers(scene, layout, upgradeTabs, skills, rareTab);
   AddSkillOverview(scene, layout, skills);
   AddBattle(scene, content, layout, gameManager, skills, upgradeTabs, parts);
+  AddDesktopControls(scene, layout);
   if (content.beforeLoad) content.beforeLoad(parts);
   AddSaves(scene, rows);
   return parts;

@@ -126,6 +126,20 @@ engine::CanvasGroup& BuildGuidePage(engine::Scene& scene, GameObject& root, cons
   return group;
 }
 
+/// The keys and the controller's buttons, under every page; taps fall through it as through a page.
+void BuildControlsPanel(engine::Scene& scene, GameObject& background) {
+  GameObject& panel = Box(scene, background, "Controls", {0.5f, 0}, {0, 146}, {kGuideSize.x, 196});
+  Framed(panel, Sprite(scene, "popup_frame"), kFrameBorder).raycastTarget = false;
+  Label(Box(scene, panel, "Title", {0.5f, 1}, {0, -30}, {kGuideSize.x - 48, 28}), "guide_keys_title", 20, kGold, true,
+        false);
+  const std::array<const char*, 2> columns = {"guide_keys_keyboard", "guide_keys_controller"};
+  for (size_t i = 0; i < columns.size(); ++i) {
+    const float x = (static_cast<float>(i) - 0.5f) * 212;
+    GameObject& column = Box(scene, panel, i == 0 ? "Keyboard" : "Controller", {0.5f, 0}, {x, 78}, {206, 130});
+    Label(column, columns[i], 14, kParchment, false, false).textElement->alignment = engine::TextAnchor::UpperLeft;
+  }
+}
+
 void BuildGuideWindow(engine::Scene& scene, GameObject& canvas, PopupsLayout& layout) {
   GameObject& root = FullScreen(scene, canvas, "GuideWindow");
   auto& controller = root.AddComponent<GuideUIController>();
@@ -136,6 +150,7 @@ void BuildGuideWindow(engine::Scene& scene, GameObject& canvas, PopupsLayout& la
   close.transition = engine::Selectable::Transition::None;
   close.onClick.Subscribe([target = &controller] { target->InactivateAll(); });
   controller.backgroundImg = &background;
+  BuildControlsPanel(scene, background);
 
   const std::array<engine::WeakRef<engine::CanvasGroup> GuideUIController::*, 7> groups = {
       &GuideUIController::guideDefaultCG,      &GuideUIController::guideSkillCG,    &GuideUIController::guideUpgradeCG,

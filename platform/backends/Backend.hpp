@@ -41,8 +41,13 @@ class Backend {
 
   /// A left-button mouse event at a window pixel (top-left origin).
   virtual void SendPointer(Engine& engine, PointerEvent::Type type, int x, int y) = 0;
-  /// A key press by name ("Escape", "Return", ...); "Escape" and "Back" are the back key.
-  virtual void SendKey(Engine& engine, const std::string& name) = 0;
+  /// A key going down or up by name ("Escape", "Return", "1", "F1", "?", ...); "Escape" and
+  /// "Back" are the back key.
+  virtual void SendKey(Engine& engine, const std::string& name, bool down) = 0;
+  /// A turn of the mouse wheel by `lines` (up positive) with the mouse at a window pixel.
+  virtual void SendWheel(Engine& engine, int x, int y, float lines) = 0;
+  /// A button of a game controller going down or up; the first one plugs a controller in.
+  virtual void SendPad(Engine& engine, PadButton button, bool down) = 0;
   /// The window's size in pixels, through which the mouse is mapped onto the picture.
   virtual void WindowSize(int& width, int& height) const = 0;
 };

@@ -68,4 +68,11 @@ class IEndDragHandler {
   virtual void OnEndDrag(const PointerEventData& eventData) = 0;
 };
 
+/// Told of a turn of the mouse wheel over the object: `lines` up positive, `sideways` right positive.
+class IScrollHandler {
+ public:
+  virtual ~IScrollHandler() = default;
+  virtual void OnScroll(Vector2 lines) = 0;
+};
+
 }  // namespace engine

@@ -165,6 +165,10 @@ void ScrollRect::UpdateScrollbars(Vector2 offset, const Layout& layout) {
     Scrollbar* bar = scrollbars_[axis].Get();
     if (bar == nullptr) continue;
     const float contentSize = At(bounds.Size(), axis);
+    if (hideScrollbarsThatFit) {
+      const bool longer = contentSize > At(view.Size(), axis) + 0.5f;
+      if (bar->gameObject().activeSelf() != longer) bar->gameObject().SetActive(longer);
+    }
     const float visible = At(view.Size(), axis) - std::abs(At(offset, axis) * At(scale, axis));
     bar->size = contentSize > 0 ? math::Clamp01(visible / contentSize) : 1;
     const float position = normalized(axis);
@@ -276,6 +280,18 @@ void ScrollRect::Update() {
   } else {
     RememberRest();
   }
+}
+
+void ScrollRect::OnScroll(Vector2 lines) {
+  RectTransform* c = content.Get();
+  if (c == nullptr || !IsActiveAndEnabled() || dragging_) return;
+  const Vector2 delta{horizontal ? -lines.x * scrollSensitivity : 0, vertical ? -lines.y * scrollSensitivity : 0};
+  if (delta == Vector2{}) return;
+  const Layout layout = Measure();
+  Vector2 position = c->anchoredPosition + Divide(delta, layout.scale);
+  position = position + CalculateOffset(position - c->anchoredPosition, layout);
+  StopMovement();
+  SetContentAnchoredPosition(position);
 }
 
 void ScrollRect::OnDisable() {

@@ -17,7 +17,8 @@ class ScrollRect : public Component,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
-                   public IEndDragHandler {
+                   public IEndDragHandler,
+                   public IScrollHandler {
  public:
   enum class MovementType { Unrestricted, Elastic, Clamped };
 
@@ -34,6 +35,10 @@ class ScrollRect : public Component,
   float decelerationRate = 0.135f;
   /// Glide speed in content units per second.
   Vector2 velocity;
+  /// Canvas units a line of the mouse wheel moves the content.
+  float scrollSensitivity = 48;
+  /// The scrollbars show only while the content is longer than the view.
+  bool hideScrollbarsThatFit = false;
   /// Raised with the normalized position in the frames the content moved.
   Event<Vector2> onValueChanged;
 
@@ -61,6 +66,8 @@ class ScrollRect : public Component,
   void OnBeginDrag(const PointerEventData& eventData) override;
   void OnDrag(const PointerEventData& eventData) override;
   void OnEndDrag(const PointerEventData& eventData) override;
+  /// The wheel moves the content along the axes it scrolls on, never past its edges.
+  void OnScroll(Vector2 lines) override;
 
  private:
   /// A rectangle in canvas units with y up.

@@ -1,6 +1,7 @@
 #include "platform/ui/UiSystem.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
@@ -174,6 +175,7 @@ void UiSystem::AppendDrawList(DrawList& list) const {
     const float rotation = root.transform.localRotation;
     DrawNode(root, RectTransform::Space::Canvas(), 1, std::nullopt, rotation, list);
   }
+  AppendFocusFrame(list);
 }
 
 // ---- Pointer routing ----
@@ -215,6 +217,7 @@ void UiSystem::PointerDown(Vector2 point) {
   press_.Reset(nullptr);
   drag_.Reset(nullptr);
   pressed_ = true;
+  focusShown = false;
 
   GameObject* selectable = HandlerObject<Selectable>(hit);
   if (selected_.Get() != nullptr && selected_.Get() != selectable) selected_.Reset(nullptr);
@@ -294,6 +297,162 @@ void UiSystem::SendPointer(PointerEvent::Type type, Vector2 canvasPoint) {
 
 void UiSystem::ProcessInput(const Input& input) {
   for (const PointerEvent& event : input.PointerEvents()) SendPointer(event.type, ToCanvas(event.position));
+  for (const WheelEvent& event : input.WheelEvents()) Scroll(ToCanvas(event.position), {event.sideways, event.lines});
+}
+
+void UiSystem::Scroll(Vector2 point, Vector2 lines) {
+  GameObject* target = HandlerObject<IScrollHandler>(Raycast(point));
+  Execute<IScrollHandler>(target, [&](IScrollHandler& h) { h.OnScroll(lines); });
+}
+
+// ---- Presses without the pointer ----
+
+namespace {
+Vector2 Centre(const GameObject& object) {
+  const Rect r = RectTransform::SpaceOf(object).CanvasRect();
+  return {r.x + r.width / 2, r.y + r.height / 2};
+}
+
+bool Within(const GameObject* object, const GameObject& ancestor) {
+  for (; object != nullptr; object = object->Parent()) {
+    if (object == &ancestor) return true;
+  }
+  return false;
+}
+}  // namespace
+
+bool UiSystem::OnTop(const GameObject& target) const {
+  return target.ActiveInHierarchy() && Within(Raycast(Centre(target)), target);
+}
+
+int UiSystem::Press(GameObject& target, bool onlyOnTop) {
+  if (onlyOnTop && !OnTop(target)) return 0;
+  if (!target.ActiveInHierarchy()) return 0;
+  PointerEventData data;
+  data.position = data.pressPosition = Centre(target);
+  data.pointerCurrentRaycast = data.pointerPressRaycast = &target;
+  data.eligibleForClick = true;
+  GameObject* down = HandlerObject<IPointerDownHandler>(&target);
+  data.pointerPress = down;
+  Execute<IPointerDownHandler>(down, [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+  keyPresses_.push_back({++lastKeyPress_, WeakRef<GameObject>(down),
+                         WeakRef<GameObject>(HandlerObject<IPointerClickHandler>(&target)), onlyOnTop});
+  return lastKeyPress_;
+}
+
+void UiSystem::Release(int press) {
+  const auto found = std::find_if(keyPresses_.begin(), keyPresses_.end(), [press](const KeyPress& p) { return p.number == press; });
+  if (found == keyPresses_.end()) return;
+  const KeyPress done = *found;
+  keyPresses_.erase(found);
+  PointerEventData data;
+  data.eligibleForClick = true;
+  if (GameObject* down = done.down.Get()) {
+    data.position = data.pressPosition = Centre(*down);
+    data.pointerPress = data.pointerCurrentRaycast = data.pointerPressRaycast = down;
+    Execute<IPointerUpHandler>(down, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+  }
+  GameObject* click = done.click.Get();
+  if (click == nullptr || !click->ActiveInHierarchy() || (done.onlyOnTop && !OnTop(*click))) return;
+  data.pointerCurrentRaycast = click;
+  Execute<IPointerClickHandler>(click, [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+}
+
+bool UiSystem::Tap(GameObject& target, bool onlyOnTop) {
+  const int press = Press(target, onlyOnTop);
+  if (press == 0) return false;
+  Release(press);
+  return true;
+}
+
+// ---- The focus ----
+
+namespace {
+/// The interactable widgets under `node` that show, in drawing order.
+void CollectWidgets(GameObject& node, std::vector<GameObject*>& out) {
+  if (node.IsDestroyed() || !node.activeSelf()) return;
+  for (const CanvasGroup* group : node.GetComponents<CanvasGroup>()) {
+    if (group->enabled() && (group->alpha <= 0 || !group->blocksRaycasts)) return;
+  }
+  const Selectable* widget = node.GetComponent<Selectable>();
+  if (widget != nullptr && widget->IsActiveAndEnabled() && widget->IsInteractable()) out.push_back(&node);
+  for (const auto& child : node.Children()) CollectWidgets(*child, out);
+}
+}  // namespace
+
+std::vector<GameObject*> UiSystem::FocusCandidates() const {
+  std::vector<GameObject*> widgets;
+  for (Canvas* canvas : Canvases()) CollectWidgets(canvas->gameObject(), widgets);
+  std::erase_if(widgets, [this](const GameObject* object) { return !OnTop(*object); });
+  return widgets;
+}
+
+GameObject* UiSystem::FocusedWidget() const {
+  GameObject* object = selected_.Get();
+  if (object == nullptr || object->IsDestroyed()) return nullptr;
+  const Selectable* widget = object->GetComponent<Selectable>();
+  if (widget == nullptr || !widget->IsInteractable() || CanvasGroup::AlphaOf(*object) <= 0 || !OnTop(*object)) return nullptr;
+  return object;
+}
+
+bool UiSystem::MoveFocus(Vector2 direction) {
+  const std::vector<GameObject*> candidates = FocusCandidates();
+  GameObject* from = FocusedWidget();
+  GameObject* best = nullptr;
+  float bestScore = 0;
+  const Vector2 origin = from != nullptr ? Centre(*from) : Vector2{0, 0};
+  const float length = direction.Length();
+  const Vector2 way = length > 0 ? Vector2{direction.x / length, direction.y / length} : Vector2{0, 0};
+  for (GameObject* candidate : candidates) {
+    if (candidate == from) continue;
+    const Vector2 offset = Centre(*candidate) - origin;
+    float score = offset.Length();
+    if (from != nullptr) {
+      const float along = offset.x * way.x + offset.y * way.y;
+      const float across = std::abs(offset.x * way.y - offset.y * way.x);
+      // Ahead, and more ahead than aside; a widget off to the side costs twice its distance.
+      if (along <= 1 || across > along * 2) continue;
+      score = along + 2 * across;
+    }
+    if (best == nullptr || score < bestScore) {
+      best = candidate;
+      bestScore = score;
+    }
+  }
+  focusShown = true;
+  if (best == nullptr) return false;
+  selected_.Reset(best);
+  return true;
+}
+
+namespace {
+/// A hollow rectangle `width` units thick around `r`, `gap` units away from it.
+void Ring(const Rect& r, float gap, float width, Color color, DrawList& list) {
+  const Rect o{r.x - gap - width, r.y - gap - width, r.width + 2 * (gap + width), r.height + 2 * (gap + width)};
+  const Rect sides[4] = {{o.x, o.y, o.width, width},
+                         {o.x, o.y + o.height - width, o.width, width},
+                         {o.x, o.y + width, width, o.height - 2 * width},
+                         {o.x + o.width - width, o.y + width, width, o.height - 2 * width}};
+  for (const Rect& side : sides) {
+    DrawCommand command;
+    command.kind = DrawCommand::Kind::Quad;
+    command.dest = side;
+    command.color = color;
+    list.commands.push_back(std::move(command));
+  }
+}
+}  // namespace
+
+// A bright line between two dark ones reads on every background, the gold frames too.
+void UiSystem::AppendFocusFrame(DrawList& list) const {
+  if (!focusShown) return;
+  const GameObject* focused = FocusedWidget();
+  if (focused == nullptr) return;
+  const Rect r = RectTransform::SpaceOf(*focused).CanvasRect();
+  const Color shadow{0.05f, 0.04f, 0.08f, 0.85f};
+  Ring(r, 1, 2, shadow, list);
+  Ring(r, 3, 3, Color{0.55f, 0.95f, 1.0f, 1}, list);
+  Ring(r, 6, 2, shadow, list);
 }
 
 GameObject* UiSystem::Click(Vector2 canvasPoint) {

@@ -47,6 +47,29 @@ class UiSystem {
   GameObject* currentSelectedGameObject() const { return selected_.Get(); }
   void SetSelectedGameObject(GameObject* object) { selected_.Reset(object); }
 
+  // Presses without the pointer: keys and controller buttons press widgets as a finger on their
+  // centre would, each press on its own beside the pointer's.
+
+  /// The widget takes the pointer at its centre: nothing (a popup) is above it there.
+  bool OnTop(const GameObject& target) const;
+  /// Puts a press down on `target` (its down handlers run) and returns the press's number to
+  /// release it by; 0, and nothing happens, when `onlyOnTop` and something covers it.
+  int Press(GameObject& target, bool onlyOnTop = true);
+  /// Lets the press go: its up handlers, then the click when the widget still takes it (and, for a
+  /// press made only on top, is still on top, as a finger lifted there would click it).
+  void Release(int press);
+  /// Down and up at once; false when nothing was pressed.
+  bool Tap(GameObject& target, bool onlyOnTop = true);
+
+  /// The focus frame is drawn around the focused widget (a controller moves it) until the next tap.
+  bool focusShown = false;
+  /// Moves the focus to the nearest widget in `direction` (canvas units, y down) that is
+  /// interactable and on top, showing it; with no focus yet, to the widget nearest the top left.
+  /// False when there is none that way.
+  bool MoveFocus(Vector2 direction);
+  /// The focused widget when it is still shown, on top and interactable, else null.
+  GameObject* FocusedWidget() const;
+
   /// Canvas units the pointer must travel before a drag begins.
   float dragThreshold = 8;
 
@@ -90,6 +113,11 @@ class UiSystem {
   void PointerDown(Vector2 point);
   void PointerMove(Vector2 point);
   void PointerUp(Vector2 point);
+  /// A wheel turn over `point`, to the nearest scroll handler there.
+  void Scroll(Vector2 point, Vector2 lines);
+  void AppendFocusFrame(DrawList& list) const;
+  /// The widgets a focus may move to.
+  std::vector<GameObject*> FocusCandidates() const;
   /// Follows a pressed pointer to `point`: begins and continues drags.
   void TrackPress(Vector2 point, GameObject* hit);
   /// Sends exit and enter as the pointer moves from one object to another.
@@ -104,6 +132,14 @@ class UiSystem {
   WeakRef<GameObject> press_, rawPress_, click_, drag_, hover_, selected_, lastClicked_;
   Vector2 lastPosition_;
   bool hasPosition_ = false;
+
+  struct KeyPress {
+    int number;
+    WeakRef<GameObject> down, click;
+    bool onlyOnTop;
+  };
+  std::vector<KeyPress> keyPresses_;
+  int lastKeyPress_ = 0;
 };
 
 }  // namespace engine

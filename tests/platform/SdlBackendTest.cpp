@@ -1,4 +1,5 @@
 #include "platform/backends/sdl/SdlBackend.hpp"
+#include "platform/backends/sdl/SdlPad.hpp"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -423,6 +424,71 @@ TEST_F(SdlWindow, EscapeIsTheBackKeyAndOtherKeysAreKeys) {
   Key(SDLK_ESCAPE);
   ASSERT_TRUE(backend.PumpEvents(engine));
   EXPECT_TRUE(engine.input.BackKeyDown());
+}
+
+TEST_F(SdlWindow, KeysArriveByNameGoingDownAndUpWithoutRepeats) {
+  const struct {
+    SDL_Keycode key;
+    Uint16 mod;
+    const char* name;
+  } kCases[] = {{SDLK_1, 0, "1"},          {SDLK_F3, 0, "F3"},      {SDLK_h, 0, "H"},
+                {SDLK_SLASH, KMOD_LSHIFT, "?"}, {SDLK_KP_ENTER, 0, "Return"}, {SDLK_AC_BACK, 0, "Escape"}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const struct {
+      Uint32 type;
+      Uint8 repeat;
+    } kPress[] = {{SDL_KEYDOWN, 0}, {SDL_KEYDOWN, 1}, {SDL_KEYUP, 0}};
+    for (const auto& step : kPress) {
+      SDL_Event e{};
+      e.type = step.type;
+      e.key.keysym.sym = c.key;
+      e.key.keysym.mod = c.mod;
+      e.key.repeat = step.repeat;
+      Push(e);
+    }
+    ASSERT_TRUE(backend.PumpEvents(engine));
+    ASSERT_EQ(engine.input.KeyEvents().size(), 2u);  // the repeat is not a press
+    EXPECT_EQ(engine.input.KeyEvents()[0].name, c.name);
+    EXPECT_TRUE(engine.input.KeyEvents()[0].down);
+    EXPECT_FALSE(engine.input.KeyEvents()[1].down);
+    engine.input.EndFrame();
+  }
+}
+
+TEST_F(SdlWindow, TheWheelTurnsOverThePictureButNotOverTheBars) {
+  backend.SendWheel(engine, 500, 250, -2);
+  backend.SendWheel(engine, 50, 500, 1);  // the left bar of the 1000 x 1000 window
+  ASSERT_TRUE(backend.PumpEvents(engine));
+  ASSERT_EQ(engine.input.WheelEvents().size(), 1u);
+  EXPECT_FLOAT_EQ(engine.input.WheelEvents()[0].lines, -2);
+  EXPECT_NEAR(engine.input.WheelEvents()[0].position.x, 0.5f, 0.01f);
+  EXPECT_NEAR(engine.input.WheelEvents()[0].position.y, 0.25f, 0.01f);
+}
+
+// The virtual controller is plugged in at the first press, as a controller plugged in while the
+// game runs; its buttons and triggers then arrive through SDL's controller events in that frame.
+TEST_F(SdlWindow, TheVirtualControllerPlugsInAndItsButtonsArrive) {
+  backend.SendPad(engine, PadButton::A, true);
+  backend.SendPad(engine, PadButton::A, false);
+  backend.SendPad(engine, PadButton::RightTrigger, true);
+  const std::vector<PadEvent>& pads = engine.input.PadEvents();
+  ASSERT_EQ(pads.size(), 3u);
+  EXPECT_EQ(pads[0].button, PadButton::A);
+  EXPECT_TRUE(pads[0].down);
+  EXPECT_FALSE(pads[1].down);
+  EXPECT_EQ(pads[2].button, PadButton::RightTrigger);
+  EXPECT_TRUE(engine.input.AnyKeyDown());
+}
+
+TEST(SdlPad, AStickGoesOverPastHalfWayAndBackUnderAThird) {
+  const struct {
+    int before, value, after;
+  } kCases[] = {{0, 10000, 0},  {0, 16384, 1},  {0, -20000, -1}, {1, 12000, 1},
+                {1, 10000, 0},  {-1, -12000, -1}, {-1, 5000, 0},  {1, -32768, -1}};
+  for (const auto& c : kCases) {
+    EXPECT_EQ(SdlPad::AxisStep(c.before, c.value), c.after) << c.before << " to " << c.value;
+  }
 }
 
 TEST_F(SdlWindow, MouseTouchesThePictureButNotTheBars) {

@@ -505,6 +505,107 @@ TEST_F(UiFixture, ScrollbarAndScrollRectFollowEachOther) {
   ExpectRect(handle.GetComponent<RectTransform>()->CanvasRect(), {200, 200 - 200.f / 3.f, 20, 200.f / 3.f});
 }
 
+TEST_F(UiFixture, TheWheelScrollsTheListUnderItWithinItsEdgesAndHidesABarThatFits) {
+  GameObject& view = Box({0, 0, 200, 200});
+  view.AddComponent<Image>();
+  ScrollRect& scroll = view.AddComponent<ScrollRect>();
+  GameObject& content = Box({0, 0, 200, 600}, &view);
+  scroll.content = content.GetComponent<RectTransform>();
+  scroll.horizontal = false;
+  scroll.movementType = ScrollRect::MovementType::Clamped;
+  scroll.hideScrollbarsThatFit = true;
+  int clicks = 0;
+  MakeButton({0, 0, 200, 100}, &clicks, &content);  // the wheel passes a row on to its list
+  GameObject& track = Box({200, 0, 4, 200});
+  Scrollbar& bar = track.AddComponent<Scrollbar>();
+  bar.direction = Scrollbar::Direction::BottomToTop;
+  scroll.verticalScrollbar(&bar);
+  auto wheel = [&](Vector2 at, float lines) {
+    engine.input.PushWheel({UiSystem::ToNormalized(at), lines, 0});
+    engine.Step();
+  };
+  const auto top = [&] { return content.GetComponent<RectTransform>()->CanvasRect().y; };
+
+  wheel({100, 50}, -2);  // down: the content goes up by two lines
+  EXPECT_NEAR(top(), -2 * scroll.scrollSensitivity, 1e-3f);
+  EXPECT_TRUE(track.activeSelf());
+  wheel({100, 50}, -100);
+  EXPECT_NEAR(top(), -400, 1e-3f);
+  wheel({300, 50}, 5);  // beside the list: nothing
+  EXPECT_NEAR(top(), -400, 1e-3f);
+  wheel({100, 50}, 100);
+  EXPECT_NEAR(top(), 0, 1e-3f);
+  EXPECT_EQ(clicks, 0);
+
+  content.GetComponent<RectTransform>()->sizeDelta = {200, 150};
+  engine.Step();
+  EXPECT_FALSE(track.activeSelf());
+}
+
+TEST_F(UiFixture, KeyPressesReachOnlyWhatNoWindowCoversAndHoldUntilReleased) {
+  int clicks = 0, downs = 0, ups = 0;
+  Button& button = MakeButton({0, 0, 100, 100}, &clicks);
+  button.onPointerDown.Subscribe([&] { ++downs; });
+  button.onPointerUp.Subscribe([&] { ++ups; });
+
+  const int press = Ui().Press(button.gameObject());
+  ASSERT_NE(press, 0);
+  EXPECT_EQ(downs, 1);
+  EXPECT_EQ(ups, 0);  // held until the key comes up
+  Ui().Release(press);
+  EXPECT_EQ(ups, 1);
+  EXPECT_EQ(clicks, 1);
+
+  // A window that opens while the key is held takes the click away, as from a finger.
+  int covered = 0;
+  const int held = Ui().Press(button.gameObject());
+  MakeButton({0, 0, 540, 960}, &covered);  // a window's dimmer
+  Ui().Release(held);
+  EXPECT_EQ(ups, 2);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(covered, 0);
+  EXPECT_FALSE(Ui().OnTop(button.gameObject()));
+  EXPECT_FALSE(Ui().Tap(button.gameObject()));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_TRUE(Ui().Tap(button.gameObject(), false));  // a window's own button, pressed by it
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(UiFixture, TheFocusMovesToTheNearestWidgetThatWayAndIsFramedUntilATap) {
+  int clicks = 0;
+  Button& topLeft = MakeButton({10, 10, 80, 40}, &clicks);
+  Button& right = MakeButton({200, 10, 80, 40}, &clicks);
+  Button& below = MakeButton({10, 200, 80, 40}, &clicks);
+  Button& belowRight = MakeButton({200, 200, 80, 40}, &clicks);
+  Button& off = MakeButton({105, 200, 80, 40}, &clicks);  // between them, but takes nothing
+  off.interactable = false;
+  const auto focused = [&] { return Ui().FocusedWidget(); };
+  const size_t plain = Draw().commands.size();
+
+  ASSERT_TRUE(Ui().MoveFocus({1, 0}));  // no focus yet: the widget nearest the top left
+  EXPECT_EQ(focused(), &topLeft.gameObject());
+  const struct {
+    Vector2 way;
+    Button* to;
+  } kMoves[] = {{{1, 0}, &right}, {{0, 1}, &belowRight}, {{-1, 0}, &below}, {{0, -1}, &topLeft}};
+  for (const auto& move : kMoves) {
+    EXPECT_TRUE(Ui().MoveFocus(move.way));
+    EXPECT_EQ(focused(), &move.to->gameObject()) << move.way.x << "," << move.way.y;
+  }
+  EXPECT_FALSE(Ui().MoveFocus({-1, 0}));  // nothing further left: it stays
+  EXPECT_EQ(focused(), &topLeft.gameObject());
+  EXPECT_GT(Draw().commands.size(), plain);  // the frame
+
+  // A window above takes the focus's frame away; a tap hides the frame.
+  int covered = 0;
+  Button& dimmer = MakeButton({0, 0, 540, 960}, &covered);
+  EXPECT_EQ(focused(), nullptr);
+  dimmer.gameObject().SetActive(false);
+  Ui().Click(Vector2{500, 900});
+  EXPECT_FALSE(Ui().focusShown);
+  EXPECT_EQ(Draw().commands.size(), plain);
+}
+
 // A list at rest is not laid out again each frame; whatever can move it still does.
 TEST_F(UiFixture, AScrollRectAtRestFollowsChangesToItsContentAndScrollbar) {
   GameObject& panel = Box({0, 0, 540, 960});

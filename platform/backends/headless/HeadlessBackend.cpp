@@ -22,13 +22,19 @@ void HeadlessBackend::SendPointer(Engine& engine, PointerEvent::Type type, int x
   if (mapped) engine.input.PushPointer(*mapped);
 }
 
-void HeadlessBackend::SendKey(Engine& engine, const std::string& name) {
-  if (name == "Escape" || name == "Back") {
-    engine.input.PushBackKey();
-  } else {
-    engine.input.PushKey();
-  }
+void HeadlessBackend::SendKey(Engine& engine, const std::string& name, bool down) {
+  const bool back = name == "Escape" || name == "Back";
+  if (down && back) engine.input.PushBackKey();
+  engine.input.PushKey(KeyEvent{back ? "Escape" : name, down, name == "?"});
 }
+
+void HeadlessBackend::SendWheel(Engine& engine, int x, int y, float lines) {
+  const auto at = PointerMapper::ToPicture(PointerMapper::PixelCentre(x, y), {static_cast<float>(config_.windowWidth),
+                                                                               static_cast<float>(config_.windowHeight)});
+  if (at) engine.input.PushWheel(WheelEvent{*at, lines, 0});
+}
+
+void HeadlessBackend::SendPad(Engine& engine, PadButton button, bool down) { engine.input.PushPad(PadEvent{button, down}); }
 
 void HeadlessBackend::WindowSize(int& width, int& height) const {
   width = config_.windowWidth;

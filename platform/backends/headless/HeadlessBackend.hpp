@@ -22,7 +22,10 @@ class HeadlessBackend final : public Backend {
   bool PacesToRealTime() const override { return false; }
   /// Mapped as the window's mouse would be, onto a window of the configured size.
   void SendPointer(Engine& engine, PointerEvent::Type type, int x, int y) override;
-  void SendKey(Engine& engine, const std::string& name) override;
+  void SendKey(Engine& engine, const std::string& name, bool down) override;
+  void SendWheel(Engine& engine, int x, int y, float lines) override;
+  /// Goes straight into the input, as the window's controller events would.
+  void SendPad(Engine& engine, PadButton button, bool down) override;
   void WindowSize(int& width, int& height) const override;
 
  private:

@@ -8,6 +8,7 @@
 #include "platform/Log.hpp"
 #include "platform/backends/sdl/OffscreenTarget.hpp"
 #include "platform/backends/sdl/PointerMapper.hpp"
+#include "platform/backends/sdl/SdlPad.hpp"
 #include "platform/backends/sdl/SdlPainter.hpp"
 
 namespace engine {
@@ -65,12 +66,32 @@ SDL_Event MouseEvent(PointerEvent::Type type, int x, int y, bool held) {
   return event;
 }
 
-SDL_Event KeyEvent(const std::string& name) {
+SDL_Event SdlKeyEvent(const std::string& name, bool down) {
   SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.state = SDL_PRESSED;
-  event.key.keysym.sym = name == "Back" ? SDLK_AC_BACK : SDL_GetKeyFromName(name.c_str());
+  event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+  event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+  if (name == "?") {
+    event.key.keysym.sym = SDLK_SLASH;
+    event.key.keysym.mod = KMOD_LSHIFT;
+  } else {
+    event.key.keysym.sym = name == "Back" ? SDLK_AC_BACK : SDL_GetKeyFromName(name.c_str());
+  }
   return event;
+}
+
+/// The name a key goes by in the input: SDL's, but one name for each of the two enters and the
+/// two back keys, and "?" for the slash key shifted, as it reads on most keyboards.
+std::string KeyName(const SDL_Keysym& key) {
+  const bool shift = (key.mod & KMOD_SHIFT) != 0;
+  switch (key.sym) {
+    case SDLK_AC_BACK: return "Escape";
+    case SDLK_KP_ENTER: return "Return";
+    case SDLK_QUESTION: return "?";
+    case SDLK_SLASH:
+      if (shift) return "?";
+      break;
+  }
+  return SDL_GetKeyName(key.sym);
 }
 }  // namespace
 
@@ -81,6 +102,7 @@ struct SdlBackend::Impl {
   SDL_Renderer* renderer = nullptr;
   std::optional<SdlPainter> painter;
   PointerMapper pointer;
+  SdlPad pad;
   bool minimized = false;
   bool focused = true;
   bool paused = false;
@@ -100,6 +122,7 @@ struct SdlBackend::Impl {
   void HandleWindow(const SDL_WindowEvent& event, Engine& engine);
   void HandleKey(const SDL_KeyboardEvent& event, Engine& engine);
   void HandlePointer(const SDL_Event& event, Engine& engine);
+  void HandleWheel(const SDL_MouseWheelEvent& event, Engine& engine);
   void UpdatePause(Engine& engine);
 };
 
@@ -139,6 +162,7 @@ bool SdlBackend::Impl::Open(const BackendConfig& wanted) {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer, &info) == 0) Log::Info(std::string("Drawing with SDL renderer ") + info.name);
   painter.emplace(renderer, fonts);
+  pad.Start();
   return true;
 }
 
@@ -155,8 +179,12 @@ void SdlBackend::Impl::Handle(const SDL_Event& event, Engine& engine) {
       UpdatePause(engine);
       break;
     case SDL_WINDOWEVENT: HandleWindow(event.window, engine); break;
-    case SDL_KEYDOWN: HandleKey(event.key, engine); break;
-    default: HandlePointer(event, engine); break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: HandleKey(event.key, engine); break;
+    case SDL_MOUSEWHEEL: HandleWheel(event.wheel, engine); break;
+    default:
+      if (!pad.Handle(event, engine.input)) HandlePointer(event, engine);
+      break;
   }
 }
 
@@ -174,13 +202,24 @@ void SdlBackend::Impl::HandleWindow(const SDL_WindowEvent& event, Engine& engine
 
 void SdlBackend::Impl::HandleKey(const SDL_KeyboardEvent& event, Engine& engine) {
   if (event.repeat != 0) return;
+  const bool down = event.type == SDL_KEYDOWN;
   if (event.keysym.sym == SDLK_F11) {
-    fullscreenKey = true;
-  } else if (event.keysym.sym == SDLK_ESCAPE || event.keysym.sym == SDLK_AC_BACK) {
-    engine.input.PushBackKey();
-  } else {
-    engine.input.PushKey();
+    fullscreenKey = fullscreenKey || down;
+    return;
   }
+  if (down && (event.keysym.sym == SDLK_ESCAPE || event.keysym.sym == SDLK_AC_BACK)) engine.input.PushBackKey();
+  engine.input.PushKey(KeyEvent{KeyName(event.keysym), down, (event.keysym.mod & KMOD_SHIFT) != 0});
+}
+
+void SdlBackend::Impl::HandleWheel(const SDL_MouseWheelEvent& event, Engine& engine) {
+  if (window == nullptr) return;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  const auto at = PointerMapper::ToPicture(PointerMapper::PixelCentre(event.mouseX, event.mouseY),
+                                           {static_cast<float>(w), static_cast<float>(h)});
+  if (!at) return;
+  const float flip = event.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+  engine.input.PushWheel(WheelEvent{*at, event.preciseY * flip, event.preciseX * flip});
 }
 
 void SdlBackend::Impl::HandlePointer(const SDL_Event& event, Engine& engine) {
@@ -275,7 +314,23 @@ void SdlBackend::SendPointer(Engine& engine, PointerEvent::Type type, int x, int
   impl_->Handle(MouseEvent(type, x, y, impl_->pointer.Pressed()), engine);
 }
 
-void SdlBackend::SendKey(Engine& engine, const std::string& name) { impl_->Handle(KeyEvent(name), engine); }
+void SdlBackend::SendKey(Engine& engine, const std::string& name, bool down) {
+  impl_->Handle(SdlKeyEvent(name, down), engine);
+}
+
+void SdlBackend::SendWheel(Engine& engine, int x, int y, float lines) {
+  if (impl_->window != nullptr) SDL_WarpMouseInWindow(impl_->window, x, y);
+  SDL_Event event{};
+  event.type = SDL_MOUSEWHEEL;
+  event.wheel.y = static_cast<Sint32>(lines);
+  event.wheel.preciseY = lines;
+  event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+  event.wheel.mouseX = x;
+  event.wheel.mouseY = y;
+  impl_->Handle(event, engine);
+}
+
+void SdlBackend::SendPad(Engine& engine, PadButton button, bool down) { impl_->pad.Press(button, down, engine.input); }
 
 void SdlBackend::WindowSize(int& width, int& height) const {
   width = height = 0;

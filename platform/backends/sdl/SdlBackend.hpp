@@ -8,7 +8,7 @@
 namespace engine {
 
 /// The desktop backend: an SDL2 window letterboxed to 9:16, SDL_Renderer drawing, SDL2_ttf text,
-/// the mouse as touch and Escape as the back key.
+/// the mouse as touch and Escape as the back key, the keys, the wheel and game controllers as input.
 class SdlBackend final : public Backend {
  public:
   SdlBackend();
@@ -29,7 +29,11 @@ class SdlBackend final : public Backend {
   /// Handled as the same SDL event from the mouse would be; the cursor moves there too.
   void SendPointer(Engine& engine, PointerEvent::Type type, int x, int y) override;
   /// Handled as the same SDL key event would be.
-  void SendKey(Engine& engine, const std::string& name) override;
+  void SendKey(Engine& engine, const std::string& name, bool down) override;
+  /// Handled as the same SDL wheel event would be; the cursor moves there first.
+  void SendWheel(Engine& engine, int x, int y, float lines) override;
+  /// Pressed on SDL's virtual controller, which is plugged in at the first press.
+  void SendPad(Engine& engine, PadButton button, bool down) override;
   void WindowSize(int& width, int& height) const override;
 
   /// Switches between the window and the desktop's full screen (F11 does too).

@@ -111,6 +111,33 @@ TEST(PlayScript, ReadsEveryStepKindAndSkipsCommentsAndBlankLines) {
   EXPECT_EQ(script.EndFrame(), 360);
 }
 
+TEST(PlayScript, ReadsKeysAndPadButtonsHeldOrTappedAndWheelTurns) {
+  const PlayScript script = ParseOrFail(
+      "at 1 key 1 1.5\n"
+      "at 2 key ?\n"
+      "at 3 pad LT 0.5\n"
+      "at 4 pad A\n"
+      "at 5 wheel 270 600 -3\n"
+      "at 6 wheel MainCanvas/Screens/RareItemScreen/ListView 1.5\n");
+  ASSERT_EQ(script.steps.size(), 6u);
+  const auto& s = script.steps;
+  EXPECT_EQ(s[0].kind, PlayStep::Kind::Key);
+  EXPECT_EQ(s[0].text, "1");
+  EXPECT_EQ(s[0].frames, 90);
+  EXPECT_EQ(s[1].text, "?");
+  EXPECT_EQ(s[1].frames, 0);  // down and up in one frame
+  EXPECT_EQ(s[2].kind, PlayStep::Kind::Pad);
+  EXPECT_EQ(s[2].text, "LT");
+  EXPECT_EQ(s[2].frames, 30);
+  EXPECT_EQ(s[3].frames, 0);
+  EXPECT_EQ(s[4].kind, PlayStep::Kind::Wheel);
+  EXPECT_FLOAT_EQ(s[4].fromY, 600);
+  EXPECT_FLOAT_EQ(s[4].lines, -3);
+  EXPECT_EQ(s[5].target, "MainCanvas/Screens/RareItemScreen/ListView");
+  EXPECT_FLOAT_EQ(s[5].lines, 1.5f);
+  EXPECT_EQ(script.EndFrame(), 360);
+}
+
 TEST(PlayScript, RefusesAMalformedLineNamingItsNumber) {
   const struct {
     const char* text;
@@ -128,6 +155,12 @@ TEST(PlayScript, RefusesAMalformedLineNamingItsNumber) {
       {"at 1 hold 10 10 0", "line 1: hold needs"},
       {"at 1 drag 1 2 3 0.5", "line 1: drag needs"},
       {"at 1 key Hyper", "line 1: key needs one of the names: Escape"},
+      {"at 1 key 1 0", "line 1: key needs"},
+      {"at 1 pad Z", "line 1: pad needs one of the buttons: A B X Y"},
+      {"at 1 pad A soon", "line 1: pad needs"},
+      {"at 1 wheel 10 10", "line 1: wheel needs"},
+      {"at 1 wheel 10 10 0", "line 1: wheel needs"},
+      {"at 1 wheel MainCanvas/TabBar", "line 1: wheel needs"},
       {"at 1 shot picture.jpg", "line 1: shot needs"},
       {"at 1 expect frames =< 3", "line 1: expect needs"},
       {"at 1 expect frames ==", "line 1: expect needs"},
@@ -416,6 +449,19 @@ std::vector<uint8_t> Pixels(const std::string& path) {
 }
 
 }  // namespace
+
+// In the window the controller's buttons are pressed on SDL's virtual controller, which the game
+// opens as one plugged in while it runs, and arrive through SDL's controller events.
+TEST(PlayScriptRun, TheControllerScriptPlaysTheSameThroughTheWindowsVirtualController) {
+  const std::string script = (kTreeScripts / "controller.play").string();
+  const std::string data = TempPath("controller_window");
+  fs::remove_all(data);
+  const std::string probe = WriteScript("window_probe.play", "at 0.1 expect frames >= 0\n");
+  if (RunGame({"--seed", "1", "--script", probe, "--data-dir", TempPath("controller_probe")}) != 0) {
+    GTEST_SKIP() << "no window could be opened here";
+  }
+  EXPECT_EQ(RunGame({"--seed", "1", "--script", script, "--data-dir", data, "--shot-dir", ::testing::TempDir()}), 0);
+}
 
 TEST(PlayScriptRun, AHeadlessPictureIsTheWindowsPictureOfThatFrame) {
   const std::string script = WriteScript("shot.play",

@@ -329,6 +329,7 @@ TEST_P(MainSceneLanguageTest, EveryLabelResolves) {
   Only<SkillSettingSlotController>().OpenSkillSettingPopup(4);
   Part<engine::Button>("Screens/UpgradeScreen/StatsPage/InfoButton").onClick.Invoke();
   Part<engine::PopupView>("SkillUnlockPopup").Show(false);
+  Part<engine::Button>("TopBar/GuideButton").onClick.Invoke();
   engine.Step();
 
   const auto localized = canvas->GetComponentsInChildren<LocalizedText>(true);
