@@ -31,13 +31,12 @@ namespace fs = std::filesystem;
 using WallClock = std::chrono::steady_clock;
 
 constexpr int64_t kSavedAt = 1'800'000'000;
-constexpr int64_t kAwaySeconds = 3600;
 
 fs::path BenchFolder() {
   return fs::temp_directory_path() / ("sealkeep_bench_away_" + std::to_string(::getpid()));
 }
 
-/// A save on `level` an hour old, whose hero is geared to live through the hour there.
+/// A save on `level`, whose hero beyond the first level is geared to live through hours there.
 void WriteSave(const fs::path& data, int level) {
   fs::remove(data / ProgressFile::FILE_NAME);
   fs::remove(data / ProgressFile::BACKUP_NAME);
@@ -62,14 +61,14 @@ struct AwayGame {
   MainSceneContent scene;
   std::unique_ptr<ContentLoader> content;
 
-  explicit AwayGame(int level) {
+  AwayGame(int level, int64_t awaySeconds) {
     const fs::path data = BenchFolder();
     fs::create_directories(data);
     WriteSave(data, level);
     engine.random.InitState(1);
     auto platform = std::make_unique<engine::DesktopPlatformQuery>();
     platform->PersistentDataPath(data.string());
-    platform->FixTime(kSavedAt + kAwaySeconds);
+    platform->FixTime(kSavedAt + awaySeconds);
     engine.Services().Platform(std::move(platform));
     content = std::make_unique<ContentLoader>(engine.Services().Platform().AssetsPath(), data / "cache");
     std::string error;
@@ -97,15 +96,17 @@ struct AwayGame {
   }
 };
 
-// An hour away a round, from a fresh boot each time (outside the timing). The show hook stands in
-// for the window's drawing and only notes the time, so the gap counter is the catch-up's own.
+// The time away (the second argument, in hours) a round, from a fresh boot each time (outside the
+// timing). The show hook stands in for the window's drawing and only notes the time, so the gap
+// counter is the catch-up's own.
 void BM_AwayCatchUpGameSecondsPerWallSecond(benchmark::State& state) {
   double played = 0;
   double longestGap = 0;
   int deaths = 0;
+  int levelReached = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    auto game = std::make_unique<AwayGame>(static_cast<int>(state.range(0)));
+    auto game = std::make_unique<AwayGame>(static_cast<int>(state.range(0)), state.range(1) * 3600);
     AwayCatchUp catchUp({}, game->tally);
     auto last = WallClock::now();
     AwayCatchUp::Hooks hooks;
@@ -121,14 +122,29 @@ void BM_AwayCatchUpGameSecondsPerWallSecond(benchmark::State& state) {
     state.PauseTiming();
     played += static_cast<double>(catchUp.Frames()) / 60.0;
     if (catchUp.Ending() == AwayEnding::Death) ++deaths;
+    if (GameManager::instance != nullptr) levelReached = GameManager::instance->gameData.DungeonLevel;
     game.reset();
     state.ResumeTiming();
   }
   state.counters["game_s_per_wall_s"] = benchmark::Counter(played, benchmark::Counter::kIsRate);
   state.counters["longest_show_gap_s"] = longestGap;
   state.counters["deaths"] = deaths;
+  state.counters["level_reached"] = levelReached;
 }
-BENCHMARK(BM_AwayCatchUpGameSecondsPerWallSecond)->Arg(1)->Arg(60)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_AwayCatchUpGameSecondsPerWallSecond)
+    ->ArgNames({"level", "hours"})
+    ->Args({1, 1})
+    ->Args({60, 1})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+// Twelve hours at level 60 in one go: the goal is under nine seconds.
+BENCHMARK(BM_AwayCatchUpGameSecondsPerWallSecond)
+    ->ArgNames({"level", "hours"})
+    ->Args({60, 12})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 struct RemoveFolder {
   ~RemoveFolder() {
