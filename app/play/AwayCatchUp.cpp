@@ -210,7 +210,9 @@ void AwayCatchUp::Finish(engine::Engine& engine, const Snapshot& before) {
   if (ending_ == AwayEnding::Death && GameManager::instance != nullptr) {
     summary_.fellOnLevel = GameManager::instance->gameData.DungeonLevel;
   }
-  ShowAwaySummary(BuildAwaySummary(*engine.scenes.ActiveScene()), summary_);
+  if (engine::GameObject* canvas = engine.scenes.ActiveScene()->Find("MainCanvas")) {
+    ShowAwaySummary(BuildAwaySummary(*engine.scenes.ActiveScene(), *canvas), summary_);
+  }
 }
 
 void AwayCatchUp::AddTo(nlohmann::json& report) const {

@@ -26,9 +26,7 @@ using namespace widget_kit;
 
 // Above the game's popups and the title's canvas: nothing else takes a tap while the time away plays.
 constexpr int kCatchUpSortingOrder = 60;
-constexpr int kSummarySortingOrder = 50;
 const Color kVeil{0.03f, 0.02f, 0.05f, 0.86f};
-const Color kDim{0, 0, 0, 0.6f};
 constexpr Vector2 kBarSize{420, 36};
 constexpr Vector2 kSummarySize{480, 760};
 
@@ -117,12 +115,12 @@ void ShowCatchUpProgress(const CatchUpScreenLayout& layout, int64_t playedSecond
   }
 }
 
-AwaySummaryLayout BuildAwaySummary(engine::Scene& scene) {
+AwaySummaryLayout BuildAwaySummary(engine::Scene& scene, GameObject& canvas) {
   AwaySummaryLayout layout;
-  GameObject& root = OwnCanvas(scene, "AwaySummaryCanvas", kSummarySortingOrder);
-  GameObject& popup = FullScreen(scene, root, "AwaySummary");
+  GameObject& popup = FullScreen(scene, canvas, "AwaySummary");
+  if (const GameObject* system = canvas.Find("SystemPopup")) popup.SetSiblingIndex(system->SiblingIndex());
   auto& view = popup.AddComponent<engine::PopupView>();
-  Cover(FullScreen(scene, popup, "Dim"), kDim);
+  view.bringToFront = false;
   GameObject& window = Box(scene, popup, "Window", {0.5f, 0.5f}, {0, 0}, kSummarySize);
   Framed(window, Sprite(scene, "popup_frame"), kFrameBorder);
   view.panel = &engine::RectTransform::Of(window);
@@ -138,6 +136,7 @@ AwaySummaryLayout BuildAwaySummary(engine::Scene& scene) {
   };
   layout.figures = block("Figures", left, 96, width, 90, kParchment);
   layout.itemsLeft = block("ItemsLeft", left, 196, width / 2, 200, kParchment);
+  layout.nothing = block("Nothing", left, 196, width, 56, kParchment);
   layout.itemsRight = block("ItemsRight", left + width / 2, 196, width / 2, 200, kParchment);
   layout.rareLeft = block("RareLeft", left, 404, width / 2, 216, kParchment);
   layout.rareRight = block("RareRight", left + width / 2, 404, width / 2, 216, kParchment);
@@ -155,9 +154,9 @@ AwaySummaryLayout BuildAwaySummary(engine::Scene& scene) {
 void ShowAwaySummary(const AwaySummaryLayout& layout, const AwaySummary& summary) {
   const AwaySummaryTexts texts = AwaySummaryText(summary);
   const std::pair<engine::Text*, const std::string*> fills[] = {
-      {layout.figures, &texts.figures},   {layout.itemsLeft, &texts.itemsLeft}, {layout.itemsRight, &texts.itemsRight},
-      {layout.rareLeft, &texts.rareLeft}, {layout.rareRight, &texts.rareRight}, {layout.rareWide, &texts.rareWide},
-      {layout.fell, &texts.fell}};
+      {layout.figures, &texts.figures},     {layout.nothing, &texts.nothing},     {layout.itemsLeft, &texts.itemsLeft},
+      {layout.itemsRight, &texts.itemsRight}, {layout.rareLeft, &texts.rareLeft}, {layout.rareRight, &texts.rareRight},
+      {layout.rareWide, &texts.rareWide},   {layout.fell, &texts.fell}};
   for (const auto& [element, text] : fills) {
     if (element != nullptr) element->text = *text;
   }
@@ -206,7 +205,7 @@ AwaySummaryTexts AwaySummaryText(const AwaySummary& summary) {
   } else {
     columns(Text("away_rare_items"), rare, texts.rareLeft, texts.rareRight, 0);
   }
-  if (items.empty() && rare.empty()) texts.itemsLeft = Text("away_nothing");
+  if (items.empty() && rare.empty()) texts.nothing = Text("away_nothing");
   if (summary.fellOnLevel > 0) texts.fell = Fill(Text("away_fell"), {std::to_string(summary.fellOnLevel)});
   return texts;
 }

@@ -37,6 +37,8 @@ struct AwaySummaryLayout {
   engine::PopupView* view = nullptr;
   /// The time played, levels and kills.
   engine::Text* figures = nullptr;
+  /// Says that nothing was gained, when so.
+  engine::Text* nothing = nullptr;
   /// The stacks gained in two columns, then the rare items in two columns.
   engine::Text* itemsLeft = nullptr;
   engine::Text* itemsRight = nullptr;
@@ -54,8 +56,9 @@ CatchUpScreenLayout BuildCatchUpScreen(engine::Scene& scene);
 /// "Catching up: 2 h 14 min of 8 h" and the bar's fill.
 void ShowCatchUpProgress(const CatchUpScreenLayout& layout, int64_t playedSeconds, int64_t totalSeconds);
 
-/// Builds the summary popup hidden, as a canvas of its own above the game's popups.
-AwaySummaryLayout BuildAwaySummary(engine::Scene& scene);
+/// Builds the summary popup hidden on `canvas`, just below its system popup: the game's own
+/// popups (the daily gift, the death offer, the back key's quit question) open above it.
+AwaySummaryLayout BuildAwaySummary(engine::Scene& scene, engine::GameObject& canvas);
 /// Fills the popup's lines in the current language and opens it.
 void ShowAwaySummary(const AwaySummaryLayout& layout, const AwaySummary& summary);
 
@@ -64,6 +67,7 @@ std::string AwayDuration(int64_t seconds);
 /// The popup's texts in the current language.
 struct AwaySummaryTexts {
   std::string figures;
+  std::string nothing;
   std::string itemsLeft, itemsRight;
   std::string rareLeft, rareRight, rareWide;
   std::string fell;

@@ -25,6 +25,7 @@
 #include "platform/storage/KeyValueFile.hpp"
 #include "platform/ui/PopupView.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Text.hpp"
 #include "presentation/LocalizationManager.hpp"
 #include "presentation/SoundManager.hpp"
 #include "tests/support/FileBytes.hpp"
@@ -135,14 +136,17 @@ TEST_P(CatchUpSkip, KeepsWhatWasPlayedAndSavesOnce) {
   ASSERT_NO_FATAL_FAILURE(Start(3 * 3600));
   AwayCatchUp catchUp({.showInterval = 0}, tally);
   int shows = 0;
+  std::string firstProgress;
   AwayCatchUp::Hooks hooks;
   hooks.show = [&] {
-    if (++shows == 4) GetParam().press(engine);
+    if (++shows == 1) firstProgress = engine.Find("CatchUpCanvas/Progress")->GetComponent<engine::Text>()->text;
+    if (shows == 4) GetParam().press(engine);
     return true;
   };
   const int writes = SaveLoadManager::instance->Writes();
   ASSERT_TRUE(catchUp.RunWhenDue(engine, hooks));
 
+  EXPECT_EQ(firstProgress, "Catching up: 0 s of 3 h");
   EXPECT_EQ(catchUp.Ending(), AwayEnding::Skip);
   EXPECT_EQ(catchUp.Frames(), 3);
   EXPECT_EQ(SaveLoadManager::instance->Writes(), writes + 1);
@@ -150,7 +154,7 @@ TEST_P(CatchUpSkip, KeepsWhatWasPlayedAndSavesOnce) {
   EXPECT_EQ(StoredTime(data / ProgressFile::BACKUP_NAME), std::to_string(kSavedAt));
   engine.Step();
   EXPECT_FALSE(Shown("CatchUpCanvas"));
-  EXPECT_TRUE(Shown("AwaySummaryCanvas/AwaySummary"));
+  EXPECT_TRUE(Shown("MainCanvas/AwaySummary"));
   EXPECT_FALSE(GameManager::instance->systemPopup->isVisible()) << "the back key reached the game";
 }
 
