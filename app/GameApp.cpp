@@ -10,6 +10,10 @@
 #include <optional>
 #include <thread>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <nlohmann/json.hpp>
 
 #include "app/AwaySetting.hpp"
@@ -36,6 +40,7 @@
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/audio/WavFileWriter.hpp"
 #include "platform/backends/headless/HeadlessBackend.hpp"
+#include "platform/backends/sdl/BrowserLoop.hpp"
 #include "platform/backends/sdl/FramePacer.hpp"
 #include "platform/backends/sdl/SdlAudioOutput.hpp"
 #include "platform/backends/sdl/SdlBackend.hpp"
@@ -137,38 +142,81 @@ void RunUnpaced(engine::Engine& engine, engine::Backend& backend, long long fram
   for (long long i = 0; i < count && backend.PumpEvents(engine) && beforeFrame(); ++i) engine.Step();
 }
 
-/// Steps the engine at the fixed rate of real time and shows the frames that stepped, until the
-/// player closes the window or the asked length has run. Between steps it sleeps rather than spin.
-void RunPaced(engine::Engine& engine, engine::Backend& backend, long long frames, const FrameHook& beforeFrame) {
-  engine::SdlAudioOutput speakers;
-  bool speakersTried = false;
-  bool shown = false;
-  engine::FramePacer pacer;
-  auto last = Clock::now();
-  long long stepped = 0;
-  bool going = true;
-  while (going && (frames < 0 || stepped < frames) && backend.PumpEvents(engine)) {
+/// The frame loop at the fixed rate of real time, one pass at a time: each pass steps what real
+/// time owes and shows the frames that stepped, until the player closes the window or the asked
+/// length has run.
+class PacedLoop {
+ public:
+  PacedLoop(engine::Engine& engine, engine::Backend& backend, long long frames, const FrameHook& beforeFrame)
+      : engine_(engine), backend_(backend), frames_(frames), beforeFrame_(beforeFrame), last_(Clock::now()) {}
+
+  /// False once the run is over.
+  bool Pass() {
+    if (!going_ || (frames_ >= 0 && stepped_ >= frames_) || !backend_.PumpEvents(engine_)) return false;
     const auto now = Clock::now();
-    const int owed = pacer.Advance(std::chrono::duration<double>(now - last).count());
-    last = now;
-    for (int steps = owed; steps > 0 && (frames < 0 || stepped < frames) && (going = beforeFrame()); --steps, ++stepped) {
-      engine.Step();
+    const int owed = pacer_.Advance(std::chrono::duration<double>(now - last_).count());
+    last_ = now;
+    for (int steps = owed; steps > 0 && (frames_ < 0 || stepped_ < frames_) && (going_ = beforeFrame_()); --steps, ++stepped_) {
+      engine_.Step();
     }
-    if (owed == 0 && shown) {
-      std::this_thread::sleep_for(std::chrono::duration<double>(pacer.UntilNextStep()));
-      continue;
-    }
-    backend.Present(engine.Render().BuildDrawList(engine));
-    shown = true;
+    idle_ = owed == 0 && shown_;
+    if (idle_) return true;
+    backend_.Present(engine_.Render().BuildDrawList(engine_));
+    shown_ = true;
     // Probing for a sound device takes a while; the first frame is already on screen by then.
-    if (!speakersTried) {
-      speakersTried = true;
-      if (speakers.Init()) engine.Audio().AttachOutput();
+    if (!speakersTried_) {
+      speakersTried_ = true;
+      if (speakers_.Init()) engine_.Audio().AttachOutput();
     }
-    speakers.Pump(engine.Audio());
+    speakers_.Pump(engine_.Audio());
+    return true;
   }
-  if (speakers.IsOpen()) engine.Audio().DetachOutput();
+
+  /// Nothing was due in the last pass: the time until the next step.
+  std::optional<double> Idle() const { return idle_ ? std::optional(pacer_.UntilNextStep()) : std::nullopt; }
+
+  void Close() {
+    if (speakers_.IsOpen()) engine_.Audio().DetachOutput();
+  }
+
+ private:
+  engine::Engine& engine_;
+  engine::Backend& backend_;
+  const long long frames_;
+  const FrameHook& beforeFrame_;
+  engine::SdlAudioOutput speakers_;
+  bool speakersTried_ = false;
+  bool shown_ = false;
+  bool idle_ = false;
+  engine::FramePacer pacer_;
+  Clock::time_point last_;
+  long long stepped_ = 0;
+  bool going_ = true;
+};
+
+#ifdef __EMSCRIPTEN__
+/// The browser owns the frame loop: a pass every animation frame. This never returns, so the
+/// run's state stays where it is; the end of the loop saves as a closed window does.
+[[noreturn]] void RunPaced(engine::Engine& engine, engine::Backend& backend, long long frames, const FrameHook& beforeFrame) {
+  auto* loop = new PacedLoop(engine, backend, frames, beforeFrame);
+  engine::RunInBrowser({.pass = [loop] { return loop->Pass(); },
+                        .ended =
+                            [loop, &engine] {
+                              loop->Close();
+                              engine.SendApplicationQuit();
+                            },
+                        .hidden = [&engine](bool hidden) { engine.SendApplicationPause(hidden); }});
 }
+#else
+/// Between passes with nothing due it sleeps rather than spin.
+void RunPaced(engine::Engine& engine, engine::Backend& backend, long long frames, const FrameHook& beforeFrame) {
+  PacedLoop loop(engine, backend, frames, beforeFrame);
+  while (loop.Pass()) {
+    if (const auto idle = loop.Idle()) std::this_thread::sleep_for(std::chrono::duration<double>(*idle));
+  }
+  loop.Close();
+}
+#endif
 
 /// Prints one content list, a name a line.
 // The English table is the reference: every other table carries the same keys.
@@ -347,6 +395,22 @@ int TransferSave(const CommandLineOptions& options, const std::string& dataDir) 
   return 0;
 }
 
+#ifdef __EMSCRIPTEN__
+/// The page's import button leaves the chosen file in the data folder and reloads; it is installed
+/// here like --import-save, before anything reads the progress, and removed either way.
+void InstallImportedProgress(const std::string& dataDir) {
+  const fs::path imported = fs::path(dataDir) / "ImportedProgress.txt";
+  std::error_code ignored;
+  if (!fs::exists(imported, ignored)) return;
+  CommandLineOptions import;
+  import.importSavePath = imported.string();
+  if (TransferSave(import, dataDir) != 0) {
+    EM_ASM(Module.refused());
+  }
+  fs::remove(imported, ignored);
+}
+#endif
+
 }  // namespace
 
 int RunGame(const std::vector<std::string>& args) {
@@ -372,6 +436,9 @@ int RunGame(const std::vector<std::string>& args) {
   const std::string dataDir = ChooseDataDirectory(options);
   if (!PrepareDataDirectory(dataDir, error)) return Fail(error);
   PruneStaleTemporaries(dataDir);
+#ifdef __EMSCRIPTEN__
+  InstallImportedProgress(dataDir);
+#endif
   if (!options.exportSavePath.empty() || !options.importSavePath.empty()) return TransferSave(options, dataDir);
 
   // From here on a SIGINT or SIGTERM ends the run as a closed window does, saving first.

@@ -610,6 +610,27 @@ std::vector<Texture> ShapeArt::PaintTextures() const {
   return textures;
 }
 
+Texture ShapeArt::PaintSquare(std::string_view name, int side) const {
+  const auto found = std::find_if(sprites.begin(), sprites.end(), [&](const SpriteArt& s) { return s.name == name; });
+  if (found == sprites.end()) throw ShapeArt::Error(textureName + ": no sprite " + Quoted(name));
+  if (side <= 0 || side > int(kMaxPictureTexels)) {
+    throw ShapeArt::Error(textureName + ": a square of " + std::to_string(side) + " texels cannot be painted");
+  }
+  // Painted from the shapes at the new scale rather than resampled, so every size stays sharp.
+  ShapeArt alone;
+  alone.textureName = textureName;
+  alone.resolution = float(side) / std::max(found->size.x, found->size.y);
+  alone.sprites.push_back(*found);
+  alone.sprites.back().frames.clear();
+  const int width = std::min(side, int(std::ceil(found->size.x * alone.resolution)));
+  const int height = std::min(side, int(std::ceil(found->size.y * alone.resolution)));
+  const Picture picture{&alone.sprites.back(), nullptr, width, height};
+  Texture square{.name = std::string(name), .width = side, .height = side,
+                 .pixels = std::vector<uint32_t>(size_t(side) * size_t(side), 0)};
+  alone.PaintPicture(square, picture, {float((side - width) / 2), float((side - height) / 2)}, false);
+  return square;
+}
+
 std::vector<std::shared_ptr<const Sprite>> ShapeArt::RegisterTextures(RenderSystem& render,
                                                                       std::vector<Texture> textures) const {
   std::vector<std::shared_ptr<Texture>> registered;

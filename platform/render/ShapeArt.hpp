@@ -129,6 +129,10 @@ class ShapeArt {
   std::vector<Texture> BlankTextures() const;
   /// BlankTextures with every picture painted in.
   std::vector<Texture> PaintTextures() const;
+  /// The sprite `name` in its resting pose, painted afresh to fill a `side` x `side` square (its
+  /// longer side across, centred, the rest clear): an application icon at any size. An Error
+  /// when the document has no such sprite.
+  Texture PaintSquare(std::string_view name, int side) const;
   /// Registers textures made by PaintTextures (or read back from a cache) and their sprites; the
   /// sprites in document order.
   std::vector<std::shared_ptr<const Sprite>> RegisterTextures(RenderSystem& render, std::vector<Texture> textures) const;

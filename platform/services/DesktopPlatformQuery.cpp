@@ -18,6 +18,12 @@ constexpr const char* SOURCE_ASSETS = SEALKEEP_SOURCE_ASSETS;
 #else
 constexpr const char* SOURCE_ASSETS = "assets";
 #endif
+// The assets folder of an installed build, relative to the folder of its executable.
+#ifdef SEALKEEP_INSTALLED_ASSETS
+constexpr const char* INSTALLED_ASSETS = SEALKEEP_INSTALLED_ASSETS;
+#else
+constexpr const char* INSTALLED_ASSETS = "";
+#endif
 
 const char* ProcessEnvironment(const char* name) { return std::getenv(name); }
 
@@ -56,14 +62,24 @@ std::filesystem::path DesktopPlatformQuery::DataPathFor(std::string_view appName
   return std::filesystem::path(appName);
 }
 
+std::filesystem::path DesktopPlatformQuery::AssetsPathFor(const std::filesystem::path& executable,
+                                                          const std::filesystem::path& installed,
+                                                          const std::filesystem::path& source) {
+  std::error_code ec;
+  const std::filesystem::path folder = executable.parent_path();
+  if (!folder.empty()) {
+    if (std::filesystem::is_directory(folder / "assets", ec)) return folder / "assets";
+    if (!installed.empty() && std::filesystem::is_directory(folder / installed, ec)) {
+      return (folder / installed).lexically_normal();
+    }
+  }
+  return source;
+}
+
 std::filesystem::path DesktopPlatformQuery::DefaultAssetsPath() {
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    const std::filesystem::path beside = exe.parent_path() / "assets";
-    if (std::filesystem::is_directory(beside, ec)) return beside;
-  }
-  return SOURCE_ASSETS;
+  return AssetsPathFor(ec ? std::filesystem::path() : exe, INSTALLED_ASSETS, SOURCE_ASSETS);
 }
 
 bool DesktopPlatformQuery::ReadAsset(std::string_view relativePath, std::string& out) const {

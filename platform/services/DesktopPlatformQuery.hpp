@@ -40,8 +40,13 @@ class DesktopPlatformQuery : public PlatformQuery {
   /// The user's data folder for `appName`: $XDG_DATA_HOME/appName, else
   /// $HOME/.local/share/appName, else appName below the working folder. Not created here.
   static std::filesystem::path DataPathFor(std::string_view appName, const Environment& environment);
-  /// "assets" beside the executable when it is there (an installed build), else the source
-  /// tree's assets folder (a build run in place).
+  /// The assets of the program at `executable`: an "assets" folder beside it, else `installed`
+  /// taken from the executable's folder (an installed build, wherever its prefix was moved), else
+  /// `source` (a build run in place).
+  static std::filesystem::path AssetsPathFor(const std::filesystem::path& executable,
+                                             const std::filesystem::path& installed,
+                                             const std::filesystem::path& source);
+  /// AssetsPathFor this process's executable, the install layout it was built for and its source tree.
   static std::filesystem::path DefaultAssetsPath();
 
  private:

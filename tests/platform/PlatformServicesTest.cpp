@@ -95,6 +95,34 @@ TEST(DesktopPlatformQuery, ReadsPackagedAssetsButNothingOutsideTheirFolder) {
   fs::remove_all(root);
 }
 
+// A build run in place, a copy with its assets beside it, and an installed prefix that was moved.
+TEST(DesktopPlatformQuery, AssetsAreFoundFromTheExecutablesFolder) {
+  std::string pattern = (fs::temp_directory_path() / "prefix-XXXXXX").string();
+  const fs::path root = mkdtemp(pattern.data());
+  fs::create_directories(root / "moved" / "bin");
+  fs::create_directories(root / "moved" / "share" / "game");
+  fs::create_directories(root / "copy" / "assets");
+  fs::create_directories(root / "copy" / "share" / "game");
+  fs::create_directories(root / "bare");
+  const fs::path installed = fs::path("..") / "share" / "game";
+  const struct {
+    fs::path executable;
+    fs::path installed;
+    fs::path expected;
+  } cases[] = {
+      {root / "moved" / "bin" / "game", installed, root / "moved" / "share" / "game"},
+      {root / "copy" / "game", installed, root / "copy" / "assets"},
+      {root / "bare" / "game", installed, "/source/assets"},
+      {root / "moved" / "bin" / "game", "", "/source/assets"},
+      {"", installed, "/source/assets"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DesktopPlatformQuery::AssetsPathFor(c.executable, c.installed, "/source/assets"), c.expected)
+        << c.executable << " with " << c.installed;
+  }
+  fs::remove_all(root);
+}
+
 // The engine frame delivers service answers; the asking call never does.
 TEST(Services, AnswersArriveOnTheEngineFrameAfterTheCall) {
   LogCapture log;

@@ -199,6 +199,30 @@ TEST(ShapeArt, RegistersSpritesAndAnimationFramesWithTheirRects) {
   EXPECT_EQ(TexelOf(*render.FindSprite("tall_wave_1"), 5, 15), 0u) << "a hidden layer is left out of its frame";
 }
 
+// An application icon: a wide sprite painted afresh at the size asked, centred, the rest clear.
+TEST(ShapeArt, PaintsOneSpriteIntoASquareAtAnySize) {
+  const ShapeArt art = ShapeArt::Parse(R"({"sprites": [
+      {"name": "other", "size": [4, 4], "layers": [{"shape": "rect", "rect": [0, 0, 4, 4], "fill": "#00ff00"}]},
+      {"name": "bar", "size": [20, 10], "layers": [{"shape": "rect", "rect": [0, 0, 20, 10], "fill": "#ff0000"}],
+       "animations": {"blink": [{}]}}]})",
+                                       "assets/art/x.json");
+  for (const int side : {20, 64, 512}) {
+    const Texture square = art.PaintSquare("bar", side);
+    ASSERT_EQ(square.width, side);
+    ASSERT_EQ(square.height, side);
+    const int top = side / 4;  // the bar is half as high as wide
+    EXPECT_EQ(Alpha(square.At(side / 2, top / 2)), 0u) << side << " px: above the bar is clear";
+    EXPECT_EQ(Alpha(square.At(side / 2, side - 1 - top / 2)), 0u) << side << " px: below the bar is clear";
+    for (const int x : {1, side / 2, side - 2}) {
+      EXPECT_EQ(Red(square.At(x, side / 2)), 255u) << side << " px at " << x;
+      EXPECT_EQ(Alpha(square.At(x, side / 2)), 255u) << side << " px at " << x;
+    }
+  }
+  EXPECT_THROW(art.PaintSquare("bar_blink_0", 48), ShapeArt::Error) << "a frame is not a sprite to paint alone";
+  EXPECT_THROW(art.PaintSquare("missing", 48), ShapeArt::Error);
+  EXPECT_THROW(art.PaintSquare("bar", 0), ShapeArt::Error);
+}
+
 TEST(ShapeArt, RepeatingDocumentGivesEachSpriteARepeatingTextureThatWraps) {
   RenderSystem render;
   ShapeArt::Parse(R"({"repeat": true, "sprites": [{"name": "strip", "size": [20, 10], "layers": [
