@@ -22,6 +22,12 @@ bool ParseUnsigned(const std::string& text, uint32_t& out) {
   return ec == std::errc() && ptr == end && !text.empty();
 }
 
+bool ParseUnsigned64(const std::string& text, uint64_t& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end && !text.empty();
+}
+
 bool ParseSize(const std::string& text, int& width, int& height) {
   const size_t x = text.find('x');
   if (x == std::string::npos) return false;
@@ -92,7 +98,11 @@ std::string CommandLineUsage() {
          "                       broken one ends the run with status 1, its frame and the state\n"
          "  --greed F            share of its orbs the autoplay spends each second, 0 to 1 (default 1)\n"
          "  --ads ANSWER         whether the autoplay watches the seal-stone drawer's ads: decline\n"
-         "                       (default) or watch (until the day's counter tops out)\n";
+         "                       (default) or watch (until the day's counter tops out)\n"
+         "  --now SECONDS        the wall clock stands at SECONDS since 1970 (UTC) for the whole run:\n"
+         "                       the time away since the last save is counted from it\n"
+         "  --away-cap SECONDS   the most time away the start plays (default 43200, twelve hours)\n"
+         "  --catch-up-shot FILE draw the catch-up screen halfway through the time away, as PNG\n";
 }
 
 CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
@@ -202,6 +212,19 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
       double greed = 0;
       if (!value(v) || !ParseDouble(v, greed) || greed < 0 || greed > 1) return fail("--greed needs a share from 0 to 1");
       o.greed = greed;
+    } else if (a == "--now") {
+      uint64_t now = 0;
+      if (!value(v) || !ParseUnsigned64(v, now) || now > 253402300799ULL) {
+        return fail("--now needs the seconds since 1970 as a whole number");
+      }
+      o.now = static_cast<int64_t>(now);
+    } else if (a == "--away-cap") {
+      uint64_t cap = 0;
+      if (!value(v) || !ParseUnsigned64(v, cap) || cap > 10000000) return fail("--away-cap needs seconds from 0 to 10000000");
+      o.awayCap = static_cast<int64_t>(cap);
+    } else if (a == "--catch-up-shot") {
+      if (!value(v) || v.empty()) return fail("--catch-up-shot needs a file name");
+      o.catchUpShotPath = v;
     } else {
       return fail("unknown option: " + a);
     }

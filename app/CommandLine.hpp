@@ -61,6 +61,12 @@ struct CommandLineOptions {
   bool watchAds = false;
   /// Every game minute the run checks what must always hold, and stops with status 1 when it breaks.
   bool checkInvariants = false;
+  /// The wall clock stands at these seconds since 1970 for the whole run (the time away counts from it).
+  std::optional<int64_t> now;
+  /// The most time away played at the start, in seconds.
+  std::optional<int64_t> awayCap;
+  /// A picture of the catch-up screen, halfway through the time away.
+  std::string catchUpShotPath;
 };
 
 struct CommandLineResult {

@@ -16,9 +16,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/AwaySetting.hpp"
 #include "app/DataDirectory.hpp"
 #include "app/WindowSettings.hpp"
 #include "app/content/ContentLoader.hpp"
+#include "app/play/AwayCatchUp.hpp"
 #include "app/play/BattleTally.hpp"
 #include "app/play/GearTally.hpp"
 #include "app/play/PacingTimeline.hpp"
@@ -79,9 +81,10 @@ std::string ChooseDataDirectory(const CommandLineOptions& options) {
   return preferred.empty() ? FallbackDataDirectory() : preferred;
 }
 
-void ConfigurePlatform(engine::Engine& engine, const std::string& dataDir) {
+void ConfigurePlatform(engine::Engine& engine, const std::string& dataDir, std::optional<int64_t> now) {
   auto platform = std::make_unique<engine::DesktopPlatformQuery>();
   platform->PersistentDataPath(dataDir);
+  platform->FixTime(now);
   engine.Services().Platform(std::move(platform));
 }
 
@@ -309,7 +312,7 @@ void AddSaveFigures(nlohmann::json& figures) {
 }
 
 std::string BuildReport(const engine::Engine& engine, const BattleTally& tally, const GearTally& gearTally,
-                        Clock::time_point wallStart, const PacingTimeline* timeline = nullptr) {
+                        const AwayCatchUp& catchUp, Clock::time_point wallStart, const PacingTimeline* timeline = nullptr) {
   const double wall = std::chrono::duration<double>(Clock::now() - wallStart).count();
   RunReport report;
   report.AddContributor([&tally](nlohmann::json& figures) { tally.AddTo(figures); });
@@ -317,6 +320,7 @@ std::string BuildReport(const engine::Engine& engine, const BattleTally& tally, 
   report.AddContributor(AddScreenFigures);
   report.AddContributor(AddSkillFigures);
   report.AddContributor(AddSaveFigures);
+  report.AddContributor([&catchUp](nlohmann::json& figures) { catchUp.AddTo(figures); });
   if (timeline != nullptr) report.AddContributor([timeline](nlohmann::json& figures) { timeline->AddTo(figures); });
   return report.Build(engine, wall);
 }
@@ -336,6 +340,28 @@ void SignInBeforeTheDungeon(engine::Engine& engine) {
     if (GPGSManager::instance != nullptr) GPGSManager::instance->GPGSLogin = success;
   });
   for (int frame = 0; frame < 10 && !answered; ++frame) engine.Step();
+}
+
+/// The window shows the catch-up screen and reads its events; without one nothing is drawn but the
+/// picture of `--catch-up-shot`. A quit signal stops it as it stops the run.
+AwayCatchUp::Hooks CatchUpHooks(engine::Engine& engine, engine::Backend& backend, const CommandLineOptions& options) {
+  AwayCatchUp::Hooks hooks;
+  hooks.keepGoing = [] { return quitSignal == 0; };
+  if (backend.PacesToRealTime()) {
+    hooks.show = [&engine, &backend] {
+      backend.Present(engine.Render().BuildDrawList(engine));
+      return backend.PumpEvents(engine);
+    };
+  }
+  if (!options.catchUpShotPath.empty()) {
+    hooks.halfway = [&engine, &backend, &options] {
+      const engine::DrawList picture = engine.Render().BuildDrawList(engine);
+      if (!backend.SaveScreenshot(picture, options.windowWidth, options.windowHeight, options.catchUpShotPath)) {
+        engine::Log::Error("cannot write the picture " + options.catchUpShotPath);
+      }
+    };
+  }
+  return hooks;
 }
 
 /// `--export-save` and `--import-save`: the progress file moves as the text the cloud copy carries.
@@ -420,7 +446,7 @@ int RunGame(const std::vector<std::string>& args) {
   const auto wallStart = Clock::now();
   engine::Engine engine;
   if (options.seed) engine.random.InitState(*options.seed);
-  ConfigurePlatform(engine, dataDir);
+  ConfigurePlatform(engine, dataDir, options.now);
   ConfigureCloud(engine, options, dataDir);
 
   ContentLoader content(engine.Services().Platform().AssetsPath(), fs::path(dataDir) / "cache");
@@ -438,6 +464,8 @@ int RunGame(const std::vector<std::string>& args) {
 
   BattleTally tally;
   GearTally gearTally;
+  AwayCatchUp catchUp({.enabled = AwayProgressOn(dataDir), .capSeconds = options.awayCap.value_or(AwayClock::DEFAULT_CAP_SECONDS)},
+                      tally);
   MainSceneContent scene;
   scene.sounds = {content.SoundNames(), content.SongNames()};
   scene.levels = &content.Levels();
@@ -459,8 +487,9 @@ int RunGame(const std::vector<std::string>& args) {
   scene.openScreen = options.openScreen;
   players.onDeath = options.onDeath;
   auto* window = dynamic_cast<engine::SdlBackend*>(backend.get());
-  scene.onSettingsWindow = [window, open = options.open](const SettingsWindowLayout& settings) {
+  scene.onSettingsWindow = [window, open = options.open, dataDir](const SettingsWindowLayout& settings) {
     if (window != nullptr) FollowFullscreen(*window, settings);
+    FollowAwaySetting(settings, dataDir);
     if (!open.empty()) OpenAtStart(settings, open);
   };
   // Runs without a player (no window, or a script) start in the dungeon, so their timings stay
@@ -496,9 +525,19 @@ int RunGame(const std::vector<std::string>& args) {
   if (script) {
     if (frames < 0) frames = script->EndFrame();
     beforeFrame = [&] {
-      return script->RunDue(engine, *backend, [&] { return nlohmann::json::parse(BuildReport(engine, tally, gearTally, wallStart)); });
+      return script->RunDue(engine, *backend, [&] { return nlohmann::json::parse(BuildReport(engine, tally, gearTally, catchUp, wallStart)); });
     };
   }
+  // The time away is played before anything else of the run, whose script counts from its end.
+  const AwayCatchUp::Hooks awayHooks = CatchUpHooks(engine, *backend, options);
+  beforeFrame = [&, inner = std::move(beforeFrame)] {
+    if (!catchUp.RunWhenDue(engine, awayHooks)) {
+      engine.RequestQuit();
+      return false;
+    }
+    if (script) script->CountFrom(catchUp.Frames());
+    return inner();
+  };
   beforeFrame = [&engine, inner = std::move(beforeFrame)] {
     if (quitSignal == 0) return inner();
     engine.RequestQuit();
@@ -513,7 +552,7 @@ int RunGame(const std::vector<std::string>& args) {
     RunUnpaced(engine, *backend, frames, beforeFrame);
   }
   // The steps on the last frame see it too.
-  if (script && engine.time.frameCount == frames) beforeFrame();
+  if (script && engine.time.frameCount - catchUp.Frames() == frames) beforeFrame();
 
   int status = script ? script->Status() : 0;
   if (script && status == 0 && script->PendingLine()) {
@@ -532,7 +571,7 @@ int RunGame(const std::vector<std::string>& args) {
   engine.SendApplicationQuit();
 
   if (options.report) {
-    std::cout << BuildReport(engine, tally, gearTally, wallStart, options.autoplay ? &timeline : nullptr) << std::endl;
+    std::cout << BuildReport(engine, tally, gearTally, catchUp, wallStart, options.autoplay ? &timeline : nullptr) << std::endl;
   }
   return status;
 }

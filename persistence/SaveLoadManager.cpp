@@ -146,6 +146,7 @@ std::string SaveLoadManager::SaveFileText() const { return saveFile_ ? saveFile_
 
 void SaveLoadManager::SaveData() {
   sinceSave_ = 0;
+  if (holdSaves) return;
   // Until the start-up load has run, the components hold no progress: writing them would replace
   // the player's save with a fresh game.
   if (GameManager* game = GameManager::instance; game != nullptr && !game->isGameDataLoaded) {
@@ -182,6 +183,7 @@ void SaveLoadManager::GameDataSave() {
   file.Write("GameData.MaxAdditionalManaRegen", data.MaxAdditionalManaRegen);
   file.Write("GameData.TodayWatchADNumberth", data.TodayWatchADNumberth());
   file.Write("GameData.LastExeDate", data.LastExeDate);
+  file.Write(SAVE_TIME_KEY, std::to_string(GetEngine().Services().Platform().UnixTime()));
 }
 
 void SaveLoadManager::InventoryItemSave() {

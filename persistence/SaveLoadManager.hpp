@@ -23,7 +23,13 @@ class SaveLoadManager : public engine::Component {
   /// Keeps the local progress that a cloud copy replaced at start.
   static constexpr const char* BEFORE_CLOUD_NAME = "SaveData.qsv.before-cloud";
 
+  /// The wall-clock time of the save, in seconds since 1970 as text; the time away is counted from it.
+  static constexpr const char* SAVE_TIME_KEY = "GameData.SaveTime";
+
   static SaveLoadManager* instance;
+  /// While set, every save is refused: the catch-up of the time away saves once, at its end, so a
+  /// kill in the middle of it leaves the save it started from.
+  bool holdSaves = false;
 
   /// The rows whose unlocks are saved; weak, since this outlives the scene that holds them.
   engine::WeakRef<UpgradeStatsMultiplierController> upgradeStatsMultiplierController;

@@ -88,7 +88,7 @@ PlayScriptRunner::PlayScriptRunner(PlayScript script, std::string name, std::str
     : script_(std::move(script)), name_(std::move(name)), shotDir_(std::move(shotDir)), endFrame_(script_.EndFrame()) {}
 
 bool PlayScriptRunner::RunDue(engine::Engine& engine, engine::Backend& backend, const ReportSource& report) {
-  const long long frame = engine.time.frameCount;
+  const long long frame = engine.time.frameCount - base_;
   while (next_ < script_.steps.size() && script_.steps[next_].frame <= frame) {
     if (!Run(script_.steps[next_++], engine, backend, report)) return false;
   }

@@ -45,6 +45,8 @@ class PlayScriptRunner {
   }
   /// The frame after which nothing is left to do.
   long long EndFrame() const { return endFrame_; }
+  /// The script's times count after this many frames (those that played the time away at the start).
+  void CountFrom(long long frames) { base_ = frames; }
 
   /// The report value at a dotted path ("inventory.12", "heroAttacks.sword"), or nothing.
   static std::optional<nlohmann::json> Lookup(const nlohmann::json& report, const std::string& path);
@@ -98,5 +100,6 @@ class PlayScriptRunner {
   std::vector<Drag> drags_;
   std::vector<PendingRelease> releases_;
   long long endFrame_ = 0;
+  long long base_ = 0;
   int status_ = 0;
 };

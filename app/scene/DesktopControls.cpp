@@ -34,6 +34,7 @@ const std::vector<WindowButtons>& Windows() {
       {"SkillUnlockPopup", {"OkButton"}, {"OkButton"}},
       {"MainSkillSettingPopup", {"OkButton"}, {"OkButton"}},
       {"SupportSkillSettingPopup", {"OkButton"}, {"OkButton"}},
+      {"AwaySummary", {"OkButton"}, {"OkButton"}},
   };
   return windows;
 }

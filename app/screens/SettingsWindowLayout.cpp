@@ -30,7 +30,7 @@ using engine::GameObject;
 using engine::Vector2;
 using namespace widget_kit;
 
-constexpr Vector2 kWindowSize{480, 820};
+constexpr Vector2 kWindowSize{480, 884};
 constexpr float kIconX = -176;
 constexpr float kLabelX = -82;
 constexpr float kSliderX = 98;
@@ -188,6 +188,7 @@ void BuildDisplay(engine::Scene& scene, GameObject& window, SettingsWindowContro
   controller.colorBlindAidToggle = layout.colorBlindToggle;
   layout.fullscreenToggle =
       &Choice(scene, window, "FullscreenToggle", Row(0, 634), {kWindowSize.x - 64, 56}, "settings_fullscreen");
+  layout.awayToggle = &Choice(scene, window, "AwayToggle", Row(0, 698), {kWindowSize.x - 64, 56}, "settings_away");
 }
 
 /// The credits: a dimming cover and a panel with the two figures bobbing between pulsing glows.
@@ -312,7 +313,7 @@ SettingsWindowLayout BuildSettingsWindow(engine::Scene& scene, GameObject& canva
   BuildSound(scene, window, controller, layout);
   BuildLanguage(scene, window, controller, layout);
   BuildDisplay(scene, window, controller, layout);
-  layout.cloudBlock = &Box(scene, window, "CloudBlock", {0.5f, 1}, Row(0, 696), {kWindowSize.x - 64, 44});
+  layout.cloudBlock = &Box(scene, window, "CloudBlock", {0.5f, 1}, Row(0, 760), {kWindowSize.x - 64, 44});
   BuildCloud(scene, *layout.cloudBlock, layout);
 
   LocalizedText* caption = nullptr;

@@ -25,6 +25,8 @@ struct SettingsWindowLayout {
   engine::Toggle* colorBlindToggle = nullptr;
   /// Switches the desktop window to fullscreen and back; the app answers it.
   engine::Toggle* fullscreenToggle = nullptr;
+  /// Whether the time away is played at the start; the app keeps it in the settings file.
+  engine::Toggle* awayToggle = nullptr;
   /// The cloud-save controls.
   engine::GameObject* cloudBlock = nullptr;
   engine::Button* cloudSaveButton = nullptr;

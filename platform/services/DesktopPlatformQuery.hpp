@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 
 #include "platform/services/PlatformQuery.hpp"
 
@@ -28,6 +29,9 @@ class DesktopPlatformQuery : public PlatformQuery {
   const std::filesystem::path& AssetsPath() const override { return assetsPath_; }
   void AssetsPath(std::filesystem::path path) { assetsPath_ = std::move(path); }
   bool ReadAsset(std::string_view relativePath, std::string& out) const override;
+  int64_t UnixTime() const override { return fixedTime_ ? *fixedTime_ : PlatformQuery::UnixTime(); }
+  /// Stops the wall clock at `seconds` since 1970, for tests and tools; nothing lets it run again.
+  void FixTime(std::optional<int64_t> seconds) { fixedTime_ = seconds; }
 
   /// The language of the first locale variable that is set, in the C library's order: LANGUAGE
   /// (its first entry), LC_ALL, LC_MESSAGES, LANG. "ko..." is Korean; "en...", "C", "POSIX" or
@@ -50,6 +54,7 @@ class DesktopPlatformQuery : public PlatformQuery {
   std::string appVersion_;
   std::filesystem::path persistentDataPath_;
   std::filesystem::path assetsPath_;
+  std::optional<int64_t> fixedTime_;
 };
 
 }  // namespace engine

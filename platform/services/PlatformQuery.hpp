@@ -1,4 +1,6 @@
 #pragma once
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -29,6 +31,10 @@ class PlatformQuery {
   /// Reads the packaged asset at `relativePath` (below the assets folder) into `out`; false, with
   /// an error logged, when it is missing or the path would leave the assets folder.
   virtual bool ReadAsset(std::string_view relativePath, std::string& out) const = 0;
+  /// Seconds since 1970 (UTC) by the device's wall clock.
+  virtual int64_t UnixTime() const {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  }
 };
 
 }  // namespace engine
