@@ -47,6 +47,9 @@ class CloudSavedGames {
   virtual void Commit(const SavedGame& game, std::string data, CommitCallback callback) = 0;
   /// Deletes an open saved game.
   virtual void Delete(const SavedGame& game, DeleteCallback callback = {}) = 0;
+  /// Keeps an open saved game's bytes under another name ("<name><suffix>", never over an earlier
+  /// one), so the next commit cannot overwrite a copy the game refused to load.
+  virtual void SetAside(const SavedGame& game, std::string_view suffix, DeleteCallback callback = {}) = 0;
 
   /// Delivers the answers that are ready; called once a frame.
   virtual void Update(float unscaledDeltaTime) = 0;

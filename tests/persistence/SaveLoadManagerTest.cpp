@@ -325,7 +325,7 @@ TEST_F(SaveLoadTest, WithNoGoodBackupTheGameStartsFreshAndKeepsBothFiles) {
   EXPECT_TRUE(fs::exists(data / "SaveData.qsv.bak.corrupt"));
   // A fresh start brings the daily gift first; the notice waits for it to close.
   engine->RunFor(2.5);
-  GameManager::instance->SystemPopupClose(1, [](int) {});
+  GameManager::instance->SystemPopupClose(1, [](int button) { GameManager::instance->FirstEXEPopupReturnFunc(button); });
   engine->RunFor(SaveLoadManager::DAMAGE_NOTICE_DELAY + 1);
   ASSERT_TRUE(GameManager::instance->systemPopup->isVisible());
   EXPECT_EQ(GameManager::instance->systemPopupController->messageLT->textElement->text,
