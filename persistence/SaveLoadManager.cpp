@@ -327,10 +327,19 @@ void SaveLoadManager::LoadFromCloud(const std::string& byteArr) {
     LoadFromFile();
     return;
   }
-  // The cloud copy wins, but the local progress it replaces stays on disk.
+  // The cloud copy wins, but the local progress it replaces stays on disk; so does an earlier
+  // replaced one that is newer still than the cloud's (two starts on a cloud that fell behind).
   const std::filesystem::path local = file.Directory() / ProgressFile::FILE_NAME;
+  const std::filesystem::path before = file.Directory() / BEFORE_CLOUD_NAME;
   std::error_code ec;
-  if (std::filesystem::is_regular_file(local, ec)) {
+  bool mayReplaceBefore = true;
+  if (std::filesystem::is_regular_file(before, ec) &&
+      ProgressRules::SaveCounter(engine::KeyValueFile(file.Directory(), BEFORE_CLOUD_NAME)) > cloudCounter) {
+    std::string keepWhy;
+    mayReplaceBefore = !engine::SafeFile::MoveAside(before, ".newer", keepWhy).empty();
+    if (!mayReplaceBefore) engine::Log::Warning("SaveLoadManager: the newer replaced save could not be kept (" + keepWhy + ")");
+  }
+  if (mayReplaceBefore && std::filesystem::is_regular_file(local, ec)) {
     std::string copyWhy;
     if (!engine::SafeFile::CopyAtomically(local, file.Directory() / BEFORE_CLOUD_NAME, copyWhy)) {
       engine::Log::Warning("SaveLoadManager: the local save could not be kept before the cloud copy (" + copyWhy + ")");

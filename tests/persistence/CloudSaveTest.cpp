@@ -242,3 +242,18 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
+
+namespace {
+
+// A local save replaced earlier that is newer than the cloud copy now loading is not overwritten.
+TEST_F(CloudSaveTest, AReplacedSaveNewerThanTheCloudIsNotOverwritten) {
+  std::ofstream(data / SaveLoadManager::BEFORE_CLOUD_NAME, std::ios::binary) << SaveText(50, 1648, 20);
+  PutLocal(SaveText(12, 30, 3));
+  PutInCloud(SaveText(40, 55, 7));
+  StartSignedIn();
+  EXPECT_EQ(Status().Strength, 55);
+  EXPECT_EQ(Bytes(data / (std::string(SaveLoadManager::BEFORE_CLOUD_NAME) + ".newer")), SaveText(50, 1648, 20));
+  EXPECT_EQ(Bytes(data / SaveLoadManager::BEFORE_CLOUD_NAME), SaveText(12, 30, 3));
+}
+
+}  // namespace
