@@ -12,9 +12,9 @@ class KeyValueFile;
 /// loaded with its values brought into these ranges.
 class ProgressRules {
  public:
-  /// Far beyond what play reaches, and small enough that the growth of enemies and drops stays
-  /// within the game's numbers.
-  static constexpr int32_t MAX_REBIRTHS = 999;
+  /// Far beyond what play reaches (a rebirth takes hours), and low enough that the enemies'
+  /// growth (1.02 a step, nine steps a rebirth) stays a finite float on the last level.
+  static constexpr int32_t MAX_REBIRTHS = 400;
   static constexpr int32_t MAX_DUNGEON_LEVEL = 999;
   static constexpr int32_t MIN_ATTRIBUTE = 10;
   static constexpr int32_t MAX_ATTRIBUTE = 10'000'000;

@@ -375,7 +375,7 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"RareOverItsMaximum", [](auto& f) { f.Write("RareItem", engine::IntDictionary{{13, 1000000}}); }, "RareItem 13", "rare 13", "9999"},
         Hostile{"NegativeRare", [](auto& f) { f.Write("RareItem", engine::IntDictionary{{13, -5}}); }, "RareItem 13", "rare 13", "0"},
         Hostile{"NegativeRate", [](auto& f) { f.Write("GameData.MaxDodgeRate", -1.0f); }, "GameData.MaxDodgeRate", "caps", "2.000000 0.500000 2.000000 0.000000 0.200000"},
-        Hostile{"RebirthsAtTheTopOfTheType", [](auto& f) { f.Write("GameData.RebirthCount", 2147483647); }, "GameData.RebirthCount", "rebirths", "999"},
+        Hostile{"RebirthsAtTheTopOfTheType", [](auto& f) { f.Write("GameData.RebirthCount", 2147483647); }, "GameData.RebirthCount", "rebirths", "400"},
         Hostile{"AttributeAtTheTopOfTheType", [](auto& f) { f.Write("Strength", 2147483647); }, "Strength", "attributes", "10000000 10 10"},
         Hostile{"SkillLevelAtTheTopOfTheType", [](auto& f) { f.Write("PlayerSkill", engine::IntDictionary{{801, 2147483647}}); }, "PlayerSkill 801", "skills", "801:100 "},
         Hostile{"ExperienceAtTheTopOfTheType", [](auto& f) { f.Write("CurrentSwordEXP", 2147483647); }, "CurrentSwordEXP", "weapons", "1/100000000 1/0 1/0 eq 0"},
