@@ -92,6 +92,9 @@ void GPGSManager::LoadData(CloudStatus status, const std::string& LoadedData) {
     return;
   }
   engine::Log::Error("$$ ## GPGSManager : LoadData Fail");
+  // A copy too large to be progress is refused for good, not just this time: kept aside, it is
+  // not committed over.
+  if (status == CloudStatus::TooLarge) SetAsideCloud();
   if (saves != nullptr) saves->LoadFromFile();
 }
 

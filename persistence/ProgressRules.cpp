@@ -83,9 +83,7 @@ constexpr int32_t kSkillSlots = 7;
 // The inventory's stacks and the rare items are numbered below this.
 constexpr int32_t kItemIndexTop = 64;
 
-bool KnownSkill(int32_t id) {
-  return std::any_of(kSkills.begin(), kSkills.end(), [id](SkillId s) { return static_cast<int32_t>(s) == id; });
-}
+bool KnownSkill(int32_t id) { return ProgressRules::KnownSkill(id); }
 
 bool In(double value, const Rule& rule) { return value >= rule.low && value <= rule.high; }
 
@@ -173,6 +171,10 @@ std::string ProgressRules::Check(const KeyValueFile& file) {
     if (std::string why = CheckEntry(file, rule); !why.empty()) return why;
   }
   return {};
+}
+
+bool ProgressRules::KnownSkill(int32_t id) {
+  return std::any_of(kSkills.begin(), kSkills.end(), [id](SkillId s) { return static_cast<int32_t>(s) == id; });
 }
 
 int32_t ProgressRules::SaveCounter(const KeyValueFile& file) {

@@ -30,6 +30,8 @@ class ProgressRules {
   /// Why `file` is not progress a save could have written (an unknown key, a value of another
   /// type or out of range, no dungeon level); empty when it is.
   static std::string Check(const engine::KeyValueFile& file);
+  /// True for the id of one of the fourteen skills.
+  static bool KnownSkill(int32_t id);
   /// The save counter of `file`; 0 for a file from before the counter.
   static int32_t SaveCounter(const engine::KeyValueFile& file);
   /// The counter of a progress text, or nothing when the text is not a document.

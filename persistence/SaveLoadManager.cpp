@@ -34,16 +34,10 @@ SaveLoadManager* SaveLoadManager::instance = nullptr;
 
 namespace {
 
-constexpr std::array<SkillId, 14> kSkills{SkillId::SpeedUp,   SkillId::Thrust,     SkillId::SwordBeam, SkillId::ChargeAttack,
-                                          SkillId::DoubleShot, SkillId::DefenceUp, SkillId::ChargeShot, SkillId::ArrowRain,
-                                          SkillId::Blizzard,  SkillId::Recharge,   SkillId::CriticalUp, SkillId::DamageUp,
-                                          SkillId::PoisonCloud, SkillId::MeteorStrike};
 // Four main slots and three support slots.
 constexpr int32_t kSkillSlots = 7;
 
-bool KnownSkill(int32_t id) {
-  return std::any_of(kSkills.begin(), kSkills.end(), [id](SkillId s) { return static_cast<int32_t>(s) == id; });
-}
+bool KnownSkill(int32_t id) { return ProgressRules::KnownSkill(id); }
 
 // Values that no play can produce come from a damaged or edited file: they are brought into range
 // with a line naming the key, so the game always starts and the player can tell what happened.

@@ -6,7 +6,8 @@
 
 namespace engine {
 
-enum class CloudStatus { Success, NotAuthenticated, BadRequest, Failed };
+/// `TooLarge`: the saved game is larger than the service takes; it was not read.
+enum class CloudStatus { Success, NotAuthenticated, BadRequest, Failed, TooLarge };
 
 /// Which copy wins when the service holds two versions of one saved game.
 enum class ConflictPolicy { LongestPlaytime, LastKnownGood, MostRecentlySaved };

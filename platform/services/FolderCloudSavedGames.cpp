@@ -97,7 +97,7 @@ void FolderCloudSavedGames::Read(const SavedGame& game, ReadCallback callback) {
     const SafeFile::ReadResult result = SafeFile::ReadAll(PathOf(game), data, why, settings_.maxBytes);
     if (result == SafeFile::ReadResult::Failed || result == SafeFile::ReadResult::TooLarge) {
       Log::Error("Cloud read of " + PathOf(game).string() + ": " + why);
-      status = CloudStatus::Failed;
+      status = result == SafeFile::ReadResult::TooLarge ? CloudStatus::TooLarge : CloudStatus::Failed;
     }
   }
   answers_.Post([status, data = std::move(data), callback = std::move(callback)] {

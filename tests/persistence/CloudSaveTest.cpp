@@ -257,3 +257,20 @@ TEST_F(CloudSaveTest, AReplacedSaveNewerThanTheCloudIsNotOverwritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// A cloud copy too large to be progress is not read, and is kept aside like any refused one.
+TEST_F(CloudSaveTest, ACloudCopyPastTheSizeCapIsKeptAsideUnread) {
+  PutLocal(SaveText(77, 30, 4));
+  PutInCloud("x");
+  fs::resize_file(cloud / GPGSManager::SAVED_GAME_NAME, 64u << 20);  // sparse: no disk spent
+  StartSignedIn();
+  EXPECT_EQ(Record().DungeonLevel, 77);
+  Saves().SaveData();
+  engine->RunFor(0.2);
+  EXPECT_EQ(fs::file_size(cloud / (std::string(GPGSManager::SAVED_GAME_NAME) + ".corrupt")), 64u << 20);
+  EXPECT_EQ(engine::KeyValueFile(cloud, GPGSManager::SAVED_GAME_NAME).Read("GameData.DungeonLevel", 0), 77);
+}
+
+}  // namespace

@@ -206,7 +206,7 @@ TEST_F(CloudTest, ASavedGamePastTheCapIsRefusedUnreadAndARefusedOneCanBeKeptAsid
   ASSERT_TRUE(SignIn(cloud));
   auto [status, game] = Open(cloud, "SaveData.qsv");
   ASSERT_EQ(status, CloudStatus::Success);
-  EXPECT_EQ(Read(cloud, game), std::pair(CloudStatus::Failed, std::string()));
+  EXPECT_EQ(Read(cloud, game), std::pair(CloudStatus::TooLarge, std::string()));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "larger than"));
 
   for (int round = 0; round < 2; ++round) {
