@@ -1,8 +1,9 @@
 #include "app/DataDirectory.hpp"
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "platform/storage/SafeFile.hpp"
@@ -16,16 +17,18 @@ bool PrepareDataDirectory(const std::string& path, std::string& error) {
     error = "cannot create the data directory \"" + path + "\": " + (ec ? ec.message() : "not a directory");
     return false;
   }
-  const fs::path probe = fs::path(path) / ".write-test";
-  {
-    std::ofstream out(probe, std::ios::trunc);
-    out << "ok";
-    if (!out.flush()) {
-      error = "cannot write in the data directory \"" + path + "\"";
-      return false;
-    }
+  // A probe of its own making: a fresh name, never a link or a file someone left under it.
+  std::string probe = (fs::path(path) / ".write-test-XXXXXX").string();
+  const int fd = ::mkstemp(probe.data());
+  const bool written = fd >= 0 && ::write(fd, "ok", 2) == 2;
+  if (fd >= 0) {
+    ::close(fd);
+    ::unlink(probe.c_str());
   }
-  fs::remove(probe, ec);
+  if (!written) {
+    error = "cannot write in the data directory \"" + path + "\"";
+    return false;
+  }
   return true;
 }
 

@@ -18,6 +18,7 @@
 
 #include "app/AwaySetting.hpp"
 #include "app/DataDirectory.hpp"
+#include "app/DataFolderLock.hpp"
 #include "app/WindowSettings.hpp"
 #include "app/content/ContentLoader.hpp"
 #include "app/play/AwayCatchUp.hpp"
@@ -303,6 +304,8 @@ void CatchQuitSignals() {
   struct sigaction action {};
   action.sa_handler = OnQuitSignal;
   sigemptyset(&action.sa_mask);
+  // A second signal ends the process at once, whatever the run is doing.
+  action.sa_flags = SA_RESETHAND;
   ::sigaction(SIGINT, &action, nullptr);
   ::sigaction(SIGTERM, &action, nullptr);
 }
@@ -364,34 +367,41 @@ AwayCatchUp::Hooks CatchUpHooks(engine::Engine& engine, engine::Backend& backend
   return hooks;
 }
 
-/// `--export-save` and `--import-save`: the progress file moves as the text the cloud copy carries.
-int TransferSave(const CommandLineOptions& options, const std::string& dataDir) {
-  if (!options.exportSavePath.empty()) {
-    engine::LogCapture quiet;
-    const ProgressFile progress(dataDir);
-    if (progress.HowOpened() == ProgressFile::Opened::Fresh || progress.HowOpened() == ProgressFile::Opened::DamagedFresh) {
-      return Fail("there is no saved progress to export in " + dataDir);
-    }
-    std::string why;
-    if (!engine::SafeFile::WriteAtomically(options.exportSavePath, progress.Cache().Text(), why)) {
-      return Fail("cannot write " + options.exportSavePath + ": " + why);
-    }
-    std::printf("Exported the progress of %s to %s\n", dataDir.c_str(), options.exportSavePath.c_str());
-    return 0;
+/// `--export-save`: the progress file goes out as the text the cloud copy carries.
+int ExportSave(const CommandLineOptions& options, const std::string& dataDir) {
+  engine::LogCapture quiet;
+  const ProgressFile progress(dataDir);
+  if (progress.HowOpened() == ProgressFile::Opened::Fresh || progress.HowOpened() == ProgressFile::Opened::DamagedFresh) {
+    return Fail("there is no saved progress to export in " + dataDir);
   }
+  std::string why;
+  if (!engine::SafeFile::WriteAtomically(options.exportSavePath, progress.Cache().Text(), why)) {
+    return Fail("cannot write " + options.exportSavePath + ": " + why);
+  }
+  std::printf("Exported the progress of %s to %s\n", dataDir.c_str(), options.exportSavePath.c_str());
+  return 0;
+}
+
+/// `--import-save`: a progress text, checked as the cloud copy is, takes the place of the save.
+int ImportSave(const CommandLineOptions& options, const std::string& dataDir) {
   std::string text, why;
   switch (engine::SafeFile::ReadAll(options.importSavePath, text, why, engine::KeyValueFile::MAX_FILE_BYTES)) {
     case engine::SafeFile::ReadResult::Ok: break;
     case engine::SafeFile::ReadResult::TooLarge: return ScriptError(options.importSavePath + " is too large to be a save");
     default: return ScriptError("cannot read " + options.importSavePath + ": " + why);
   }
-  if (const std::string bad = ProgressFile::Check(text); !bad.empty()) {
+  if (const std::string bad = ProgressFile::CheckProgress(text); !bad.empty()) {
     return ScriptError(options.importSavePath + " is not a save the game can load: " + bad + "; nothing was changed");
   }
   engine::LogCapture quiet;
-  if (!ProgressFile::Install(dataDir, text, why)) return Fail("cannot install " + options.importSavePath + ": " + why);
-  std::printf("Installed %s as the progress of %s; the previous save is kept as %s\n", options.importSavePath.c_str(),
-              dataDir.c_str(), ProgressFile::BACKUP_NAME);
+  fs::path kept;
+  if (!ProgressFile::Install(dataDir, text, why, &kept)) return Fail("cannot install " + options.importSavePath + ": " + why);
+  if (kept.empty()) {
+    std::printf("Installed %s as the progress of %s\n", options.importSavePath.c_str(), dataDir.c_str());
+  } else {
+    std::printf("Installed %s as the progress of %s; the previous save is kept as %s\n", options.importSavePath.c_str(),
+                dataDir.c_str(), kept.filename().c_str());
+  }
   return 0;
 }
 
@@ -404,12 +414,35 @@ void InstallImportedProgress(const std::string& dataDir) {
   if (!fs::exists(imported, ignored)) return;
   CommandLineOptions import;
   import.importSavePath = imported.string();
-  if (TransferSave(import, dataDir) != 0) {
+  if (ImportSave(import, dataDir) != 0) {
     EM_ASM(Module.refused());
   }
   fs::remove(imported, ignored);
 }
 #endif
+
+/// The quit's save has asked the cloud to commit; its answers come on the game loop, which has
+/// ended. They are pumped here for a bounded time, so the cloud copy holds the last save.
+void FinishCloudCommit(engine::Engine& engine) {
+  constexpr auto kLongest = std::chrono::seconds(5);
+  const GPGSManager* cloud = GPGSManager::instance;
+  if (cloud == nullptr || !cloud->CommitPending()) return;
+  const auto until = Clock::now() + kLongest;
+  for (;;) {
+    engine.Services().Update(0);
+    if (!cloud->CommitPending()) return;
+    if (Clock::now() >= until) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  engine::Log::Warning("The last save did not reach the cloud copy within 5 seconds; the local save holds it");
+}
+
+/// A run whose saves failed has not kept what it played; a headless run says so in its status.
+int SavesStatus() {
+  const SaveLoadManager* saves = SaveLoadManager::instance;
+  if (saves == nullptr || saves->FailedSaves() == 0) return 0;
+  return Fail(std::to_string(saves->FailedSaves()) + " of the run's saves could not be written; see the log");
+}
 
 }  // namespace
 
@@ -435,11 +468,15 @@ int RunGame(const std::vector<std::string>& args) {
 
   const std::string dataDir = ChooseDataDirectory(options);
   if (!PrepareDataDirectory(dataDir, error)) return Fail(error);
+  if (!options.exportSavePath.empty()) return ExportSave(options, dataDir);
+  // Held until the run returns: a second game or an import would overwrite this one's progress.
+  DataFolderLock lock;
+  if (!lock.Take(dataDir, error)) return Fail(error);
   PruneStaleTemporaries(dataDir);
 #ifdef __EMSCRIPTEN__
   InstallImportedProgress(dataDir);
 #endif
-  if (!options.exportSavePath.empty() || !options.importSavePath.empty()) return TransferSave(options, dataDir);
+  if (!options.importSavePath.empty()) return ImportSave(options, dataDir);
 
   // From here on a SIGINT or SIGTERM ends the run as a closed window does, saving first.
   CatchQuitSignals();
@@ -569,6 +606,8 @@ int RunGame(const std::vector<std::string>& args) {
   }
   if (window != nullptr) RememberWindow(*window, dataDir);
   engine.SendApplicationQuit();
+  FinishCloudCommit(engine);
+  if (status == 0 && !backend->PacesToRealTime()) status = SavesStatus();
 
   if (options.report) {
     std::cout << BuildReport(engine, tally, gearTally, catchUp, wallStart, options.autoplay ? &timeline : nullptr) << std::endl;

@@ -9,6 +9,7 @@
 
 #include "persistence/ProgressFile.hpp"
 #include "platform/Log.hpp"
+#include "platform/storage/KeyValueFile.hpp"
 #include "platform/storage/SafeFile.hpp"
 
 namespace fs = std::filesystem;
@@ -68,3 +69,19 @@ void BM_ProgressLoad(benchmark::State& state) {
 BENCHMARK(BM_ProgressLoad)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
+
+// A key-value text of N entries, as an edited or hostile file may hold: reading it must grow with
+// N, not with its square. Goal: 100k entries (under the size cap) within a second.
+void BM_KeyValueTextOfManyEntries(benchmark::State& state) {
+  engine::LogCapture quiet;
+  engine::KeyValueFile source(fs::temp_directory_path() / "sealkeep_bench_unused", "many.qsv");
+  for (int64_t i = 0; i < state.range(0); ++i) source.Write("key" + std::to_string(i), static_cast<int32_t>(i));
+  const std::string text = source.Text();
+  for (auto _ : state) {
+    engine::KeyValueFile file(fs::temp_directory_path() / "sealkeep_bench_unused", "many.qsv");
+    if (!file.LoadText(text)) state.SkipWithError("the text did not load");
+  }
+  state.SetLabel(std::to_string(text.size()) + " bytes");
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_KeyValueTextOfManyEntries)->RangeMultiplier(4)->Range(1000, 16000)->Unit(benchmark::kMillisecond)->Complexity();

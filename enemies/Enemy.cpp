@@ -157,7 +157,8 @@ void Enemy::InitEnemy() {
 void Enemy::CalcAndInitEnemyStatus() {
   const int32_t level = DungeonManager::instance != nullptr ? DungeonManager::instance->DungeonLevel() : 0;
   const int32_t rebirths = GameManager::instance != nullptr ? GameManager::instance->gameData.RebirthCount : 0;
-  const int32_t steps = level + rebirthCntMultiplier * rebirths;
+  // In double: the same whole number for any real game, and no overflow for a hostile one.
+  const double steps = level + static_cast<double>(rebirthCntMultiplier) * rebirths;
   const float s = isSpecialBoss ? SPECIAL_BOSS_FACTOR : 1.0f;
   const auto grown = [steps](float multiplier, float base) {
     return static_cast<float>(std::pow(static_cast<double>(multiplier), steps)) * base;
@@ -410,7 +411,7 @@ int Enemy::SelectCurrencyItemDropQty() {
 void Enemy::DropCurrencyItem() {
   const int q = SelectCurrencyItemDropQty();
   if (q <= 0) return;
-  const int units = CURRENCY_UNITS_PER_QTY * q;
+  const int units = engine::math::SaturatingCast<int>(int64_t{CURRENCY_UNITS_PER_QTY} * q);
   const auto throwMany = [this](int count, ItemSize size) {
     for (int i = 0; i < count; ++i) CreateDropItem(SelectDropItemIdx(), ToInt(size));
   };

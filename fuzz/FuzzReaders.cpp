@@ -99,6 +99,61 @@ void SaveFile(std::string_view bytes) {
   }
 }
 
+// A damaged signed document almost never matches its checksum; signed again, the bytes reach the
+// checks behind it.
+std::string Resealed(std::string_view bytes) {
+  const size_t entries = bytes.find("\"entries\":");
+  if (entries == std::string_view::npos) return std::string(bytes);
+  static constexpr char digits[] = "0123456789abcdef";
+  uint64_t sum = engine::Checksum(bytes.substr(entries));
+  std::string hex(16, '0');
+  for (int i = 15; i >= 0; --i, sum >>= 4) hex[static_cast<size_t>(i)] = digits[sum & 15];
+  return "{\"format\":\"sealkeep-kv\",\"version\":2,\"checksum\":\"" + hex + "\"," + std::string(bytes.substr(entries));
+}
+
+void ImportAsGiven(std::string_view bytes, const fs::path& dir, const std::string& current) {
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+  fs::create_directories(dir, ec);
+  std::FILE* out = std::fopen((dir / ProgressFile::FILE_NAME).c_str(), "wb");
+  if (out == nullptr) return;
+  std::fwrite(current.data(), 1, current.size(), out);
+  std::fclose(out);
+  std::string why;
+  fs::path kept;
+  if (!ProgressFile::Install(dir, bytes, why, &kept)) {
+    std::string still;
+    if (engine::SafeFile::ReadAll(dir / ProgressFile::FILE_NAME, still, why) != engine::SafeFile::ReadResult::Ok ||
+        still != current) {
+      Broken("a refused import changed the save");
+    }
+    return;
+  }
+  // What an import installs, the next start loads whole, and it is still progress.
+  ProgressFile progress(dir);
+  if (progress.HowOpened() != ProgressFile::Opened::Loaded) Broken("an installed import did not load");
+  if (!ProgressFile::CheckProgress(progress.Cache().Text()).empty()) Broken("an installed import loads as no progress");
+  std::string replaced;
+  if (kept.empty() || engine::SafeFile::ReadAll(kept, replaced, why) != engine::SafeFile::ReadResult::Ok ||
+      replaced != current) {
+    Broken("the progress an import replaced was not kept");
+  }
+}
+
+// An import as `--import-save` makes it over a real save, then the start that loads it.
+void ImportSave(std::string_view bytes) {
+  static const struct Scratch {
+    fs::path dir = fs::temp_directory_path() / ("sealkeep-fuzz-import-" + std::to_string(::getpid()));
+    ~Scratch() {
+      std::error_code ignored;
+      fs::remove_all(dir, ignored);
+    }
+  } scratch;
+  static const std::string current = Shipped("../tests/fixtures/save_format_2.qsv");
+  ImportAsGiven(bytes, scratch.dir, current);
+  ImportAsGiven(Resealed(bytes), scratch.dir, current);
+}
+
 void TextTable(std::string_view bytes) {
   LocalizationData data;
   std::string why;
@@ -214,6 +269,7 @@ const std::vector<Target>& Targets() {
   static const std::vector<Target> targets = {
       {"key_value_file", KeyValueFile, "", ".qsv"},
       {"save_file", SaveFile, "", ".qsv"},
+      {"import_save", ImportSave, "", ".qsv"},
       {"text_table", TextTable, "text", ".txt"},
       {"level_table", LevelTable, "data/levels.json", ""},
       {"enemy_table", EnemyTable, "data/enemies.json", ""},
@@ -293,7 +349,7 @@ std::vector<std::string> OneRecordEach(const std::vector<std::string>& banks) {
 std::vector<std::string> Seeds(const Target& target) {
   const std::string_view name = target.name;
   if (name == "key_value_file") return {MadeKeyValueFile()};
-  if (name == "save_file") return MadeSaveFiles();
+  if (name == "save_file" || name == "import_save") return MadeSaveFiles();
   if (name == "audio_cache") return {MadeAudioCache()};
   std::vector<fs::path> files;
   const fs::path where = ASSETS / target.seeds;

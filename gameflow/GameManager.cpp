@@ -3,6 +3,7 @@
 #include <cctype>
 #include <ctime>
 #include <cstdio>
+#include <limits>
 #include <optional>
 
 #include "combat/PlayerCharacter.hpp"
@@ -177,6 +178,8 @@ void GameManager::SystemPopupClose(int btnIdx, PopupReturnDelegate returnDelegat
   if ((view == nullptr || !view->isVisible()) && rebirthController != nullptr &&
       rebirthController->IsAwaitingAnswer()) {
     RebirthSelectPopupOpen();
+  } else if ((view == nullptr || !view->isVisible()) && dailyGiftPending_) {
+    OpenDailyGiftPopup();
   }
 }
 
@@ -268,12 +271,14 @@ void GameManager::NewDay() {
 }
 
 void GameManager::OpenDailyGiftPopup() {
+  dailyGiftPending_ = true;
   SystemPopupOpen(PopupType::FirstEXE, PopupIcon::Information, "syspop_title_firstexe", "syspop_message_firstexe",
                   std::nullopt, "syspop_select_firstexe_ok", std::nullopt,
                   [this](int btnIdx) { FirstEXEPopupReturnFunc(btnIdx); });
 }
 
 void GameManager::FirstEXEPopupReturnFunc(int /*btnIdx*/) {
+  dailyGiftPending_ = false;
   AddToFirstStack(ItemIndex::SealStone, kGiftSealStones);
   AddToFirstStack(ItemIndex::ManaStone, kGiftManaStones);
   if (SoundManager::instance != nullptr) SoundManager::instance->Play("Click 3", SoundType::SFX);
@@ -333,6 +338,8 @@ void GameManager::OpenQuitPopup() {
 
 void GameManager::QuitSysPopupReturnFunc(int btnIdx) {
   if (btnIdx != SystemPopupController::LEFT_BUTTON) return;
+  // Quitting over the day's gift takes it, so the quit's save keeps it.
+  if (dailyGiftPending_) FirstEXEPopupReturnFunc(SystemPopupController::CENTER_BUTTON);
   Save();
   // Real time: the quit question may come while the game is paused.
   GetEngine().scheduler.DelayedCall(kQuitDelay, [this] { GetEngine().Services().AppQuit().Quit(); }, this, true);
@@ -369,7 +376,7 @@ void GameManager::RebirthStart() {
   DungeonManager* dungeon = DungeonManager::instance;
   if (dungeon != nullptr) dungeon->BackGroundMovingStop();
   PauseGame();
-  gameData.RebirthCount += 1;
+  if (gameData.RebirthCount < std::numeric_limits<int32_t>::max()) gameData.RebirthCount += 1;
   gameData.DungeonLevel = 1;
   if (dungeon != nullptr) dungeon->DungeonLevel(1);
   if (PlayerStatusManager* status = PlayerStatusManager::instance) {

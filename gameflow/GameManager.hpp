@@ -140,4 +140,6 @@ class GameManager : public engine::Component {
   void FadeHeroBars(float alpha, float seconds);
 
   bool resumeUnmuteFlag = false;
+  // The day's gift is on offer and not yet taken: a popup put in its place hands it back.
+  bool dailyGiftPending_ = false;
 };

@@ -92,19 +92,35 @@ void GPGSManager::LoadData(CloudStatus status, const std::string& LoadedData) {
     return;
   }
   engine::Log::Error("$$ ## GPGSManager : LoadData Fail");
+  // A copy too large to be progress is refused for good, not just this time: kept aside, it is
+  // not committed over.
+  if (status == CloudStatus::TooLarge) SetAsideCloud();
   if (saves != nullptr) saves->LoadFromFile();
 }
 
 void GPGSManager::SaveCloud() {
   engine::WeakRef<GPGSManager> self(this);
+  ++pendingCommits_;
   SavedGame().Open(SAVED_GAME_NAME, engine::ConflictPolicy::LastKnownGood,
                    [self](CloudStatus status, const engine::SavedGame& game) {
                      if (GPGSManager* manager = self.Get()) manager->SaveGame(status, game);
                    });
 }
 
+void GPGSManager::CommitDone() {
+  if (pendingCommits_ > 0) --pendingCommits_;
+}
+
 void GPGSManager::SaveGame(CloudStatus status, const engine::SavedGame& game) {
-  if (status != CloudStatus::Success || SaveLoadManager::instance == nullptr) return;
+  if (commitsHeld_) {
+    engine::Log::Warning("GPGSManager: the refused cloud copy is not kept aside; it is not overwritten");
+    CommitDone();
+    return;
+  }
+  if (status != CloudStatus::Success || SaveLoadManager::instance == nullptr) {
+    CommitDone();
+    return;
+  }
   // The text of this moment, which already holds the save that asked for the commit.
   std::string text = SaveLoadManager::instance->SaveFileText();
   engine::WeakRef<GPGSManager> self(this);
@@ -114,6 +130,7 @@ void GPGSManager::SaveGame(CloudStatus status, const engine::SavedGame& game) {
 }
 
 void GPGSManager::SaveData(CloudStatus status, const engine::SavedGame&) {
+  CommitDone();
   std::string result = SAVE_SUCCESS;
   if (status != CloudStatus::Success) {
     engine::Log::Error("$$ ## GPGSManager : SaveData Fail");
@@ -122,6 +139,28 @@ void GPGSManager::SaveData(CloudStatus status, const engine::SavedGame&) {
   if (engine::GameObject* tagged = GetEngine().FindWithTag(SAVE_RESULT_TAG)) {
     if (engine::Text* text = tagged->GetComponent<engine::Text>()) text->text = result;
   }
+}
+
+void GPGSManager::SetAsideCloud() {
+  commitsHeld_ = true;
+  engine::WeakRef<GPGSManager> self(this);
+  SavedGame().Open(SAVED_GAME_NAME, engine::ConflictPolicy::LastKnownGood, [self](CloudStatus status, const engine::SavedGame& game) {
+    GPGSManager* manager = self.Get();
+    if (manager == nullptr) return;
+    if (status != CloudStatus::Success) {
+      engine::Log::Error("GPGSManager: the refused cloud copy cannot be opened to keep it aside; no commit this run");
+      return;
+    }
+    manager->SavedGame().SetAside(game, ".corrupt", [self](CloudStatus kept) {
+      GPGSManager* owner = self.Get();
+      if (owner == nullptr) return;
+      if (kept == CloudStatus::Success) {
+        owner->commitsHeld_ = false;
+      } else {
+        engine::Log::Error("GPGSManager: the refused cloud copy could not be kept aside; no commit this run");
+      }
+    });
+  });
 }
 
 void GPGSManager::DeleteCloud() {

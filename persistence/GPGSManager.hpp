@@ -44,6 +44,11 @@ class GPGSManager : public engine::Component {
   /// Commits the cached save file's text as the cloud copy.
   void SaveCloud();
   void DeleteCloud();
+  /// Keeps the cloud copy aside as "<name>.corrupt" (it was refused at load); no commit overwrites
+  /// it before that has worked, and none at all this run when it fails.
+  void SetAsideCloud();
+  /// True while a commit asked for has not been answered; the quit waits for it.
+  bool CommitPending() const { return pendingCommits_ > 0; }
 
  private:
   void LoadGame(engine::CloudStatus status, const engine::SavedGame& game);
@@ -51,4 +56,9 @@ class GPGSManager : public engine::Component {
   void SaveGame(engine::CloudStatus status, const engine::SavedGame& game);
   void SaveData(engine::CloudStatus status, const engine::SavedGame& game);
   void DeleteGame(engine::CloudStatus status, const engine::SavedGame& game);
+  void CommitDone();
+
+  int pendingCommits_ = 0;
+  // Set while the refused cloud copy is not yet kept aside: committing would overwrite it.
+  bool commitsHeld_ = false;
 };

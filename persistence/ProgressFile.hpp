@@ -11,12 +11,15 @@ class ProgressFile {
  public:
   static constexpr const char* FILE_NAME = "SaveData.qsv";
   static constexpr const char* BACKUP_NAME = "SaveData.qsv.bak";
+  /// The progress an import replaced; never written by a save ("...before-import.1" and on when taken).
+  static constexpr const char* BEFORE_IMPORT_NAME = "SaveData.qsv.before-import";
 
   /// What opening found.
   enum class Opened {
     Fresh,           // no progress file yet
     Loaded,          // the progress file
     RestoredBackup,  // the progress file was damaged and kept aside; the backup was loaded
+    BackupForMissing,  // no progress file but a good backup, which was loaded
     DamagedFresh,    // the progress file was damaged and no good backup was left: a fresh start
   };
 
@@ -37,13 +40,20 @@ class ProgressFile {
   bool Adopt(std::string_view text);
   /// Why `text` is not a progress document that a load would take; empty when it is.
   static std::string Check(std::string_view text);
-  /// Puts `text` in place of the progress file of `directory`, the current file becoming the
-  /// backup. False, with the reason in `why`, when the text fails `Check` or cannot be written.
-  static bool Install(const std::filesystem::path& directory, std::string_view text, std::string& why);
+  /// Why `text` is not progress to take from outside (an import, the cloud): besides `Check`, it
+  /// must carry a checksum and hold only what a save writes, in range. Empty when it is.
+  static std::string CheckProgress(std::string_view text);
+  /// Puts `text` in place of the progress file of `directory`; the current progress is kept under
+  /// BEFORE_IMPORT_NAME (its path in `kept`) and as the backup. False, with the reason in `why`,
+  /// when the text fails `CheckProgress` or cannot be written.
+  static bool Install(const std::filesystem::path& directory, std::string_view text, std::string& why,
+                      std::filesystem::path* kept = nullptr);
   /// Removes the progress file and its backup; true when neither is left.
   static bool Delete(const std::filesystem::path& directory);
 
  private:
+  static std::filesystem::path KeepReplaced(const std::filesystem::path& directory, std::string& why);
+
   std::filesystem::path directory_;
   engine::KeyValueFile file_;
   Opened opened_ = Opened::Fresh;

@@ -16,6 +16,7 @@
 #include "items/RareItemSlot.hpp"
 #include "monetization/UpgradeStatsMultiplierController.hpp"
 #include "persistence/GPGSManager.hpp"
+#include "persistence/ProgressRules.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Log.hpp"
@@ -27,21 +28,16 @@
 #include "progression/ArmorSlot.hpp"
 #include "progression/PlayerStatusManager.hpp"
 #include "progression/WeaponSlot.hpp"
+#include "skills/SkillSlot.hpp"
 
 SaveLoadManager* SaveLoadManager::instance = nullptr;
 
 namespace {
 
-constexpr std::array<SkillId, 14> kSkills{SkillId::SpeedUp,   SkillId::Thrust,     SkillId::SwordBeam, SkillId::ChargeAttack,
-                                          SkillId::DoubleShot, SkillId::DefenceUp, SkillId::ChargeShot, SkillId::ArrowRain,
-                                          SkillId::Blizzard,  SkillId::Recharge,   SkillId::CriticalUp, SkillId::DamageUp,
-                                          SkillId::PoisonCloud, SkillId::MeteorStrike};
 // Four main slots and three support slots.
 constexpr int32_t kSkillSlots = 7;
 
-bool KnownSkill(int32_t id) {
-  return std::any_of(kSkills.begin(), kSkills.end(), [id](SkillId s) { return static_cast<int32_t>(s) == id; });
-}
+bool KnownSkill(int32_t id) { return ProgressRules::KnownSkill(id); }
 
 // Values that no play can produce come from a damaged or edited file: they are brought into range
 // with a line naming the key, so the game always starts and the player can tell what happened.
@@ -98,23 +94,40 @@ void SaveLoadManager::Awake() {
 }
 
 void SaveLoadManager::Start() {
-  const ProgressFile::Opened opened = SaveFile().HowOpened();
-  if (opened != ProgressFile::Opened::RestoredBackup && opened != ProgressFile::Opened::DamagedFresh) return;
-  GetEngine().scheduler.DelayedCall(DAMAGE_NOTICE_DELAY, [this] { NoticeDamage(); }, this, true);
+  const char* message = nullptr;
+  switch (SaveFile().HowOpened()) {
+    case ProgressFile::Opened::RestoredBackup: message = "syspop_message_save_restored"; break;
+    case ProgressFile::Opened::BackupForMissing: message = "syspop_message_save_missing"; break;
+    case ProgressFile::Opened::DamagedFresh: message = "syspop_message_save_lost"; break;
+    default: return;
+  }
+  GetEngine().scheduler.DelayedCall(DAMAGE_NOTICE_DELAY, [this, message] { Notice("syspop_title_save_restored", message); },
+                                    this, true);
 }
 
-void SaveLoadManager::NoticeDamage() {
+void SaveLoadManager::Notice(const char* title, const char* message) {
   GameManager* game = GameManager::instance;
   if (game == nullptr) return;
   // One popup at a time: the notice waits for the one on screen to close.
   if (engine::PopupView* popup = game->systemPopup.Get(); popup != nullptr && popup->isVisible()) {
-    GetEngine().scheduler.DelayedCall(0.5f, [this] { NoticeDamage(); }, this, true);
+    GetEngine().scheduler.DelayedCall(0.5f, [this, title, message] { Notice(title, message); }, this, true);
     return;
   }
-  const bool restored = SaveFile().HowOpened() == ProgressFile::Opened::RestoredBackup;
-  game->SystemPopupOpen(PopupType::None, PopupIcon::Information, "syspop_title_save_restored",
-                        restored ? "syspop_message_save_restored" : "syspop_message_save_lost", std::nullopt,
-                        "syspop_select_save_ok", std::nullopt, [](int) {});
+  game->SystemPopupOpen(PopupType::None, PopupIcon::Information, title, message, std::nullopt, "syspop_select_save_ok",
+                        std::nullopt, [](int) {});
+}
+
+void SaveLoadManager::NoteSaveResult(bool written) {
+  if (written) {
+    failing_ = false;
+    return;
+  }
+  ++failedSaves_;
+  // Once for each run of failures; the autosave keeps trying, and the first success ends the run.
+  if (failing_) return;
+  failing_ = true;
+  engine::Log::Error("SaveLoadManager: the progress could not be saved; the player is told and saving goes on");
+  Notice("syspop_title_save_failed", "syspop_message_save_failed");
 }
 
 void SaveLoadManager::Update() {
@@ -161,7 +174,7 @@ void SaveLoadManager::SaveData() {
   SaveSettings();
   UIUnlockSave();
   if (GPGSManager::instance != nullptr && GPGSManager::instance->GPGSLogin) GPGSManager::instance->SaveCloud();
-  SaveFile().Commit();
+  NoteSaveResult(SaveFile().Commit());
 }
 
 void SaveLoadManager::GameDataSave() {
@@ -291,16 +304,38 @@ void SaveLoadManager::LoadFromCloud(const std::string& byteArr) {
     return;
   }
   ProgressFile& file = SaveFile();
-  const std::string why = ProgressFile::Check(byteArr);
+  const std::string why = ProgressFile::CheckProgress(byteArr);
   if (!why.empty()) {
     engine::Log::Error("SaveLoadManager: the cloud copy cannot be loaded (" + why + "); the local file is loaded");
+    // Kept aside before the next commit could overwrite it: a newer game's copy, or one damaged
+    // on the way, may still be worth something.
+    if (GPGSManager::instance != nullptr) GPGSManager::instance->SetAsideCloud();
     LoadFromFile();
     return;
   }
-  // The cloud copy wins, but the local progress it replaces stays on disk.
+  const int64_t cloudCounter = ProgressRules::SaveCounterOf(byteArr);
+  const int32_t localCounter = ProgressRules::SaveCounter(file.Cache());
+  if (file.HowOpened() != ProgressFile::Opened::Fresh && localCounter > cloudCounter) {
+    // The cloud fell behind (a folder that could not be written, a commit lost at quit): the
+    // newer local progress stays, and the next save brings the cloud up to it.
+    engine::Log::Warning("SaveLoadManager: the cloud copy (save " + std::to_string(cloudCounter) +
+                         ") is older than the local file (save " + std::to_string(localCounter) + "); the local file is loaded");
+    LoadFromFile();
+    return;
+  }
+  // The cloud copy wins, but the local progress it replaces stays on disk; so does an earlier
+  // replaced one that is newer still than the cloud's (two starts on a cloud that fell behind).
   const std::filesystem::path local = file.Directory() / ProgressFile::FILE_NAME;
+  const std::filesystem::path before = file.Directory() / BEFORE_CLOUD_NAME;
   std::error_code ec;
-  if (std::filesystem::is_regular_file(local, ec)) {
+  bool mayReplaceBefore = true;
+  if (std::filesystem::is_regular_file(before, ec) &&
+      ProgressRules::SaveCounter(engine::KeyValueFile(file.Directory(), BEFORE_CLOUD_NAME)) > cloudCounter) {
+    std::string keepWhy;
+    mayReplaceBefore = !engine::SafeFile::MoveAside(before, ".newer", keepWhy).empty();
+    if (!mayReplaceBefore) engine::Log::Warning("SaveLoadManager: the newer replaced save could not be kept (" + keepWhy + ")");
+  }
+  if (mayReplaceBefore && std::filesystem::is_regular_file(local, ec)) {
     std::string copyWhy;
     if (!engine::SafeFile::CopyAtomically(local, file.Directory() / BEFORE_CLOUD_NAME, copyWhy)) {
       engine::Log::Warning("SaveLoadManager: the local save could not be kept before the cloud copy (" + copyWhy + ")");
@@ -316,6 +351,20 @@ void SaveLoadManager::RunSectionLoads() {
   PlayerStatusManagerLoad();
   EquipmentSlotLoad();
   UIUnlockLoad();
+  LifeAndManaWithinTheirTops();
+}
+
+// After the gear, whose bonuses count toward the tops: a stored life or mana above them could not
+// have been saved.
+void SaveLoadManager::LifeAndManaWithinTheirTops() {
+  PlayerStatusManager* status = PlayerStatusManager::instance;
+  if (status == nullptr) return;
+  if (status->maxLife > 0 && status->CurrentLife > status->maxLife) {
+    status->CurrentLifeLoad(ClampFloat("CurrentLife", status->CurrentLife, 0, status->maxLife), false);
+  }
+  if (status->CurrentMana > std::max(status->maxMana, 0.0f)) {
+    status->CurrentManaLoad(ClampFloat("CurrentMana", status->CurrentMana, 0, std::max(status->maxMana, 0.0f)), false);
+  }
 }
 
 void SaveLoadManager::GameDataLoad() {
@@ -329,21 +378,22 @@ void SaveLoadManager::GameDataLoad() {
   }
   data.DungeonLevel = ClampInt("GameData.DungeonLevel", file.Read("GameData.DungeonLevel", int32_t{1}), 1, lastLevel);
   data.RebirthCount = ClampInt("GameData.RebirthCount", file.Read("GameData.RebirthCount", int32_t{0}), 0,
-                               std::numeric_limits<int32_t>::max());
-  const auto rate = [&](const char* key, float fallback) { return ClampFloat(key, file.Read(key, fallback), 0, kBig); };
-  data.AdditionalRareItemDropRate = rate("GameData.AdditionalRareItemDropRate", 0);
-  data.MaxAdditionalRareItemDropRate = rate("GameData.MaxAdditionalRareItemDropRate", 2.0f);
-  data.AdditionalItemDropRate = rate("GameData.AdditionalItemDropRate", 0);
-  data.MaxAdditionalItemDropRate = rate("GameData.MaxAdditionalItemDropRate", 0.5f);
-  data.AdditionalAttackSpeed = rate("GameData.AdditionalAttackSpeed", 0);
-  data.MaxAdditionalAttackSpeed = rate("GameData.MaxAdditionalAttackSpeed", 2.0f);
-  data.DodgeRate = rate("GameData.DodgeRate", 0);
-  data.MaxDodgeRate = rate("GameData.MaxDodgeRate", 0.34f);
-  data.AdditionalManaRegen = rate("GameData.AdditionalManaRegen", 0);
-  data.MaxAdditionalManaRegen = rate("GameData.MaxAdditionalManaRegen", 0.2f);
+                               ProgressRules::MAX_REBIRTHS);
+  // Each top first, then its rate within it.
+  const auto limited = [&](const char* key, float fallback, float most) { return ClampFloat(key, file.Read(key, fallback), 0, most); };
+  data.AdditionalRareItemDropRate = limited("GameData.AdditionalRareItemDropRate", 0, ProgressRules::MAX_RATE);
+  data.MaxAdditionalRareItemDropRate = limited("GameData.MaxAdditionalRareItemDropRate", 2.0f, ProgressRules::MAX_RATE);
+  data.AdditionalItemDropRate = limited("GameData.AdditionalItemDropRate", 0, ProgressRules::MAX_RATE);
+  data.MaxAdditionalItemDropRate = limited("GameData.MaxAdditionalItemDropRate", 0.5f, ProgressRules::MAX_RATE);
+  data.AdditionalAttackSpeed = limited("GameData.AdditionalAttackSpeed", 0, ProgressRules::MAX_RATE);
+  data.MaxAdditionalAttackSpeed = limited("GameData.MaxAdditionalAttackSpeed", 2.0f, ProgressRules::MAX_RATE);
+  data.DodgeRate = limited("GameData.DodgeRate", 0, ProgressRules::MAX_DODGE);
+  data.MaxDodgeRate = limited("GameData.MaxDodgeRate", 0.34f, ProgressRules::MAX_DODGE);
+  data.AdditionalManaRegen = limited("GameData.AdditionalManaRegen", 0, ProgressRules::MAX_RATE);
+  data.MaxAdditionalManaRegen = limited("GameData.MaxAdditionalManaRegen", 0.2f, ProgressRules::MAX_RATE);
   // The property caps the top; a counter below 1 names no ad.
   data.TodayWatchADNumberth(ClampInt("GameData.TodayWatchADNumberth", file.Read("GameData.TodayWatchADNumberth", int32_t{1}),
-                                     1, std::numeric_limits<int32_t>::max()));
+                                     1, ProgressRules::MAX_AD_COUNTER));
   std::string date = file.Read("GameData.LastExeDate", "");
   if (!date.empty() && !IsDate(date)) {
     Replaced("GameData.LastExeDate", "\"" + date + "\"", "no date");
@@ -395,7 +445,7 @@ void SaveLoadManager::PlayerStatusManagerLoad() {
   if (status == nullptr) return;
   const engine::KeyValueFile& file = SaveFile().Cache();
   const auto attribute = [&](const char* key) {
-    return ClampInt(key, file.Read(key, int32_t{10}), 10, std::numeric_limits<int32_t>::max());
+    return ClampInt(key, file.Read(key, int32_t{10}), ProgressRules::MIN_ATTRIBUTE, ProgressRules::MAX_ATTRIBUTE);
   };
   status->Strength = attribute("Strength");
   status->StrengthChange();
@@ -414,7 +464,7 @@ void SaveLoadManager::PlayerStatusManagerLoad() {
       engine::Log::Warning("SaveLoadManager: \"PlayerSkill\" names the unknown skill " + std::to_string(skill) + "; left out");
       continue;
     }
-    skills.Set(skill, ClampInt("PlayerSkill " + std::to_string(skill), level, 1, std::numeric_limits<int32_t>::max()));
+    skills.Set(skill, ClampInt("PlayerSkill " + std::to_string(skill), level, 1, SkillSlot::MAX_SKILL_LEVEL));
   }
   status->SetPlayerSkill(skills);
 
@@ -458,7 +508,7 @@ void SaveLoadManager::EquipmentSlotLoad() {
   const engine::KeyValueFile& file = SaveFile().Cache();
   const auto level = [&](const char* key, int32_t most) { return ClampInt(key, file.Read(key, int32_t{1}), 1, most); };
   const auto exp = [&](const char* key) {
-    return ClampInt(key, file.Read(key, int32_t{0}), 0, std::numeric_limits<int32_t>::max());
+    return ClampInt(key, file.Read(key, int32_t{0}), 0, ProgressRules::MAX_EXP);
   };
   if (WeaponSlot* weapons = Tagged<WeaponSlot>(GetEngine(), "WeaponSlot")) {
     weapons->currentSwordLevel = level("CurrentSwordLevel", WeaponSlot::WEAPON_MAX_LEVEL);

@@ -85,12 +85,19 @@ class SaveLoadManager : public engine::Component {
   int Writes() const { return saveFile_ ? saveFile_->Writes() : 0; }
   /// Saves refused because the progress was not loaded yet.
   int HeldBack() const { return heldBack_; }
+  /// Progress writes this run that did not reach the disk.
+  int FailedSaves() const { return failedSaves_; }
 
  private:
   void RunSectionLoads();
-  void NoticeDamage();
+  void LifeAndManaWithinTheirTops();
+  /// A popup for the player, once the one on screen has closed.
+  void Notice(const char* title, const char* message);
+  void NoteSaveResult(bool written);
 
   std::unique_ptr<ProgressFile> saveFile_;
   float sinceSave_ = 0;
   int heldBack_ = 0;
+  int failedSaves_ = 0;
+  bool failing_ = false;
 };

@@ -1,18 +1,43 @@
 #include "presentation/DebugLogger.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
-#include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "platform/Log.hpp"
+#include "platform/storage/SafeFile.hpp"
 
 namespace {
 
-bool LongerThanLimit(const std::filesystem::path& path) {
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  return !error && size > DebugLogger::MAX_LOG_BYTES;
+// The log is opened without following a link and without waiting on a FIFO, and only a plain file
+// with no other name is written: a link planted there must not lead the game to truncate or fill
+// a file it did not make.
+int OpenOwnLog(const std::filesystem::path& path, std::string& why) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return -1;
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink != 1) {
+    why = "not a plain file of the game's own";
+    ::close(fd);
+    return -1;
+  }
+  // Started afresh once too long, so that it never fills the device.
+  if (static_cast<std::uintmax_t>(info.st_size) > DebugLogger::MAX_LOG_BYTES && ::ftruncate(fd, 0) != 0) {
+    why = std::strerror(errno);
+    ::close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 }  // namespace
@@ -23,15 +48,22 @@ DebugLogger::DebugLogger(const std::filesystem::path& persistentDataPath)
 void DebugLogger::Log(std::string_view logmsg) const {
   std::error_code error;
   std::filesystem::create_directories(directory, error);
-  const auto mode = LongerThanLimit(LogPath) ? std::ios::trunc : std::ios::app;
-  std::ofstream file(LogPath, std::ios::binary | std::ios::out | mode);
-  file << FormatTime(std::chrono::system_clock::now()) << ' ' << logmsg << '\n';
-  file.close();
-  if (!file) engine::Log::Warning("DebugLogger: cannot write " + LogPath.string());
+  std::string why;
+  const int fd = OpenOwnLog(LogPath, why);
+  bool written = false;
+  if (fd >= 0) {
+    const std::string line = FormatTime(std::chrono::system_clock::now()) + ' ' + std::string(logmsg) + '\n';
+    written = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    if (!written) why = std::strerror(errno);
+    ::close(fd);
+  }
+  if (!written) engine::Log::Warning("DebugLogger: cannot write " + LogPath.string() + " (" + why + ")");
 }
 
 std::string DebugLogger::Read() const {
-  std::ifstream file(LogPath, std::ios::binary);
+  std::string text, why;
+  if (engine::SafeFile::ReadAll(LogPath, text, why, 2 * MAX_LOG_BYTES) != engine::SafeFile::ReadResult::Ok) return {};
+  std::istringstream file(text);
   std::string line;
   std::string last;
   while (std::getline(file, line)) last = line;

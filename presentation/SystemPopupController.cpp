@@ -1,6 +1,10 @@
 #include "presentation/SystemPopupController.hpp"
 
+#include <cstdint>
+#include <cstdlib>
+
 #include "gameflow/GameManager.hpp"
+#include "platform/Math.hpp"
 #include "platform/Engine.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Log.hpp"
@@ -16,8 +20,8 @@ constexpr float kGiftFadeSeconds = 2.0f;
 
 std::string EnglishOrdinal(int number) {
   static constexpr const char* kSuffixes[] = {"th", "st", "nd", "rd"};
-  const int lastDigit = number % 10;
-  const bool teen = number % 100 >= 11 && number % 100 <= 13;
+  const int lastDigit = std::abs(number % 10);
+  const bool teen = std::abs(number % 100) >= 11 && std::abs(number % 100) <= 13;
   return std::to_string(number) + (teen || lastDigit > 3 ? "th" : kSuffixes[lastDigit]);
 }
 
@@ -96,7 +100,7 @@ void SystemPopupController::ShowRebirthNumber() {
   if (text == nullptr || GameManager::instance == nullptr) return;
   const Language language =
       LocalizationManager::instance != nullptr ? LocalizationManager::instance->selectedLanguage : Language::English;
-  ReplaceAll(text->text, '#', RebirthOrdinal(GameManager::instance->gameData.RebirthCount + 1, language));
+  ReplaceAll(text->text, '#', RebirthOrdinal(engine::math::SaturatingCast<int>(int64_t{GameManager::instance->gameData.RebirthCount} + 1), language));
 }
 
 void SystemPopupController::SetButton(engine::Button* button, LocalizedText* caption,

@@ -93,7 +93,7 @@ bool PlayerStatusManager::AddIntelligence(int cost) {
 }
 
 void PlayerStatusManager::StrengthChange() {
-  float s = static_cast<float>(Strength + rareItemStrength);
+  float s = static_cast<float>(int64_t{Strength} + rareItemStrength);
   maxLife = Round(baseLife + 2.0f * s);
   // The plate's points hit harder but do not add life.
   if (armorSlot != nullptr && armorSlot->equippedArmorType == ArmorType::Plate) {
@@ -111,7 +111,7 @@ void PlayerStatusManager::StrengthChange() {
 }
 
 void PlayerStatusManager::DexterityChange() {
-  float d = static_cast<float>(Dexterity + rareItemDexterity);
+  float d = static_cast<float>(int64_t{Dexterity} + rareItemDexterity);
   if (armorSlot != nullptr && armorSlot->equippedArmorType == ArmorType::Leather) {
     d += static_cast<float>(armorSlot->currentLeatherBonus);
   }
@@ -128,7 +128,7 @@ void PlayerStatusManager::DexterityChange() {
 }
 
 void PlayerStatusManager::IntelligenceChange() {
-  float i = static_cast<float>(Intelligence + rareItemIntelligence);
+  float i = static_cast<float>(int64_t{Intelligence} + rareItemIntelligence);
   maxMana = Round(baseMana + 0.5f * i);
   // The cloth's points hit harder but do not add mana.
   if (armorSlot != nullptr && armorSlot->equippedArmorType == ArmorType::Cloth) {

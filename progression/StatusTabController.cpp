@@ -38,7 +38,7 @@ int StatusTabController::CalcCost(Stats stats) const {
   }
   if (points <= 0) return 0;
   // ceil(0.1 P) less its floored half, in whole numbers: single precision drifts for large P.
-  const int c = (points + 9) / 10;
+  const int c = points / 10 + (points % 10 != 0 ? 1 : 0);
   return c - c / 2;
 }
 

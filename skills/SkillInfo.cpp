@@ -33,7 +33,8 @@ int32_t SkillInfo::UpgradeCost(int32_t level) const {
 
 float SkillInfo::SkillDamage(float multiplier, float attributeDamage, int32_t baseDamage, int32_t perLevel,
                              int32_t level) {
-  const int32_t levelled = baseDamage + level * perLevel;
+  // In 64 bits: a level read from outside may be anything.
+  const int64_t levelled = int64_t{baseDamage} + int64_t{level} * perLevel;
   // The default rounding mode sends halves to the even neighbour.
   return std::nearbyint(multiplier * attributeDamage + static_cast<float>(levelled));
 }

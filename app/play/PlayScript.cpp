@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "platform/Input.hpp"
+#include "platform/storage/SafeFile.hpp"
 
 namespace {
 
@@ -121,7 +122,8 @@ std::string Listed(std::string text, const std::vector<std::string>& names) {
 constexpr const char* kTapUsage = "tap needs X Y (canvas 540x960) or an object path (then, optionally, if shown)";
 constexpr const char* kHoldUsage = "hold needs X Y SECONDS or PATH SECONDS";
 constexpr const char* kDragUsage = "drag needs X1 Y1 X2 Y2 SECONDS";
-constexpr const char* kShotUsage = "shot needs a file name ending in .png";
+constexpr const char* kShotUsage =
+    "shot needs a file name ending in .png inside the picture folder (no absolute path, no \"..\")";
 constexpr const char* kExpectUsage = "expect needs PATH OP VALUE, OP one of == != < <= > >=";
 constexpr const char* kWheelUsage = "wheel needs X Y LINES or PATH LINES (up positive, not 0)";
 
@@ -166,7 +168,10 @@ bool ParseAction(const std::string& action, LineReader& in, PlayStep& step) {
   if (action == "shot") {
     step.kind = PlayStep::Kind::Shot;
     in.error = kShotUsage;
-    return in.Word(step.text) && step.text.size() > 4 && step.text.ends_with(".png");
+    // Scripts travel with bug reports: a picture must land in the folder the command line named.
+    std::string outside;
+    return in.Word(step.text) && step.text.size() > 4 && step.text.ends_with(".png") &&
+           engine::SafeFile::IsInside(step.text, outside);
   }
   if (action == "expect") {
     step.kind = PlayStep::Kind::Expect;

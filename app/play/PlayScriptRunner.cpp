@@ -89,7 +89,10 @@ PlayScriptRunner::PlayScriptRunner(PlayScript script, std::string name, std::str
 
 bool PlayScriptRunner::RunDue(engine::Engine& engine, engine::Backend& backend, const ReportSource& report) {
   const long long frame = engine.time.frameCount - base_;
-  while (next_ < script_.steps.size() && script_.steps[next_].frame <= frame) {
+  // A frame runs a bounded number of steps; the rest of a crowd at one moment follow in the frames
+  // after, so the frame ends (and a quit signal is seen) whatever a script holds.
+  for (int ran = 0; ran < MAX_STEPS_PER_FRAME && next_ < script_.steps.size() && script_.steps[next_].frame <= frame;
+       ++ran) {
     if (!Run(script_.steps[next_++], engine, backend, report)) return false;
   }
   SendReleases(frame, engine, backend);
@@ -169,7 +172,8 @@ bool PlayScriptRunner::SchedulePointer(const PlayStep& step, engine::Engine& eng
   bool skip = false;
   if (!StepPoint(step, engine, from, skip)) return false;
   if (skip) return true;
-  const long long at = step.frame;
+  // Steps put off by the bound start on the frame they run.
+  const long long at = std::max<long long>(step.frame, engine.time.frameCount - base_);
   pointers_.push_back({at, PointerEvent::Type::Down, from});
   if (step.kind == PlayStep::Kind::Drag) {
     const engine::Vector2 to{step.toX, step.toY};

@@ -24,6 +24,9 @@ class PlayScriptRunner {
   /// The run report as `--report` would print it now.
   using ReportSource = std::function<nlohmann::json()>;
 
+  /// The most steps one frame runs.
+  static constexpr int MAX_STEPS_PER_FRAME = 256;
+
   /// `name` prefixes the messages ("play.txt:12: ..."); relative picture files go in `shotDir`.
   PlayScriptRunner(PlayScript script, std::string name, std::string shotDir = {});
 

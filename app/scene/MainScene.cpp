@@ -54,16 +54,23 @@
 
 namespace {
 
-/// Puts a fresh game on another level before the level flow reads the record, as a load would.
+/// Puts a fresh game on another level before the level flow reads the record, once the load has
+/// filled it: a load from the cloud answers a few frames in, and until then the progress is not
+/// loaded (no save may be made) and would replace the level.
 class StartLevel : public engine::Component {
  public:
   int32_t level = 1;
-  void Start() override {
-    if (GameManager* game = GameManager::instance) {
-      game->gameData.DungeonLevel = level;
-      game->isGameDataLoaded = true;
-    }
+  void Start() override { Apply(); }
+  void Update() override { Apply(); }
+
+ private:
+  void Apply() {
+    GameManager* game = GameManager::instance;
+    if (done_ || game == nullptr || !game->isGameDataLoaded) return;
+    game->gameData.DungeonLevel = level;
+    done_ = true;
   }
+  bool done_ = false;
 };
 
 /// Fells the first wave of the game as soon as its enemies have taken their numbers, with the

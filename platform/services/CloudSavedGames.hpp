@@ -6,7 +6,8 @@
 
 namespace engine {
 
-enum class CloudStatus { Success, NotAuthenticated, BadRequest, Failed };
+/// `TooLarge`: the saved game is larger than the service takes; it was not read.
+enum class CloudStatus { Success, NotAuthenticated, BadRequest, Failed, TooLarge };
 
 /// Which copy wins when the service holds two versions of one saved game.
 enum class ConflictPolicy { LongestPlaytime, LastKnownGood, MostRecentlySaved };
@@ -47,6 +48,9 @@ class CloudSavedGames {
   virtual void Commit(const SavedGame& game, std::string data, CommitCallback callback) = 0;
   /// Deletes an open saved game.
   virtual void Delete(const SavedGame& game, DeleteCallback callback = {}) = 0;
+  /// Keeps an open saved game's bytes under another name ("<name><suffix>", never over an earlier
+  /// one), so the next commit cannot overwrite a copy the game refused to load.
+  virtual void SetAside(const SavedGame& game, std::string_view suffix, DeleteCallback callback = {}) = 0;
 
   /// Delivers the answers that are ready; called once a frame.
   virtual void Update(float unscaledDeltaTime) = 0;

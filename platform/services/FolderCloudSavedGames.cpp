@@ -10,6 +10,8 @@
 
 namespace engine {
 
+FolderCloudSavedGames::FolderCloudSavedGames() : FolderCloudSavedGames(Settings{}) {}
+
 FolderCloudSavedGames::FolderCloudSavedGames(Settings settings) : settings_(std::move(settings)) {
   if (settings_.playerId.empty()) settings_.playerId = SystemUserName();
   if (settings_.playerName.empty()) settings_.playerName = SystemUserName();
@@ -91,9 +93,12 @@ void FolderCloudSavedGames::Read(const SavedGame& game, ReadCallback callback) {
     Log::Error("Cloud read of \"" + game.name + "\": failed on purpose");
     status = CloudStatus::Failed;
   }
-  if (status == CloudStatus::Success && SafeFile::ReadAll(PathOf(game), data, why) == SafeFile::ReadResult::Failed) {
-    Log::Error("Cloud read of " + PathOf(game).string() + ": " + why);
-    status = CloudStatus::Failed;
+  if (status == CloudStatus::Success) {
+    const SafeFile::ReadResult result = SafeFile::ReadAll(PathOf(game), data, why, settings_.maxBytes);
+    if (result == SafeFile::ReadResult::Failed || result == SafeFile::ReadResult::TooLarge) {
+      Log::Error("Cloud read of " + PathOf(game).string() + ": " + why);
+      status = result == SafeFile::ReadResult::TooLarge ? CloudStatus::TooLarge : CloudStatus::Failed;
+    }
   }
   answers_.Post([status, data = std::move(data), callback = std::move(callback)] {
     if (callback) callback(status, data);
@@ -122,6 +127,24 @@ void FolderCloudSavedGames::Delete(const SavedGame& game, DeleteCallback callbac
   if (status == CloudStatus::Success && !SafeFile::Remove(PathOf(game), why)) {
     Log::Error("Cloud delete of " + PathOf(game).string() + ": " + why);
     status = CloudStatus::Failed;
+  }
+  answers_.Post([status, callback = std::move(callback)] {
+    if (callback) callback(status);
+  });
+}
+
+void FolderCloudSavedGames::SetAside(const SavedGame& game, std::string_view suffix, DeleteCallback callback) {
+  CloudStatus status = Check(game, "set-aside");
+  std::error_code ec;
+  if (status == CloudStatus::Success && std::filesystem::exists(std::filesystem::symlink_status(PathOf(game), ec))) {
+    std::string why;
+    const std::filesystem::path kept = SafeFile::MoveAside(PathOf(game), suffix, why);
+    if (kept.empty()) {
+      Log::Error("Cloud set-aside of " + PathOf(game).string() + ": " + why);
+      status = CloudStatus::Failed;
+    } else {
+      Log::Warning("Cloud: " + PathOf(game).string() + " is kept as " + kept.string());
+    }
   }
   answers_.Post([status, callback = std::move(callback)] {
     if (callback) callback(status);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <filesystem>
 
 #include "platform/services/AnswerQueue.hpp"
@@ -15,6 +16,8 @@ class FolderCloudSavedGames : public CloudSavedGames {
     std::filesystem::path folder;  // the player's choice; empty: no cloud
     std::string playerId;          // empty: the user name of the system
     std::string playerName;        // empty: the user name of the system
+    // A saved game larger than this is refused unread: a synced folder may hold anything.
+    size_t maxBytes = 8u << 20;
   };
 
   /// Steps told to fail, as a lost connection would; for tests.
@@ -24,7 +27,8 @@ class FolderCloudSavedGames : public CloudSavedGames {
     bool commit = false;
   };
 
-  explicit FolderCloudSavedGames(Settings settings = {});
+  FolderCloudSavedGames();
+  explicit FolderCloudSavedGames(Settings settings);
 
   Faults faults;
 
@@ -42,6 +46,7 @@ class FolderCloudSavedGames : public CloudSavedGames {
   void Read(const SavedGame& game, ReadCallback callback) override;
   void Commit(const SavedGame& game, std::string data, CommitCallback callback) override;
   void Delete(const SavedGame& game, DeleteCallback callback) override;
+  void SetAside(const SavedGame& game, std::string_view suffix, DeleteCallback callback) override;
   void Update(float unscaledDeltaTime) override;
 
   /// The user name of the system (USER, LOGNAME or the password entry), "player" when none.

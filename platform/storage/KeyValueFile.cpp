@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
+#include <unordered_set>
 
 #include "platform/Log.hpp"
 #include "platform/storage/Checksum.hpp"
@@ -81,11 +82,13 @@ std::optional<float> ToFloat(const Json& number) {
 std::optional<IntDictionary> ToDictionary(const Json& pairs) {
   if (!pairs.is_array()) return std::nullopt;
   IntDictionary dictionary;
+  // The dictionary's own search is linear, fine for the game's tens of entries but not for a file's.
+  std::unordered_set<int32_t> seen;
   for (const Json& pair : pairs) {
     if (!pair.is_array() || pair.size() != 2) return std::nullopt;
     const auto key = ToInt(pair[0]);
     const auto value = ToInt(pair[1]);
-    if (!key || !value || dictionary.Contains(*key)) return std::nullopt;
+    if (!key || !value || !seen.insert(*key).second) return std::nullopt;
     dictionary.Set(*key, *value);
   }
   return dictionary;
@@ -278,29 +281,97 @@ std::string KeyValueFile::Text() const {
 
 namespace {
 
-// The library keeps the last of repeated keys without a word; this keeps the first and says so.
-class RepeatedKeys {
+// Builds the document as the library's own parser would, but keeps the first of repeated keys and
+// says so. Every event costs the same whatever came before, so reading grows with the file (the
+// library's callback parser scans an object's members again at the end of each nested object).
+class FirstKeyDocument : public nlohmann::json_sax<Json> {
  public:
-  explicit RepeatedKeys(std::vector<std::string>& dropped) : dropped_(&dropped) {}
+  explicit FirstKeyDocument(std::vector<std::string>& dropped) : dropped_(&dropped) {}
 
-  bool operator()(int, Json::parse_event_t event, Json& parsed) {
-    if (event == Json::parse_event_t::object_start) {
-      open_.emplace_back();
-    } else if (event == Json::parse_event_t::object_end && !open_.empty()) {
-      open_.pop_back();
-    } else if (event == Json::parse_event_t::key && !open_.empty()) {
-      const std::string& key = parsed.get_ref<const std::string&>();
-      if (!open_.back().insert(key).second) {
-        dropped_->push_back("key " + Quoted(key) + " is repeated; the first is kept");
-        return false;
-      }
+  Json& Root() { return root_; }
+  const std::string& Error() const { return error_; }
+
+  bool null() override { return Put(Json(nullptr)); }
+  bool boolean(bool value) override { return Put(Json(value)); }
+  bool number_integer(number_integer_t value) override { return Put(Json(value)); }
+  bool number_unsigned(number_unsigned_t value) override { return Put(Json(value)); }
+  bool number_float(number_float_t value, const string_t&) override { return Put(Json(value)); }
+  bool string(string_t& value) override { return Put(Json(std::move(value))); }
+  bool binary(binary_t& value) override { return Put(Json::binary(std::move(value))); }
+  bool start_object(std::size_t) override { return Open(Json::object()); }
+  bool start_array(std::size_t) override { return Open(Json::array()); }
+  bool end_object() override { return Close(); }
+  bool end_array() override { return Close(); }
+  bool key(string_t& key) override {
+    if (skipping_ > 0) return true;
+    Frame& frame = open_.back();
+    if (!frame.keys.insert(key).second) {
+      dropped_->push_back("key " + Quoted(key) + " is repeated; the first is kept");
+      skipping_ = 1;  // the value that follows, however deep
+      return true;
     }
+    key_ = std::move(key);
     return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+    error_ = e.what();
+    return false;
   }
 
  private:
+  struct Frame {
+    Json* value;
+    std::set<std::string, std::less<>> keys;
+  };
+
+  // Where the next value goes: the root, the end of the open array or the open object's key.
+  Json* Place(Json value) {
+    if (open_.empty()) {
+      root_ = std::move(value);
+      return &root_;
+    }
+    Json& parent = *open_.back().value;
+    if (parent.is_array()) {
+      parent.push_back(std::move(value));
+      return &parent.back();
+    }
+    Json& slot = parent[key_];
+    slot = std::move(value);
+    return &slot;
+  }
+  bool Put(Json value) {
+    if (skipping_ > 0) {
+      if (skipping_ == 1) skipping_ = 0;
+      return true;
+    }
+    Place(std::move(value));
+    return true;
+  }
+  bool Open(Json value) {
+    if (skipping_ > 0) {
+      ++skipping_;
+      return true;
+    }
+    open_.push_back({Place(std::move(value)), {}});
+    return true;
+  }
+  bool Close() {
+    if (skipping_ > 0) {
+      --skipping_;
+      if (skipping_ == 1) skipping_ = 0;
+      return true;
+    }
+    open_.pop_back();
+    return true;
+  }
+
   std::vector<std::string>* dropped_;
-  std::vector<std::set<std::string, std::less<>>> open_;
+  Json root_;
+  std::vector<Frame> open_;
+  std::string key_;
+  std::string error_;
+  // 0: building; 1: dropping the value after a repeated key; more: that many levels into it.
+  int skipping_ = 0;
 };
 
 }  // namespace
@@ -308,7 +379,12 @@ class RepeatedKeys {
 bool KeyValueFile::Parse(std::string_view text, Cache& out, std::string& why, std::vector<std::string>& dropped) {
   // A field of the wrong JSON type makes the library throw; that is one more way to be corrupt.
   try {
-    return Document::Parse(Json::parse(text, RepeatedKeys(dropped)), text, out, why, dropped);
+    FirstKeyDocument document(dropped);
+    if (!Json::sax_parse(text, &document)) {
+      why = document.Error().empty() ? "not JSON" : document.Error();
+      return false;
+    }
+    return Document::Parse(document.Root(), text, out, why, dropped);
   } catch (const Json::exception& e) {
     why = e.what();
     return false;
@@ -320,6 +396,13 @@ bool KeyValueFile::IsDocument(std::string_view text) {
   std::string why;
   std::vector<std::string> dropped;
   return Parse(text, ignored, why, dropped);
+}
+
+bool KeyValueFile::IsSignedDocument(std::string_view text) {
+  if (!IsDocument(text)) return false;
+  // A whole document has one version; the library's plain parse is enough to read it.
+  const Json document = Json::parse(text, nullptr, false);
+  return document.is_object() && document.contains("version") && ToInt(document.at("version")).value_or(0) >= 2;
 }
 
 void KeyValueFile::LogDropped(const std::vector<std::string>& dropped) const {

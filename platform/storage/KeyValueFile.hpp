@@ -138,6 +138,8 @@ class KeyValueFile {
   static bool FileExists(const std::filesystem::path& directory, std::string_view name);
   /// True when `text` is a whole document that `LoadText` accepts.
   static bool IsDocument(std::string_view text);
+  /// True when `text` is a whole document of a format that carries a checksum, so an edit shows.
+  static bool IsSignedDocument(std::string_view text);
 
  private:
   struct EnumValue {

@@ -5,6 +5,7 @@
 
 #include "app/screens/SettingsWindowLayout.hpp"
 #include "persistence/GPGSSettingController.hpp"
+#include "persistence/ProgressRules.hpp"
 #include "platform/services/FolderCloudSavedGames.hpp"
 #include "platform/storage/KeyValueFile.hpp"
 #include "platform/ui/Button.hpp"
@@ -18,11 +19,12 @@ namespace {
 
 using testsupport::Bytes;
 
-// A save as another machine left it in the cloud folder.
-std::string SaveText(int32_t level, int32_t strength) {
+// A save as another machine left it in the cloud folder, after `saves` writes.
+std::string SaveText(int32_t level, int32_t strength, int32_t saves = 0) {
   engine::KeyValueFile file(fs::temp_directory_path() / "sealkeep-cloud-unused", "x.qsv");
   file.Write("GameData.DungeonLevel", level);
   file.Write("Strength", strength);
+  if (saves > 0) file.Write(ProgressRules::SAVE_COUNTER_KEY, saves);
   return file.Text();
 }
 
@@ -183,6 +185,92 @@ TEST_F(CloudSaveTest, AFolderThatIsNotThereFailsTheSignIn) {
   StartSignedIn({}, false);
   EXPECT_FALSE(GPGSManager::instance->GPGSLogin);
   EXPECT_TRUE(GameManager::instance->isGameDataLoaded);
+}
+
+// Of two copies the one more saves wrote wins: a cloud copy that fell behind loads nothing and
+// sets nothing aside, and the next save brings it up to the local file.
+TEST_F(CloudSaveTest, ACloudCopyThatFellBehindLosesToTheNewerLocalFile) {
+  PutLocal(SaveText(30, 1648, 9));
+  PutInCloud(SaveText(28, 1558, 5));
+  StartSignedIn();
+  EXPECT_EQ(Status().Strength, 1648);
+  EXPECT_FALSE(fs::exists(data / SaveLoadManager::BEFORE_CLOUD_NAME));
+  Saves().SaveData();
+  engine->RunFor(0.2);
+  EXPECT_EQ(engine::KeyValueFile(cloud, GPGSManager::SAVED_GAME_NAME).Read("Strength", 0), 1648);
+  EXPECT_EQ(engine::KeyValueFile(cloud, GPGSManager::SAVED_GAME_NAME).Read(ProgressRules::SAVE_COUNTER_KEY, 0), 10);
+}
+
+TEST_F(CloudSaveTest, ANewerCloudCopyStillWins) {
+  PutLocal(SaveText(12, 30, 3));
+  PutInCloud(SaveText(40, 55, 7));
+  StartSignedIn();
+  EXPECT_EQ(Status().Strength, 55);
+  EXPECT_EQ(Bytes(data / SaveLoadManager::BEFORE_CLOUD_NAME), SaveText(12, 30, 3));
+}
+
+struct RefusedCopy {
+  std::string name;
+  std::string text;
+};
+
+class RefusedCloudCopyTest : public CloudSaveTest, public ::testing::WithParamInterface<RefusedCopy> {};
+
+// A cloud copy that is not progress the game could have written is refused like a bad import and
+// kept aside as it was; the next commit does not overwrite it.
+TEST_P(RefusedCloudCopyTest, IsKeptAsideAndTheLocalProgressLoads) {
+  PutLocal(SaveText(77, 30, 4));
+  PutInCloud(GetParam().text);
+  StartSignedIn();
+  EXPECT_EQ(Record().DungeonLevel, 77);
+  Saves().SaveData();
+  engine->RunFor(0.2);
+  EXPECT_EQ(Bytes(cloud / (std::string(GPGSManager::SAVED_GAME_NAME) + ".corrupt")), GetParam().text);
+  EXPECT_EQ(engine::KeyValueFile(cloud, GPGSManager::SAVED_GAME_NAME).Read("GameData.DungeonLevel", 0), 77);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Copies, RefusedCloudCopyTest,
+    ::testing::Values(RefusedCopy{"Damaged", SaveText(40, 55).substr(0, 50)},
+                      RefusedCopy{"NewerFormat", "{\"format\":\"sealkeep-kv\",\"version\":3,\"entries\":{}}"},
+                      RefusedCopy{"WholeButJunk", [] {
+                                    engine::KeyValueFile junk(fs::temp_directory_path() / "sealkeep-cloud-unused", "x.qsv");
+                                    junk.Write("LANGUAGE", 1);
+                                    return junk.Text();
+                                  }()},
+                      RefusedCopy{"OutOfRange", SaveText(40, 2147483647, 9)}),
+    [](const auto& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+// A local save replaced earlier that is newer than the cloud copy now loading is not overwritten.
+TEST_F(CloudSaveTest, AReplacedSaveNewerThanTheCloudIsNotOverwritten) {
+  std::ofstream(data / SaveLoadManager::BEFORE_CLOUD_NAME, std::ios::binary) << SaveText(50, 1648, 20);
+  PutLocal(SaveText(12, 30, 3));
+  PutInCloud(SaveText(40, 55, 7));
+  StartSignedIn();
+  EXPECT_EQ(Status().Strength, 55);
+  EXPECT_EQ(Bytes(data / (std::string(SaveLoadManager::BEFORE_CLOUD_NAME) + ".newer")), SaveText(50, 1648, 20));
+  EXPECT_EQ(Bytes(data / SaveLoadManager::BEFORE_CLOUD_NAME), SaveText(12, 30, 3));
+}
+
+}  // namespace
+
+namespace {
+
+// A cloud copy too large to be progress is not read, and is kept aside like any refused one.
+TEST_F(CloudSaveTest, ACloudCopyPastTheSizeCapIsKeptAsideUnread) {
+  PutLocal(SaveText(77, 30, 4));
+  PutInCloud("x");
+  fs::resize_file(cloud / GPGSManager::SAVED_GAME_NAME, 64u << 20);  // sparse: no disk spent
+  StartSignedIn();
+  EXPECT_EQ(Record().DungeonLevel, 77);
+  Saves().SaveData();
+  engine->RunFor(0.2);
+  EXPECT_EQ(fs::file_size(cloud / (std::string(GPGSManager::SAVED_GAME_NAME) + ".corrupt")), 64u << 20);
+  EXPECT_EQ(engine::KeyValueFile(cloud, GPGSManager::SAVED_GAME_NAME).Read("GameData.DungeonLevel", 0), 77);
 }
 
 }  // namespace

@@ -325,7 +325,7 @@ TEST_F(SaveLoadTest, WithNoGoodBackupTheGameStartsFreshAndKeepsBothFiles) {
   EXPECT_TRUE(fs::exists(data / "SaveData.qsv.bak.corrupt"));
   // A fresh start brings the daily gift first; the notice waits for it to close.
   engine->RunFor(2.5);
-  GameManager::instance->SystemPopupClose(1, [](int) {});
+  GameManager::instance->SystemPopupClose(1, [](int button) { GameManager::instance->FirstEXEPopupReturnFunc(button); });
   engine->RunFor(SaveLoadManager::DAMAGE_NOTICE_DELAY + 1);
   ASSERT_TRUE(GameManager::instance->systemPopup->isVisible());
   EXPECT_EQ(GameManager::instance->systemPopupController->messageLT->textElement->text,
@@ -375,6 +375,12 @@ INSTANTIATE_TEST_SUITE_P(
         Hostile{"RareOverItsMaximum", [](auto& f) { f.Write("RareItem", engine::IntDictionary{{13, 1000000}}); }, "RareItem 13", "rare 13", "9999"},
         Hostile{"NegativeRare", [](auto& f) { f.Write("RareItem", engine::IntDictionary{{13, -5}}); }, "RareItem 13", "rare 13", "0"},
         Hostile{"NegativeRate", [](auto& f) { f.Write("GameData.MaxDodgeRate", -1.0f); }, "GameData.MaxDodgeRate", "caps", "2.000000 0.500000 2.000000 0.000000 0.200000"},
+        Hostile{"RebirthsAtTheTopOfTheType", [](auto& f) { f.Write("GameData.RebirthCount", 2147483647); }, "GameData.RebirthCount", "rebirths", "400"},
+        Hostile{"AttributeAtTheTopOfTheType", [](auto& f) { f.Write("Strength", 2147483647); }, "Strength", "attributes", "10000000 10 10"},
+        Hostile{"SkillLevelAtTheTopOfTheType", [](auto& f) { f.Write("PlayerSkill", engine::IntDictionary{{801, 2147483647}}); }, "PlayerSkill 801", "skills", "801:100 "},
+        Hostile{"ExperienceAtTheTopOfTheType", [](auto& f) { f.Write("CurrentSwordEXP", 2147483647); }, "CurrentSwordEXP", "weapons", "1/100000000 1/0 1/0 eq 0"},
+        Hostile{"AdCounterAtTheTopOfTheType", [](auto& f) { f.Write("GameData.TodayWatchADNumberth", 2147483647); }, "GameData.TodayWatchADNumberth", "ads", "1"},
+        Hostile{"DodgeCapAboveOne", [](auto& f) { f.Write("GameData.MaxDodgeRate", 5.0f); }, "GameData.MaxDodgeRate", "caps", "2.000000 0.500000 2.000000 1.000000 0.200000"},
         Hostile{"DateThatIsNoDate", [](auto& f) { f.Write("GameData.LastExeDate", std::string("yesterday")); }, "GameData.LastExeDate", "ads", "1"}),
     [](const auto& info) { return info.param.name; });
 
@@ -424,6 +430,81 @@ TEST_F(SaveLoadTest, TheFirstFormatStillLoads) {
   EXPECT_EQ(s.values.at("life"), "55.000000");
   EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "cannot be;"));
   EXPECT_FALSE(log.Contains(engine::LogLevel::Warning, "left out"));
+}
+
+}  // namespace
+
+namespace {
+
+// A stored life or mana above its top could not have been saved: it loads as the top, with a line.
+TEST_F(SaveLoadTest, ALifeOrManaAboveItsTopLoadsAsTheTop) {
+  {
+    engine::KeyValueFile file(data, ProgressFile::FILE_NAME);
+    file.Write("CurrentLife", 3.4e38f);
+    file.Write("CurrentMana", 1e9f);
+    ASSERT_TRUE(file.Save());
+  }
+  Start();
+  EXPECT_EQ(Status().CurrentLife, Status().maxLife);
+  EXPECT_EQ(Status().CurrentMana, Status().maxMana);
+  EXPECT_GT(Status().maxLife, 0);
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "\"CurrentLife\""));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "\"CurrentMana\""));
+}
+
+// A lost progress file with its backup whole is no fresh start, and the backup is not overwritten
+// by the saves that follow before the file is there again.
+TEST_F(SaveLoadTest, AMissingFileWithAGoodBackupLoadsTheBackupAndSaysSo) {
+  Start();
+  MakeRich();
+  Saves().SaveData();
+  Saves().SaveData();
+  const Snapshot rich = Take();
+  Stop(false);
+  const std::string backup = Bytes(data / ProgressFile::BACKUP_NAME);
+  fs::remove(SaveFile());
+  Start();
+  EXPECT_EQ(Take(), rich);
+  Saves().SaveData();
+  EXPECT_EQ(Bytes(data / ProgressFile::BACKUP_NAME), backup) << "the first save must not replace the backup";
+  Saves().SaveData();
+  Restart();
+  EXPECT_EQ(Take().values.at("level"), "37");
+  Stop();
+  fs::remove(SaveFile());
+  Start();
+  engine->RunFor(SaveLoadManager::DAMAGE_NOTICE_DELAY + 1);
+  ASSERT_TRUE(GameManager::instance->systemPopup->isVisible());
+  EXPECT_EQ(GameManager::instance->systemPopupController->messageLT->textElement->text,
+            LocalizationManager::instance->GetLocalizedValue("syspop_message_save_missing"));
+}
+
+// A save that cannot be written is told once a run of failures, and the game keeps trying.
+TEST_F(SaveLoadTest, AFailedSaveIsToldOnceAndSavingGoesOn) {
+  Start();
+  engine->RunFor(2.5);  // the daily gift
+  GameManager::instance->SystemPopupClose(1, [](int button) { GameManager::instance->FirstEXEPopupReturnFunc(button); });
+  ASSERT_FALSE(GameManager::instance->systemPopup->isVisible());
+  fs::remove(SaveFile());
+  fs::create_directories(SaveFile());  // a folder where the file goes
+  const auto message = [] { return GameManager::instance->systemPopupController->messageLT->textElement->text; };
+  Saves().SaveData();
+  EXPECT_EQ(Saves().FailedSaves(), 1);
+  ASSERT_TRUE(GameManager::instance->systemPopup->isVisible());
+  EXPECT_EQ(message(), LocalizationManager::instance->GetLocalizedValue("syspop_message_save_failed"));
+  GameManager::instance->SystemPopupClose(1, [](int) {});
+  Saves().SaveData();
+  EXPECT_EQ(Saves().FailedSaves(), 2);
+  EXPECT_FALSE(GameManager::instance->systemPopup->isVisible()) << "told once";
+  fs::remove(SaveFile());
+  Record().DungeonLevel = 9;
+  Saves().SaveData();
+  EXPECT_EQ(engine::KeyValueFile(data, ProgressFile::FILE_NAME).Read("GameData.DungeonLevel", 0), 9);
+  fs::remove(SaveFile());
+  fs::create_directories(SaveFile());
+  Saves().SaveData();
+  EXPECT_TRUE(GameManager::instance->systemPopup->isVisible()) << "a new run of failures is told again";
+  fs::remove(SaveFile());
 }
 
 }  // namespace

@@ -193,3 +193,30 @@ TEST_F(CloudTest, HandlesDieWithTheSessionTheyWereOpenedUnder) {
   EXPECT_FALSE(cloud.IsAuthenticated());
   EXPECT_EQ(Commit(cloud, current, "data"), CloudStatus::NotAuthenticated);
 }
+
+// A synced folder may hold anything: a saved game past the size cap is refused unread (a sparse
+// file costs no disk), and one refused by the game is kept aside rather than committed over.
+TEST_F(CloudTest, ASavedGamePastTheCapIsRefusedUnreadAndARefusedOneCanBeKeptAside) {
+  fs::create_directories(folder);
+  {
+    std::ofstream(folder / "SaveData.qsv") << "x";
+  }
+  fs::resize_file(folder / "SaveData.qsv", (8u << 20) + 1);
+  FolderCloudSavedGames cloud({folder, "id", "Name"});
+  ASSERT_TRUE(SignIn(cloud));
+  auto [status, game] = Open(cloud, "SaveData.qsv");
+  ASSERT_EQ(status, CloudStatus::Success);
+  EXPECT_EQ(Read(cloud, game), std::pair(CloudStatus::TooLarge, std::string()));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "larger than"));
+
+  for (int round = 0; round < 2; ++round) {
+    std::ofstream(folder / "SaveData.qsv", std::ios::trunc) << "newer format " << round;
+    std::optional<CloudStatus> kept;
+    cloud.SetAside(game, ".corrupt", [&](CloudStatus s) { kept = s; });
+    EXPECT_FALSE(kept);
+    cloud.Update(0);
+    EXPECT_EQ(kept, CloudStatus::Success);
+  }
+  EXPECT_EQ(Listing(folder), (std::vector<std::string>{"SaveData.qsv.corrupt", "SaveData.qsv.corrupt.1"}));
+  EXPECT_EQ(Bytes(folder / "SaveData.qsv.corrupt"), "newer format 0");
+}

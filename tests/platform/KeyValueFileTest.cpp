@@ -473,3 +473,32 @@ TEST_F(KeyValueFileTest, AnUnchangedSaveKeepsTheFileUnlessABackupSharesIt) {
   ASSERT_TRUE(file.Save());
   EXPECT_EQ(KeyValueFile(dir, "f.qsv").Read("a", 0), 2);
 }
+
+// The whole value after a repeated key goes, however deep, and the entries after it still come.
+TEST_F(KeyValueFileTest, ARepeatedKeyDropsItsWholeNestedValueAndTheRestStillLoads) {
+  Put(dir / "SettingData.qsv",
+      R"({"format":"sealkeep-kv","version":1,"entries":{"d":{"type":"dictionary","value":[[1,2]]},)"
+      R"("d":{"type":"dictionary","value":[[3,4],[5,6]],"x":{"y":[{"z":1}]}},"e":{"type":"int","value":9}}})");
+  KeyValueFile file(dir, "SettingData.qsv");
+  EXPECT_EQ(file.Read("d", IntDictionary{}), (IntDictionary{{1, 2}}));
+  EXPECT_EQ(file.Read("e", 0), 9);
+  EXPECT_EQ(file.Keys(), (std::vector<std::string>{"d", "e"}));
+}
+
+// Reading a file of many entries (the cost itself is measured in bench/SaveBench.cpp) gives every
+// entry back; a big dictionary too.
+TEST_F(KeyValueFileTest, AFileOfManyEntriesAndABigDictionaryLoadWhole) {
+  KeyValueFile source(dir, "many.qsv");
+  IntDictionary big;
+  for (int32_t i = 0; i < 20000; ++i) {
+    source.Write("key" + std::to_string(i), i);
+    big.Set(i, -i);
+  }
+  source.Write("big", big);
+  ASSERT_TRUE(source.Save());
+  KeyValueFile file(dir, "many.qsv");
+  ASSERT_EQ(file.State(), KeyValueFile::LoadState::Loaded);
+  EXPECT_EQ(file.Keys().size(), 20001u);
+  EXPECT_EQ(file.Read("key19999", 0), 19999);
+  EXPECT_EQ(file.Read("big", IntDictionary{}), big);
+}

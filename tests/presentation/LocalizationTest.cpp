@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <ctime>
 #include <filesystem>
@@ -250,6 +251,34 @@ TEST(DebugLogger, StartsAfreshOnlyOncePastTheSizeLimit) {
   EXPECT_EQ(text.find("aaa"), std::string::npos);
   EXPECT_TRUE(text.ends_with(" restarted\n"));
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1);
+}
+
+// What someone planted at the log's name is neither followed, truncated nor waited on: the
+// message is dropped with a warning and the file outside keeps every byte.
+TEST(DebugLogger, APlantedLinkHardLinkOrFifoIsLeftAlone) {
+  struct Planted {
+    const char* name;
+    void (*plant)(const fs::path& log, const fs::path& outside);
+  };
+  const Planted cases[] = {
+      {"symbolic link", [](const fs::path& log, const fs::path& outside) { fs::create_symlink(outside, log); }},
+      {"hard link", [](const fs::path& log, const fs::path& outside) { fs::create_hard_link(outside, log); }},
+      {"fifo", [](const fs::path& log, const fs::path&) { ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0); }},
+  };
+  for (const Planted& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path data = FreshFolder(std::string("debug_logger_planted_") + c.name[0]);
+    const fs::path outside = data / "outside.bin";
+    const std::string bytes(DebugLogger::MAX_LOG_BYTES + 10, 'z');  // past the limit: a restart would truncate it
+    WriteFile(outside, bytes);
+    const DebugLogger logger(data);
+    fs::create_directories(logger.directory);
+    c.plant(logger.LogPath, outside);
+    engine::LogCapture capture;
+    logger.Log("message");  // a FIFO without a reader would hold this call forever
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "DebugLogger: cannot write"));
+    EXPECT_EQ(ReadFile(outside), bytes);
+  }
 }
 
 TEST(DebugLogger, TimeUsesTheTwelveHourClockWithMilliseconds) {

@@ -18,6 +18,7 @@
 #include "app/play/BattleTally.hpp"
 #include "gameflow/GameManager.hpp"
 #include "persistence/ProgressFile.hpp"
+#include "persistence/ProgressRules.hpp"
 #include "persistence/SaveLoadManager.hpp"
 #include "platform/Engine.hpp"
 #include "platform/services/DesktopPlatformQuery.hpp"
@@ -273,12 +274,13 @@ TEST(AwayRuns, TheHerosFallEndsTheCatchUpOnTheDeathOffer) {
   fs::remove(script);
 }
 
-/// Every key of a progress file but its time, as values.
+/// Every key of a progress file but its time and its count of saves (a catch-up saves once), as values.
 nlohmann::json Progress(const fs::path& data) {
   nlohmann::json all = nlohmann::json::parse(testsupport::Bytes(data / ProgressFile::FILE_NAME), nullptr, false);
   if (!all.is_object() || !all.contains("entries")) return nlohmann::json::object();
   nlohmann::json entries = all["entries"];
   entries.erase(SaveLoadManager::SAVE_TIME_KEY);
+  entries.erase(ProgressRules::SAVE_COUNTER_KEY);
   return entries;
 }
 

@@ -162,6 +162,10 @@ TEST(PlayScript, RefusesAMalformedLineNamingItsNumber) {
       {"at 1 wheel 10 10 0", "line 1: wheel needs"},
       {"at 1 wheel MainCanvas/TabBar", "line 1: wheel needs"},
       {"at 1 shot picture.jpg", "line 1: shot needs"},
+      {"at 1 shot /tmp/elsewhere.png", "line 1: shot needs"},
+      {"at 1 shot ../outside.png", "line 1: shot needs"},
+      {"at 1 shot pictures/../../outside.png", "line 1: shot needs"},
+      {"at 1 shot pictures//double.png", "line 1: shot needs"},
       {"at 1 expect frames =< 3", "line 1: expect needs"},
       {"at 1 expect frames ==", "line 1: expect needs"},
       {"at 2 key Escape\nat 1 key Escape", "line 2: steps must be in time order (this one is earlier than line 1)"},
@@ -320,6 +324,30 @@ TEST_F(PlayScriptInput, ADragReleasesWhereItEndsAfterItsSeconds) {
   EXPECT_EQ(Play("at 0.5 drag 110 230 480 600 0.5\n"), 0);
   EXPECT_EQ(recorder->upFrame - recorder->downFrame, 30);
   EXPECT_EQ(clicks, 0) << "released away from the button";
+}
+
+// A crowd of steps at one moment runs a bounded number a frame, so every frame ends; the rest
+// follow in the frames after.
+TEST_F(PlayScriptInput, ACrowdOfTapsAtOneMomentRunsABoundedNumberAFrame) {
+  std::string text;
+  const int taps = 3 * PlayScriptRunner::MAX_STEPS_PER_FRAME;
+  for (int i = 0; i < taps; ++i) text += "at 0.5 tap Canvas/Button\n";
+  text += "at 2 tap 1 1\n";
+  PlayScriptRunner runner(ParseOrFail(text), "test.play");
+  const auto report = [] { return nlohmann::json::object(); };
+  while (engine.time.frameCount < 30) {
+    ASSERT_TRUE(runner.RunDue(engine, backend, report));
+    engine.Step();
+  }
+  ASSERT_TRUE(runner.RunDue(engine, backend, report));  // the frame of the crowd
+  ASSERT_TRUE(runner.PendingLine());
+  EXPECT_EQ(*runner.PendingLine(), PlayScriptRunner::MAX_STEPS_PER_FRAME + 1);
+  for (int frame = 0; frame < 120; ++frame) {
+    engine.Step();
+    ASSERT_TRUE(runner.RunDue(engine, backend, report));
+  }
+  EXPECT_FALSE(runner.PendingLine());
+  EXPECT_EQ(runner.Status(), 0);
 }
 
 TEST_F(PlayScriptInput, AnUnknownOrHiddenNameStopsTheRun) {
