@@ -203,6 +203,7 @@ void PlayerCharacter::SkillTrigger(SkillSettingSlot& skillSettingSlot) {
     for (const char* name : STATE_BOOLS) animator->SetBool(name, false);
   }
   skillId = static_cast<SkillId>(k);
+  ++skillUse;
   skillUsed.Invoke(k);
   if (IsSupportSkill(k)) {
     if (animator != nullptr) animator->SetTrigger("8XX");
@@ -249,10 +250,20 @@ void PlayerCharacter::SubSkillCost() {
 void PlayerCharacter::SpendAndEndAfter(float seconds) {
   nowSkillUsing = true;
   SubSkillCost();
-  GetEngine().scheduler.DelayedCall(seconds, [this] { SkillEnd(); }, this, true);
+  EndAfter(seconds);
+}
+
+void PlayerCharacter::EndAfter(float seconds) {
+  GetEngine().scheduler.DelayedCall(
+      seconds,
+      [this, use = skillUse] {
+        if (use == skillUse) SkillEnd();
+      },
+      this, true);
 }
 
 void PlayerCharacter::SkillEnd() {
+  ++skillUse;
   nowSkillUsing = false;
   manaStoneCost = 0;
   manaCost = 0;
@@ -382,7 +393,7 @@ void PlayerCharacter::Skill812ArrowRain() {
   nowSkillUsing = true;
   SubSkillCost();
   GetEngine().scheduler.DelayedCall(0.33f, [this] { Skill812ArrowRainAfter(); }, this, true);
-  GetEngine().scheduler.DelayedCall(1.0f, [this] { SkillEnd(); }, this, true);
+  EndAfter(1.0f);
 }
 
 void PlayerCharacter::Skill812ArrowRainAfter() {
@@ -415,7 +426,7 @@ void PlayerCharacter::CastOnEveryEnemy(const char* trigger, std::shared_ptr<cons
   nowSkillUsing = true;
   SubSkillCost();
   GetEngine().scheduler.DelayedCall(hitAfter, std::move(hit), this, true);
-  GetEngine().scheduler.DelayedCall(endAfter, [this] { SkillEnd(); }, this, true);
+  EndAfter(endAfter);
 }
 
 void PlayerCharacter::HitEveryEnemy(SkillId skill) {
@@ -482,5 +493,5 @@ void PlayerCharacter::Skill8XXBuff(const SkillInfo& skillInfo) {
   }
   nowSkillUsing = true;
   SubSkillCost();
-  GetEngine().scheduler.DelayedCall(BUFF_END_DELAY, [this] { SkillEnd(); }, this, true);
+  EndAfter(BUFF_END_DELAY);
 }

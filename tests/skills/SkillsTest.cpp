@@ -538,3 +538,65 @@ TEST_F(SkillsFixture, ABuffStartsAfterItsAnimationAndItsSlotCoolsForItsTime) {
   EXPECT_EQ(icons, std::vector<int32_t>{800});
   EXPECT_TRUE(slots[5]->skillInUseFlag);
 }
+
+namespace {
+
+// A skill ended early by the wave's end, and the one tapped when the next wave comes.
+struct StaleEnd {
+  const char* name;
+  WeaponType weapon;
+  SkillId first;
+  void (PlayerCharacter::*firstEffect)();
+  float firstEndsAfter;
+  SkillId next;
+  void (PlayerCharacter::*nextEffect)();
+  float nextEndsAfter;
+};
+
+class StaleEndTest : public SkillsFixture, public ::testing::WithParamInterface<StaleEnd> {};
+
+}  // namespace
+
+// The end a skill scheduled at its effect belongs to that use: once the skill was ended early, it
+// leaves the next skill running until that one's own effect and end.
+TEST_P(StaleEndTest, AnEarlyEndedSkillsScheduledEndLeavesTheNextSkillAlone) {
+  const StaleEnd& c = GetParam();
+  FirstStart({{ToInt(c.first), 1}, {ToInt(c.next), 1}}, {{0, -1}, {1, -1}});
+  Equip(0, c.first);
+  Equip(1, c.next);
+  auto& weapon = Object("WeaponSlot").AddComponent<WeaponSlot>();
+  weapon.equippedWeaponType = c.weapon;
+  hero->weapon = &weapon;
+  hero->projectile1Transform = &Object("Launch");
+  slots[1]->skillInfo->manaCost = 10;
+  status->CurrentMana = 100;
+  hero->currentCharacterState = CharacterState::Attack;
+
+  hero->SkillTrigger(*slots[0]);
+  (hero->*c.firstEffect)();
+  engine.RunFor(0.3);
+  hero->SkillEnd();  // the wave's end
+  hero->SkillTrigger(*slots[1]);
+  ASSERT_EQ(hero->skillId, c.next);
+  engine.RunFor(c.firstEndsAfter);
+  EXPECT_EQ(hero->skillId, c.next) << "the first skill's end came after it had ended";
+  (hero->*c.nextEffect)();
+  EXPECT_EQ(status->CurrentMana, 90) << "paid at the effect";
+  engine.RunFor(c.nextEndsAfter - 0.05);
+  EXPECT_EQ(hero->skillId, c.next);
+  engine.RunFor(0.1);
+  EXPECT_EQ(hero->skillId, SkillId::None) << "its own end";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Skills, StaleEndTest,
+    ::testing::Values(StaleEnd{"ArrowRainThenDoubleShot", WeaponType::Bow, SkillId::ArrowRain,
+                               &PlayerCharacter::Skill812ArrowRain, 1.0f, SkillId::DoubleShot,
+                               &PlayerCharacter::Skill804DoubleShot, 0.75f},
+                      StaleEnd{"ChargeShotThenDoubleShot", WeaponType::Bow, SkillId::ChargeShot,
+                               &PlayerCharacter::Skill808ChargeShot, 0.8f, SkillId::DoubleShot,
+                               &PlayerCharacter::Skill804DoubleShot, 0.75f},
+                      StaleEnd{"BlizzardThenPoisonCloud", WeaponType::Staff, SkillId::Blizzard,
+                               &PlayerCharacter::Skill816Blizzard, 1.0f, SkillId::PoisonCloud,
+                               &PlayerCharacter::Skill832PoisonCloud, 1.0f}),
+    [](const ::testing::TestParamInfo<StaleEnd>& info) { return std::string(info.param.name); });
