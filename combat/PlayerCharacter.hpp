@@ -176,8 +176,10 @@ class PlayerCharacter : public engine::Component {
   void Skill832PoisonCloudDamage();
   void Skill848MeteorStrikeDamage();
 
-  /// 0.46 s after a support skill's trigger: the icon, the cooldown and the buff itself.
+  /// 0.46 s after a support skill's trigger: the icon, the cooldown and the buff itself, unless the
+  /// skill has ended meanwhile.
   engine::Routine BuffSkillDelayedCooldown(SkillSettingSlot& skillSettingSlot);
+  /// Starts the buff of the record given, pays and ends the skill.
   void Skill8XXBuff(const SkillInfo& skillInfo);
 
   // Animation events.

@@ -468,7 +468,11 @@ void PlayerCharacter::Skill848MeteorStrikeDamage() {
 
 engine::Routine PlayerCharacter::BuffSkillDelayedCooldown(SkillSettingSlot& skillSettingSlot) {
   engine::WeakRef<SkillSettingSlot> slot(&skillSettingSlot);
+  const uint32_t use = skillUse;
   co_await engine::WaitForSeconds{BUFF_START_DELAY};
+  // A skill ended meanwhile (the wave's end, a tap while it ran) starts no buff: its slot is
+  // usable again and nothing was paid.
+  if (use != skillUse) co_return;
   SkillSettingSlot* s = slot.Get();
   if (s == nullptr || s->skillInfo == nullptr) co_return;
   if (s->skillInfo->SkillKey() != ToInt(SkillId::Recharge)) OnBuffSkillUse.Invoke(*s->skillInfo);
@@ -481,7 +485,7 @@ void PlayerCharacter::Skill8XXBuff(const SkillInfo& skillInfo) {
   // Each buff glows in its own colour, so the player sees which one took hold.
   if (bodyEffectAnimator != nullptr) bodyEffectAnimator->SetTrigger(std::to_string(skillInfo.SkillKey()));
   const float time = skillInfo.maxCooldown;
-  switch (skillId) {
+  switch (static_cast<SkillId>(skillInfo.SkillKey())) {
     case SkillId::SpeedUp: StartCoroutine(SpeedUpBuff(time, SPEED_UP_FACTOR)); break;
     case SkillId::DefenceUp: StartCoroutine(DefenceUpBuff(time, DEFENCE_UP_FACTOR)); break;
     case SkillId::Recharge:

@@ -541,6 +541,67 @@ TEST_F(SkillsFixture, ABuffStartsAfterItsAnimationAndItsSlotCoolsForItsTime) {
 
 namespace {
 
+// What ends a running skill before its time: the wave's end, or a tap on another slot.
+struct EarlyEnd {
+  const char* name;
+  bool byTap;
+};
+
+class BuffEndedBeforeItsStart : public SkillsFixture, public ::testing::WithParamInterface<EarlyEnd> {
+ protected:
+  void End() {
+    if (GetParam().byTap) {
+      hero->SkillTrigger(*slots[5]);
+    } else {
+      hero->SkillEnd();
+    }
+  }
+};
+
+}  // namespace
+
+// A buff whose skill ends within its 0.46 s start starts nothing and costs nothing; tapped again,
+// it runs once, with one icon, one cooldown at the normal pace, and its slot in use throughout.
+TEST_P(BuffEndedBeforeItsStart, StartsNoBuffAndTheNextTapRunsOnce) {
+  FirstStart({{800, 1}, {805, 1}}, {{4, -1}, {5, -1}});
+  Equip(4, SkillId::SpeedUp);
+  Equip(5, SkillId::DefenceUp);
+  SkillInfo& speed = *slots[4]->skillInfo;
+  speed.maxCooldown = 10;
+  speed.manaCost = 5;
+  status->CurrentMana = 10;
+  std::vector<int32_t> icons;
+  hero->OnBuffSkillUse.Subscribe([&](const SkillInfo& info) { icons.push_back(info.SkillKey()); });
+  hero->currentCharacterState = CharacterState::Attack;
+  hero->SkillTrigger(*slots[4]);
+  engine.RunFor(0.2);
+  End();
+  engine.RunFor(0.5);
+  EXPECT_TRUE(icons.empty());
+  EXPECT_TRUE(hero->UseSkillSettingSlotList().empty());
+  EXPECT_FALSE(slots[4]->skillInUseFlag);
+  EXPECT_EQ(hero->buffSkillAttackSpeed, 0);
+  EXPECT_EQ(status->CurrentMana, 10);
+
+  hero->SkillTrigger(*slots[4]);
+  engine.RunFor(0.5);
+  EXPECT_EQ(icons, std::vector<int32_t>{800});
+  EXPECT_EQ(hero->UseSkillSettingSlotList().size(), 1u);
+  EXPECT_EQ(hero->buffSkillAttackSpeed, 1.5f);
+  EXPECT_EQ(status->CurrentMana, 5);
+  engine.RunFor(9.8);
+  EXPECT_TRUE(slots[4]->skillInUseFlag) << "in use for the buff's whole time";
+  engine.RunFor(0.3);
+  EXPECT_FALSE(slots[4]->skillInUseFlag);
+  EXPECT_EQ(hero->buffSkillAttackSpeed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, BuffEndedBeforeItsStart,
+                         ::testing::Values(EarlyEnd{"ByTheWaveEnd", false}, EarlyEnd{"ByATapWhileItRuns", true}),
+                         [](const ::testing::TestParamInfo<EarlyEnd>& info) { return std::string(info.param.name); });
+
+namespace {
+
 // A skill ended early by the wave's end, and the one tapped when the next wave comes.
 struct StaleEnd {
   const char* name;
