@@ -607,10 +607,10 @@ struct StaleEnd {
   const char* name;
   WeaponType weapon;
   SkillId first;
-  void (PlayerCharacter::*firstEffect)();
+  void (*firstEffect)(PlayerCharacter&);
   float firstEndsAfter;
   SkillId next;
-  void (PlayerCharacter::*nextEffect)();
+  void (*nextEffect)(PlayerCharacter&);
   float nextEndsAfter;
 };
 
@@ -634,14 +634,14 @@ TEST_P(StaleEndTest, AnEarlyEndedSkillsScheduledEndLeavesTheNextSkillAlone) {
   hero->currentCharacterState = CharacterState::Attack;
 
   hero->SkillTrigger(*slots[0]);
-  (hero->*c.firstEffect)();
+  c.firstEffect(*hero);
   engine.RunFor(0.3);
   hero->SkillEnd();  // the wave's end
   hero->SkillTrigger(*slots[1]);
   ASSERT_EQ(hero->skillId, c.next);
   engine.RunFor(c.firstEndsAfter);
   EXPECT_EQ(hero->skillId, c.next) << "the first skill's end came after it had ended";
-  (hero->*c.nextEffect)();
+  c.nextEffect(*hero);
   EXPECT_EQ(status->CurrentMana, 90) << "paid at the effect";
   engine.RunFor(c.nextEndsAfter - 0.05);
   EXPECT_EQ(hero->skillId, c.next);
@@ -652,12 +652,12 @@ TEST_P(StaleEndTest, AnEarlyEndedSkillsScheduledEndLeavesTheNextSkillAlone) {
 INSTANTIATE_TEST_SUITE_P(
     Skills, StaleEndTest,
     ::testing::Values(StaleEnd{"ArrowRainThenDoubleShot", WeaponType::Bow, SkillId::ArrowRain,
-                               &PlayerCharacter::Skill812ArrowRain, 1.0f, SkillId::DoubleShot,
-                               &PlayerCharacter::Skill804DoubleShot, 0.75f},
+                               [](PlayerCharacter& h) { h.Skill812ArrowRain(); }, 1.0f, SkillId::DoubleShot,
+                               [](PlayerCharacter& h) { h.Skill804DoubleShot(); }, 0.75f},
                       StaleEnd{"ChargeShotThenDoubleShot", WeaponType::Bow, SkillId::ChargeShot,
-                               &PlayerCharacter::Skill808ChargeShot, 0.8f, SkillId::DoubleShot,
-                               &PlayerCharacter::Skill804DoubleShot, 0.75f},
+                               [](PlayerCharacter& h) { h.Skill808ChargeShot(); }, 0.8f, SkillId::DoubleShot,
+                               [](PlayerCharacter& h) { h.Skill804DoubleShot(); }, 0.75f},
                       StaleEnd{"BlizzardThenPoisonCloud", WeaponType::Staff, SkillId::Blizzard,
-                               &PlayerCharacter::Skill816Blizzard, 1.0f, SkillId::PoisonCloud,
-                               &PlayerCharacter::Skill832PoisonCloud, 1.0f}),
+                               [](PlayerCharacter& h) { h.Skill816Blizzard(); }, 1.0f, SkillId::PoisonCloud,
+                               [](PlayerCharacter& h) { h.Skill832PoisonCloud(); }, 1.0f}),
     [](const ::testing::TestParamInfo<StaleEnd>& info) { return std::string(info.param.name); });
