@@ -176,8 +176,10 @@ class PlayerCharacter : public engine::Component {
   void Skill832PoisonCloudDamage();
   void Skill848MeteorStrikeDamage();
 
-  /// 0.46 s after a support skill's trigger: the icon, the cooldown and the buff itself.
+  /// 0.46 s after a support skill's trigger: the icon, the cooldown and the buff itself, unless the
+  /// skill has ended meanwhile.
   engine::Routine BuffSkillDelayedCooldown(SkillSettingSlot& skillSettingSlot);
+  /// Starts the buff of the record given, pays and ends the skill.
   void Skill8XXBuff(const SkillInfo& skillInfo);
 
   // Animation events.
@@ -204,6 +206,8 @@ class PlayerCharacter : public engine::Component {
   void SubSkillCost();
   /// The skill is in effect: pay now and end `seconds` of real time later.
   void SpendAndEndAfter(float seconds);
+  /// Ends the skill in use now `seconds` of real time later, unless it has ended by then.
+  void EndAfter(float seconds);
   /// The skill damage of the list entry of `skill` at its level now; 0 without an entry.
   float SkillDamageOf(SkillId skill) const;
   ColorType HitColor() const;
@@ -226,4 +230,7 @@ class PlayerCharacter : public engine::Component {
   engine::GameObject* Launch(const engine::Prefab& prefab, const char* name, float speed);
 
   std::vector<SkillSettingSlot*> useSkillSettingSlotList;
+  /// Counts the skill uses: each trigger that starts a skill and each end opens a new one, so a
+  /// step scheduled for a use that has ended finds another count and does nothing.
+  uint32_t skillUse = 0;
 };

@@ -219,6 +219,7 @@ void PlayerCharacter::SkillTrigger(SkillSettingSlot& skillSettingSlot) {
     for (const char* name : STATE_BOOLS) animator->SetBool(name, false);
   }
   skillId = static_cast<SkillId>(k);
+  ++skillUse;
   skillUsed.Invoke(k);
   if (IsSupportSkill(k)) {
     if (animator != nullptr) animator->SetTrigger("8XX");
@@ -265,10 +266,20 @@ void PlayerCharacter::SubSkillCost() {
 void PlayerCharacter::SpendAndEndAfter(float seconds) {
   nowSkillUsing = true;
   SubSkillCost();
-  GetEngine().scheduler.DelayedCall(seconds, [this] { SkillEnd(); }, this, true);
+  EndAfter(seconds);
+}
+
+void PlayerCharacter::EndAfter(float seconds) {
+  GetEngine().scheduler.DelayedCall(
+      seconds,
+      [this, use = skillUse] {
+        if (use == skillUse) SkillEnd();
+      },
+      this, true);
 }
 
 void PlayerCharacter::SkillEnd() {
+  ++skillUse;
   nowSkillUsing = false;
   manaStoneCost = 0;
   manaCost = 0;
@@ -398,7 +409,7 @@ void PlayerCharacter::Skill812ArrowRain() {
   nowSkillUsing = true;
   SubSkillCost();
   GetEngine().scheduler.DelayedCall(0.33f, [this] { Skill812ArrowRainAfter(); }, this, true);
-  GetEngine().scheduler.DelayedCall(1.0f, [this] { SkillEnd(); }, this, true);
+  EndAfter(1.0f);
 }
 
 void PlayerCharacter::Skill812ArrowRainAfter() {
@@ -431,7 +442,7 @@ void PlayerCharacter::CastOnEveryEnemy(const char* trigger, std::shared_ptr<cons
   nowSkillUsing = true;
   SubSkillCost();
   GetEngine().scheduler.DelayedCall(hitAfter, std::move(hit), this, true);
-  GetEngine().scheduler.DelayedCall(endAfter, [this] { SkillEnd(); }, this, true);
+  EndAfter(endAfter);
 }
 
 engine::Vector3 PlayerCharacter::SpellSite() {
@@ -478,7 +489,11 @@ void PlayerCharacter::Skill848MeteorStrikeDamage() {
 
 engine::Routine PlayerCharacter::BuffSkillDelayedCooldown(SkillSettingSlot& skillSettingSlot) {
   engine::WeakRef<SkillSettingSlot> slot(&skillSettingSlot);
+  const uint32_t use = skillUse;
   co_await engine::WaitForSeconds{BUFF_START_DELAY};
+  // A skill ended meanwhile (the wave's end, a tap while it ran) starts no buff: its slot is
+  // usable again and nothing was paid.
+  if (use != skillUse) co_return;
   SkillSettingSlot* s = slot.Get();
   if (s == nullptr || s->skillInfo == nullptr) co_return;
   if (s->skillInfo->SkillKey() != ToInt(SkillId::Recharge)) OnBuffSkillUse.Invoke(*s->skillInfo);
@@ -491,7 +506,7 @@ void PlayerCharacter::Skill8XXBuff(const SkillInfo& skillInfo) {
   // Each buff glows in its own colour, so the player sees which one took hold.
   if (bodyEffectAnimator != nullptr) bodyEffectAnimator->SetTrigger(std::to_string(skillInfo.SkillKey()));
   const float time = skillInfo.maxCooldown;
-  switch (skillId) {
+  switch (static_cast<SkillId>(skillInfo.SkillKey())) {
     case SkillId::SpeedUp: StartCoroutine(SpeedUpBuff(time, SPEED_UP_FACTOR)); break;
     case SkillId::DefenceUp: StartCoroutine(DefenceUpBuff(time, DEFENCE_UP_FACTOR)); break;
     case SkillId::Recharge:
@@ -503,5 +518,5 @@ void PlayerCharacter::Skill8XXBuff(const SkillInfo& skillInfo) {
   }
   nowSkillUsing = true;
   SubSkillCost();
-  GetEngine().scheduler.DelayedCall(BUFF_END_DELAY, [this] { SkillEnd(); }, this, true);
+  EndAfter(BUFF_END_DELAY);
 }

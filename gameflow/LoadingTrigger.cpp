@@ -1,18 +1,12 @@
 #include "gameflow/LoadingTrigger.hpp"
 
-#include <cmath>
-
 #include "gameflow/LoadingSceneUIController.hpp"
 #include "platform/Engine.hpp"
 #include "platform/audio/AudioSource.hpp"
 #include "platform/audio/AudioSystem.hpp"
 #include "platform/services/Services.hpp"
 #include "platform/storage/KeyValueFile.hpp"
-
-namespace {
-// The slider's muted position.
-constexpr float kMutedVolume = 0.0001f;
-}  // namespace
+#include "presentation/SoundManager.hpp"
 
 void LoadingTrigger::Start() {
   if (LoadingSceneUIController* screen = LoadingSceneUIController::Instance(GetEngine())) screen->LoadScene(MAIN_SCENE);
@@ -22,10 +16,12 @@ void LoadingTrigger::Start() {
 void LoadingTrigger::PlayBounceSound() {
   const engine::KeyValueFile settings(GetEngine().Services().Platform().PersistentDataPath(), SETTING_FILE);
   const bool play = !settings.Read("isMute", false);
-  float volume = 0;
-  if (settings.TryRead("SFXVolume", volume)) {
-    if (volume == kMutedVolume) return;
-    GetEngine().Audio().mixer.SetFloat("SFXVolume", 20.0f * std::log10(std::fmax(volume, kMutedVolume)));
+  float stored = 0;
+  if (settings.TryRead("SFXVolume", stored)) {
+    // The main scene reads the same value onto the slider's range; the title must not be louder.
+    const float volume = SoundManager::SliderVolume("SFXVolume", stored);
+    if (volume == SoundManager::MIN_VOL) return;
+    GetEngine().Audio().mixer.SetFloat("SFXVolume", SoundManager::ToDecibels(volume));
   } else {
     GetEngine().Audio().mixer.SetFloat("SFXVolume", DEFAULT_SFX_DB);
   }

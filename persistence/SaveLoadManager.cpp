@@ -292,12 +292,14 @@ void SaveLoadManager::LoadData() {
 }
 
 void SaveLoadManager::LoadFromFile() {
+  engine::Log::Warning("$$ ## LoadFromFile");
   // The file was read, and a damaged one set aside, when the cache was opened.
   SaveFile();
   RunSectionLoads();
 }
 
 void SaveLoadManager::LoadFromCloud(const std::string& byteArr) {
+  engine::Log::Warning("$$ ## LoadFromCloud");
   if (byteArr.empty()) {
     engine::Log::Info("로드 성공, 데이터 없음");
     LoadFromFile();

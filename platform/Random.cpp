@@ -1,6 +1,7 @@
 #include "platform/Random.hpp"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace engine {
 
@@ -13,8 +14,16 @@ int Random::Range(int min, int max) {
     scriptedInts_.pop_front();
     return std::clamp(v, min, max - 1);
   }
-  std::uniform_int_distribution<int> dist(min, max - 1);
-  return dist(generator_);
+  // Our own mapping, not a standard distribution: those differ between standard libraries (and
+  // their versions), and a seed must draw the same numbers on each. Draws below 2^32 mod span
+  // are redrawn, so every value of the range is equally likely.
+  const auto span = static_cast<uint32_t>(static_cast<int64_t>(max) - min);
+  const uint32_t redrawBelow = (0u - span) % span;
+  uint32_t bits = 0;
+  do {
+    bits = static_cast<uint32_t>(generator_());
+  } while (bits < redrawBelow);
+  return static_cast<int>(static_cast<int64_t>(min) + bits % span);
 }
 
 float Random::Range(float min, float max) {

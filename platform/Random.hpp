@@ -6,7 +6,9 @@
 namespace engine {
 
 /// The engine's random source. Integer draws lie in [min, max), fractional draws in [min, max],
-/// `Value()` in [0, 1]. Seedable; tests can script the next results.
+/// `Value()` in [0, 1]. Seedable; tests can script the next results. The generator's sequence is
+/// fixed by the standard and the mapping onto ranges is ours, so a seed draws the same numbers
+/// with every standard library.
 class Random {
  public:
   explicit Random(uint32_t seed = 0x5ea1u) { InitState(seed); }

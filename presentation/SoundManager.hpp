@@ -59,6 +59,9 @@ class SoundManager : public engine::Component {
 
   /// The mixer level of a slider value: 20 x log10(v) dB.
   static float ToDecibels(float volume);
+  /// A stored volume brought onto the slider's range (NaN gives the default), with a warning
+  /// naming `key` when it was off.
+  static float SliderVolume(const char* key, float volume);
 
   /// Plays a clip by name; effects go centred, as the screens' own sounds should.
   void Play(const std::string& clipName, SoundType soundType);
@@ -117,5 +120,4 @@ class SoundManager : public engine::Component {
   void VolumeMute(const Channel& channel, float beforeVolume);
   void VolumeUnMute(const Channel& channel);
   void LoadChannel(const Channel& channel, float storedVolume, bool stored, float defaultVolume);
-  static float SliderVolume(const char* key, float volume);
 };

@@ -204,7 +204,7 @@ TEST(GameApp, TheDeathOfferIsAnsweredAsTheCommandLineSays) {
     const std::string data = TempPath("death_" + answer);
     std::filesystem::remove_all(data);
     ::testing::internal::CaptureStdout();
-    EXPECT_EQ(RunGame({"--headless", "--seconds", "300", "--seed", "1", "--start-level", "100", "--on-death", answer,
+    EXPECT_EQ(RunGame({"--headless", "--seconds", "300", "--seed", "2", "--start-level", "100", "--on-death", answer,
                        "--report", "--data-dir", data}),
               0);
     return ReportOf(::testing::internal::GetCapturedStdout());

@@ -170,7 +170,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BounceCase{"NoVolumeStored", false, 0, false, true, LoadingTrigger::DEFAULT_SFX_DB},
                       BounceCase{"MutedSliderStaysSilent", true, 0.0001f, false, false, 3.0f},
                       BounceCase{"TenthVolume", true, 0.1f, false, true, -20.0f},
-                      BounceCase{"MasterMuted", true, 1.0f, true, false, 0.0f}),
+                      BounceCase{"MasterMuted", true, 1.0f, true, false, 0.0f},
+                      // A hand-edited file: the main scene's clamp to the slider holds here too.
+                      BounceCase{"AboveTheSliderIsFullVolume", true, 4.0f, false, true, 0.0f},
+                      BounceCase{"BelowTheSliderIsTheMutedPosition", true, 0.0f, false, false, 3.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CameraResolution, FitsThePictureWithBarsOnTheLongSides) {

@@ -538,3 +538,126 @@ TEST_F(SkillsFixture, ABuffStartsAfterItsAnimationAndItsSlotCoolsForItsTime) {
   EXPECT_EQ(icons, std::vector<int32_t>{800});
   EXPECT_TRUE(slots[5]->skillInUseFlag);
 }
+
+namespace {
+
+// What ends a running skill before its time: the wave's end, or a tap on another slot.
+struct EarlyEnd {
+  const char* name;
+  bool byTap;
+};
+
+class BuffEndedBeforeItsStart : public SkillsFixture, public ::testing::WithParamInterface<EarlyEnd> {
+ protected:
+  void End() {
+    if (GetParam().byTap) {
+      hero->SkillTrigger(*slots[5]);
+    } else {
+      hero->SkillEnd();
+    }
+  }
+};
+
+}  // namespace
+
+// A buff whose skill ends within its 0.46 s start starts nothing and costs nothing; tapped again,
+// it runs once, with one icon, one cooldown at the normal pace, and its slot in use throughout.
+TEST_P(BuffEndedBeforeItsStart, StartsNoBuffAndTheNextTapRunsOnce) {
+  FirstStart({{800, 1}, {805, 1}}, {{4, -1}, {5, -1}});
+  Equip(4, SkillId::SpeedUp);
+  Equip(5, SkillId::DefenceUp);
+  SkillInfo& speed = *slots[4]->skillInfo;
+  speed.maxCooldown = 10;
+  speed.manaCost = 5;
+  status->CurrentMana = 10;
+  std::vector<int32_t> icons;
+  hero->OnBuffSkillUse.Subscribe([&](const SkillInfo& info) { icons.push_back(info.SkillKey()); });
+  hero->currentCharacterState = CharacterState::Attack;
+  hero->SkillTrigger(*slots[4]);
+  engine.RunFor(0.2);
+  End();
+  engine.RunFor(0.5);
+  EXPECT_TRUE(icons.empty());
+  EXPECT_TRUE(hero->UseSkillSettingSlotList().empty());
+  EXPECT_FALSE(slots[4]->skillInUseFlag);
+  EXPECT_EQ(hero->buffSkillAttackSpeed, 0);
+  EXPECT_EQ(status->CurrentMana, 10);
+
+  hero->SkillTrigger(*slots[4]);
+  engine.RunFor(0.5);
+  EXPECT_EQ(icons, std::vector<int32_t>{800});
+  EXPECT_EQ(hero->UseSkillSettingSlotList().size(), 1u);
+  EXPECT_EQ(hero->buffSkillAttackSpeed, 1.5f);
+  EXPECT_EQ(status->CurrentMana, 5);
+  engine.RunFor(9.8);
+  EXPECT_TRUE(slots[4]->skillInUseFlag) << "in use for the buff's whole time";
+  engine.RunFor(0.3);
+  EXPECT_FALSE(slots[4]->skillInUseFlag);
+  EXPECT_EQ(hero->buffSkillAttackSpeed, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, BuffEndedBeforeItsStart,
+                         ::testing::Values(EarlyEnd{"ByTheWaveEnd", false}, EarlyEnd{"ByATapWhileItRuns", true}),
+                         [](const ::testing::TestParamInfo<EarlyEnd>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A skill ended early by the wave's end, and the one tapped when the next wave comes.
+struct StaleEnd {
+  const char* name;
+  WeaponType weapon;
+  SkillId first;
+  void (*firstEffect)(PlayerCharacter&);
+  float firstEndsAfter;
+  SkillId next;
+  void (*nextEffect)(PlayerCharacter&);
+  float nextEndsAfter;
+};
+
+class StaleEndTest : public SkillsFixture, public ::testing::WithParamInterface<StaleEnd> {};
+
+}  // namespace
+
+// The end a skill scheduled at its effect belongs to that use: once the skill was ended early, it
+// leaves the next skill running until that one's own effect and end.
+TEST_P(StaleEndTest, AnEarlyEndedSkillsScheduledEndLeavesTheNextSkillAlone) {
+  const StaleEnd& c = GetParam();
+  FirstStart({{ToInt(c.first), 1}, {ToInt(c.next), 1}}, {{0, -1}, {1, -1}});
+  Equip(0, c.first);
+  Equip(1, c.next);
+  auto& weapon = Object("WeaponSlot").AddComponent<WeaponSlot>();
+  weapon.equippedWeaponType = c.weapon;
+  hero->weapon = &weapon;
+  hero->projectile1Transform = &Object("Launch");
+  slots[1]->skillInfo->manaCost = 10;
+  status->CurrentMana = 100;
+  hero->currentCharacterState = CharacterState::Attack;
+
+  hero->SkillTrigger(*slots[0]);
+  c.firstEffect(*hero);
+  engine.RunFor(0.3);
+  hero->SkillEnd();  // the wave's end
+  hero->SkillTrigger(*slots[1]);
+  ASSERT_EQ(hero->skillId, c.next);
+  engine.RunFor(c.firstEndsAfter);
+  EXPECT_EQ(hero->skillId, c.next) << "the first skill's end came after it had ended";
+  c.nextEffect(*hero);
+  EXPECT_EQ(status->CurrentMana, 90) << "paid at the effect";
+  engine.RunFor(c.nextEndsAfter - 0.05);
+  EXPECT_EQ(hero->skillId, c.next);
+  engine.RunFor(0.1);
+  EXPECT_EQ(hero->skillId, SkillId::None) << "its own end";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Skills, StaleEndTest,
+    ::testing::Values(StaleEnd{"ArrowRainThenDoubleShot", WeaponType::Bow, SkillId::ArrowRain,
+                               [](PlayerCharacter& h) { h.Skill812ArrowRain(); }, 1.0f, SkillId::DoubleShot,
+                               [](PlayerCharacter& h) { h.Skill804DoubleShot(); }, 0.75f},
+                      StaleEnd{"ChargeShotThenDoubleShot", WeaponType::Bow, SkillId::ChargeShot,
+                               [](PlayerCharacter& h) { h.Skill808ChargeShot(); }, 0.8f, SkillId::DoubleShot,
+                               [](PlayerCharacter& h) { h.Skill804DoubleShot(); }, 0.75f},
+                      StaleEnd{"BlizzardThenPoisonCloud", WeaponType::Staff, SkillId::Blizzard,
+                               [](PlayerCharacter& h) { h.Skill816Blizzard(); }, 1.0f, SkillId::PoisonCloud,
+                               [](PlayerCharacter& h) { h.Skill832PoisonCloud(); }, 1.0f}),
+    [](const ::testing::TestParamInfo<StaleEnd>& info) { return std::string(info.param.name); });
