@@ -159,7 +159,7 @@ void BuildBag(engine::Scene& scene, GameObject& canvas, InventoryLayout& layout)
   GameObject& close = Box(scene, window, "CloseButton", {0.5f, 0}, {0, 52}, kButtonSize);
   Framed(close, Sprite(scene, "popup_button"), kButtonBorder);
   auto& closeButton = close.AddComponent<engine::Button>();
-  Label(FullScreen(scene, close, "Text"), "itembag_close", 21, kParchment);
+  Outlined(*Label(FullScreen(scene, close, "Text"), "itembag_close", 21, kParchment).textElement.Get());
   closeButton.onClick.Subscribe([target = &view] { target->Hide(); });
   layout.bagCloseButton = &closeButton;
 

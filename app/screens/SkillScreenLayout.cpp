@@ -131,14 +131,15 @@ SkillSlot& BuildEntry(engine::Scene& scene, GameObject& page, SkillInfo& info, f
   if (support) {
     entry.skillUpgradeCostText = &Keyed(Rect(scene, button, "Cost", 4, 0, buttonWidth - 8, buttonHeight),
                                         "skill_no_levels", 12, kMuted, true, engine::TextAnchor::MiddleCenter);
+    Outlined(*entry.skillUpgradeCostText);
     if (compact) entry.skillDamageText = nullptr;
     return entry;
   }
   GameObject& orb = Rect(scene, button, "Orb", 8, (buttonHeight - 24) / 2, 24, 24);
   AddColorCueMark(orb, Picture(scene, orb, OrbSprite(info.skillType)), {8, -8}, 11);
   entry.skillUpgradeCostText =
-      &Plain(Rect(scene, button, "Cost", 34, 0, buttonWidth - 40, buttonHeight), "0", 17, kParchment, true,
-             engine::TextAnchor::MiddleCenter);
+      &Outlined(Plain(Rect(scene, button, "Cost", 34, 0, buttonWidth - 40, buttonHeight), "0", 17, kParchment, true,
+                      engine::TextAnchor::MiddleCenter));
   return entry;
 }
 

@@ -85,7 +85,8 @@ class PurchaseLook : public engine::Component {
   void Update() override {
     const bool can = canBuy && canBuy();
     if (frame != nullptr) frame->color = can ? Color::White() : kDimmed;
-    if (price != nullptr) price->color = can ? kCream : kShort;
+    // Dark digits on the bright gold of a button that can be pressed.
+    if (price != nullptr) price->color = can ? kInk : kShort;
   }
 };
 
@@ -146,8 +147,8 @@ engine::Text& PriceButton(engine::Scene& scene, GameObject& object, int family, 
   const Vector2 size = engine::RectTransform::Of(object).sizeDelta;
   GameObject& orb = At(scene, object, "Orb", 8, (size.y - 26) / 2, 26, 26);
   AddColorCueMark(orb, Picture(scene, orb, kOrbSprites[family]), {9, -8}, 11);
-  engine::Text& price = Number(At(scene, object, "Price", 36, 0, size.x - 44, size.y), "0", 18, kCream,
-                               engine::TextAnchor::MiddleCenter);
+  engine::Text& price = Outlined(Number(At(scene, object, "Price", 36, 0, size.x - 44, size.y), "0", 18, kCream,
+                                        engine::TextAnchor::MiddleCenter));
   auto& look = object.AddComponent<PurchaseLook>();
   look.canBuy = std::move(canBuy);
   look.frame = &frame;
@@ -394,8 +395,9 @@ SwapButtonParts SwapButton(engine::Scene& scene, GameObject& bar, int index, con
   button.onClick.Subscribe([&swap, index] { swap.ButtonClick(index); });
   parts.icon = &Picture(scene, At(scene, object, "Icon", 6, 3, kSide - 12, kSide - 16), icon);
   AddColorCueMark(object, *parts.icon, {kSide / 2 - 9, kSide / 2 - 9}, 13, kFamilyColors[index % 3]);
-  parts.level = &Number(At(scene, object, "Level", 0, kSide - 17, kSide, 15), "LV 1", 11, kCream,
-                        engine::TextAnchor::MiddleCenter);
+  // Inside the frame's rim, large enough to read at a glance.
+  parts.level = &Outlined(Number(At(scene, object, "Level", 0, kSide - 21, kSide, 16), "LV 1", 13, kCream,
+                                 engine::TextAnchor::MiddleCenter));
   return parts;
 }
 

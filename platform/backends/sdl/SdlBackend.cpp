@@ -264,6 +264,11 @@ void SdlBackend::Present(const DrawList& list) {
   SDL_RenderPresent(impl_->renderer);
 }
 
+std::vector<TextContrast> SdlBackend::MeasureTexts(const DrawList& list, int width, int height) {
+  OffscreenTarget target(width, height, impl_->config.fontFolders);
+  return target.MeasureTexts(list);
+}
+
 bool SdlBackend::SaveScreenshot(const DrawList& list, int width, int height, const std::string& path) {
   return OffscreenTarget::Save(list, width, height, path, impl_->config.fontFolders);
 }
