@@ -198,7 +198,8 @@ class PlayerCharacter : public engine::Component {
  private:
   void AdvanceCooldowns(float deltaTime);
   /// The message line shows the key's text for half a second, with the refusal sound.
-  void ShowSkillRefusal(const std::string& key);
+  /// Counts the refusal by `key` and shows `shownKey` (or `key`) on the message line for a while.
+  void ShowSkillRefusal(const std::string& key, const std::string& shownKey = {});
   void SkillCanNotUse();
   /// Pays the cost recorded at the trigger.
   void SubSkillCost();
@@ -224,4 +225,7 @@ class PlayerCharacter : public engine::Component {
   engine::GameObject* Launch(const engine::Prefab& prefab, const char* name, float speed);
 
   std::vector<SkillSettingSlot*> useSkillSettingSlotList;
+
+  // Refusals shown so far: a hint due back belongs to the latest one only.
+  uint64_t refusalsShown_ = 0;
 };

@@ -22,6 +22,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/PopupView.hpp"
 #include "platform/ui/Text.hpp"
+#include "presentation/NoticeLine.hpp"
 #include "presentation/SoundManager.hpp"
 #include "presentation/UIPanelController.hpp"
 #include "progression/PlayerStatusManager.hpp"
@@ -302,6 +303,7 @@ void GameManager::GetSealStoneADReward() {
     return;
   }
   AddToFirstStack(ItemIndex::SealStone, drawer->rewardSealStoneCnt);
+  NoticeLine::Post(*this, "notice_gain_seal_stones", NoticeLine::Kind::Gain, std::to_string(drawer->rewardSealStoneCnt));
   drawer->UpdateUI();
 }
 

@@ -10,6 +10,7 @@
 #include "app/screens/InventoryLayout.hpp"
 #include "app/screens/MainScreenLayout.hpp"
 #include "app/screens/MultiplierRowLayout.hpp"
+#include "app/screens/NoticeLineLayout.hpp"
 #include "app/screens/PopupsLayout.hpp"
 #include "app/screens/RareItemsLayout.hpp"
 #include "app/screens/SealStoneLayout.hpp"
@@ -372,6 +373,7 @@ MainSceneParts BuildMainScene(engine::Scene& scene, const MainSceneContent& cont
   const MultiplierRows rows = AddMultipliers(scene, layout, upgradeTabs, skills, rareTab);
   AddSkillOverview(scene, layout, skills);
   AddBattle(scene, content, layout, gameManager, skills, upgradeTabs, parts);
+  AddNoticeLine(scene, layout.canvas->gameObject());
   if (content.beforeLoad) content.beforeLoad(parts);
   AddSaves(scene, rows);
   return parts;

@@ -80,10 +80,13 @@ engine::Image& Picture(engine::Scene& scene, GameObject& object, const char* spr
 class PurchaseLook : public engine::Component {
  public:
   std::function<bool()> canBuy;
+  /// The price to show, set every frame when given (a multiplier's run follows the orbs held).
+  std::function<std::string()> priceLabel;
   engine::Image* frame = nullptr;
   engine::Text* price = nullptr;
   void Update() override {
     const bool can = canBuy && canBuy();
+    if (price != nullptr && priceLabel) price->text = priceLabel();
     if (frame != nullptr) frame->color = can ? Color::White() : kDimmed;
     // Dark digits on the bright gold of a button that can be pressed.
     if (price != nullptr) price->color = can ? kInk : kShort;
@@ -139,6 +142,13 @@ class WornLook : public engine::Component {
   std::optional<bool> shown_;
 };
 
+/// The price of a multiplier's run: its total, or, when the orbs pay for fewer units, the price
+/// of those and how many ("40 ×8"), so the button says what a press will buy.
+std::string RunLabel(int units, long long total, int affordable, const std::function<long long(int)>& priceOf) {
+  if (units <= 1 || affordable <= 0 || affordable >= units) return std::to_string(total);
+  return std::to_string(priceOf(affordable)) + " \u00d7" + std::to_string(affordable);
+}
+
 /// A framed button with an orb and its price, centred in `object`.
 engine::Text& PriceButton(engine::Scene& scene, GameObject& object, int family, engine::Button*& button,
                           std::function<bool()> canBuy) {
@@ -193,6 +203,14 @@ StatRowTexts StatRow(engine::Scene& scene, GameObject& page, int family, GameObj
     if (status == nullptr || status->statusTabController == nullptr) return false;
     return OrbsOwned(kOrbs[family]) >= status->statusTabController->CalcCost(static_cast<Stats>(family));
   });
+  buy.GetComponent<PurchaseLook>()->priceLabel = [family]() -> std::string {
+    const PlayerStatusManager* status = PlayerStatusManager::instance;
+    if (status == nullptr || status->statusTabController == nullptr) return "0";
+    const StatusTabController& tab = *status->statusTabController;
+    const int units = ToInt(tab.multiplierNumber);
+    const auto run = tab.PriceOfRun(static_cast<Stats>(family), units, OrbsOwned(kOrbs[family]));
+    return RunLabel(units, run.total, run.affordable, [&](int k) { return tab.PriceOfRun(static_cast<Stats>(family), k, 0).total; });
+  };
   return texts;
 }
 
