@@ -247,6 +247,7 @@ void GameManager::ResumeGame() {
 
 void GameManager::DateDataUpdate() {
   gameData.isFirstExe = false;
+  const bool firstEver = gameData.LastExeDate.empty();
   if (gameData.LastExeDate.empty()) {
     NewDay();
   } else if (const std::optional<chrono::local_days> last = ParseDate(gameData.LastExeDate)) {
@@ -258,7 +259,7 @@ void GameManager::DateDataUpdate() {
     NewDay();
   }
   if (gameData.isFirstExe) {
-    GetEngine().scheduler.DelayedCall(kGiftPopupDelay, [this] { OpenDailyGiftPopup(); }, this, true);
+    GetEngine().scheduler.DelayedCall(kGiftPopupDelay, [this, firstEver] { OpenDailyGiftPopup(firstEver); }, this, true);
   }
 }
 
@@ -268,8 +269,10 @@ void GameManager::NewDay() {
   gameData.isFirstExe = true;
 }
 
-void GameManager::OpenDailyGiftPopup() {
-  SystemPopupOpen(PopupType::FirstEXE, PopupIcon::Information, "syspop_title_firstexe", "syspop_message_firstexe",
+void GameManager::OpenDailyGiftPopup(bool firstEver) {
+  // A first start greets as one; both name what the gift holds.
+  SystemPopupOpen(PopupType::FirstEXE, PopupIcon::Information, "syspop_title_firstexe",
+                  firstEver ? "gift_message_first_start" : "gift_message_new_day",
                   std::nullopt, "syspop_select_firstexe_ok", std::nullopt,
                   [this](int btnIdx) { FirstEXEPopupReturnFunc(btnIdx); });
 }
@@ -277,6 +280,7 @@ void GameManager::OpenDailyGiftPopup() {
 void GameManager::FirstEXEPopupReturnFunc(int /*btnIdx*/) {
   AddToFirstStack(ItemIndex::SealStone, kGiftSealStones);
   AddToFirstStack(ItemIndex::ManaStone, kGiftManaStones);
+  NoticeLine::Post(*this, "notice_gift", NoticeLine::Kind::Gain);
   if (SoundManager::instance != nullptr) SoundManager::instance->Play("Click 3", SoundType::SFX);
 }
 

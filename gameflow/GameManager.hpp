@@ -133,7 +133,7 @@ class GameManager : public engine::Component {
  private:
   /// Today becomes the last day played: the ad counter starts over and the gift is due.
   void NewDay();
-  void OpenDailyGiftPopup();
+  void OpenDailyGiftPopup(bool firstEver = false);
   void OpenQuitPopup();
   void TakeTaggedPopups();
   /// Tweens the hero's bars to `alpha` on game time.

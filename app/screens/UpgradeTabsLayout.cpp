@@ -93,12 +93,40 @@ class PurchaseLook : public engine::Component {
   }
 };
 
-/// Marks the worn weapon or armor on its row: the equip button turns dark with a gold rim and
-/// reads "Equipped", so the tab tells what the hero wears, as the quick-equip bar does.
-class WornLook : public engine::Component {
+/// Whether the weapon or armor of `family` is the one worn, looked up on the tagged slots.
+class WornWatch : public engine::Component {
  public:
   int family = 0;
   bool weapon = true;
+
+ protected:
+  bool IsWorn() {
+    if (weapon) {
+      const WeaponSlot* slot = Found(weaponSlot_, "WeaponSlot");
+      return slot != nullptr && slot->equippedWeaponType == static_cast<WeaponType>(family);
+    }
+    const ArmorSlot* slot = Found(armorSlot_, "ArmorSlot");
+    return slot != nullptr && slot->equippedArmorType == static_cast<ArmorType>(family);
+  }
+
+ private:
+  /// The slot by its tag, looked up again only once the one found is gone.
+  template <typename Slot>
+  Slot* Found(engine::WeakRef<Slot>& ref, const char* tag) {
+    if (Slot* slot = ref.Get()) return slot;
+    const engine::GameObject* holder = GetEngine().FindWithTag(tag);
+    ref = holder != nullptr ? holder->GetComponent<Slot>() : nullptr;
+    return ref.Get();
+  }
+
+  engine::WeakRef<WeaponSlot> weaponSlot_;
+  engine::WeakRef<ArmorSlot> armorSlot_;
+};
+
+/// Marks the worn weapon or armor on its row: the equip button turns dark with a gold rim and
+/// reads "Equipped", so the tab tells what the hero wears, as the quick-equip bar does.
+class WornLook : public WornWatch {
+ public:
   engine::Image* frame = nullptr;
   LocalizedText* caption = nullptr;
   std::shared_ptr<const engine::Sprite> normalSprite;
@@ -119,27 +147,21 @@ class WornLook : public engine::Component {
   }
 
  private:
-  bool IsWorn() {
-    if (weapon) {
-      const WeaponSlot* slot = Found(weaponSlot_, "WeaponSlot");
-      return slot != nullptr && slot->equippedWeaponType == static_cast<WeaponType>(family);
-    }
-    const ArmorSlot* slot = Found(armorSlot_, "ArmorSlot");
-    return slot != nullptr && slot->equippedArmorType == static_cast<ArmorType>(family);
-  }
-
-  /// The slot by its tag, looked up again only once the one found is gone.
-  template <typename Slot>
-  Slot* Found(engine::WeakRef<Slot>& ref, const char* tag) {
-    if (Slot* slot = ref.Get()) return slot;
-    const engine::GameObject* holder = GetEngine().FindWithTag(tag);
-    ref = holder != nullptr ? holder->GetComponent<Slot>() : nullptr;
-    return ref.Get();
-  }
-
-  engine::WeakRef<WeaponSlot> weaponSlot_;
-  engine::WeakRef<ArmorSlot> armorSlot_;
   std::optional<bool> shown_;
+};
+
+/// Marks the worn weapon and armor on the quick-equip bar: a gold rim and a check in the corner,
+/// so the six look-alike buttons tell at a glance what the hero wears.
+class WornBadge : public WornWatch {
+ public:
+  engine::Image* rim = nullptr;
+  engine::Image* check = nullptr;
+
+  void Update() override {
+    const float shown = IsWorn() ? 1.0f : 0.0f;
+    if (rim != nullptr) rim->color.a = shown;
+    if (check != nullptr) check->color.a = shown;
+  }
 };
 
 /// The price of a multiplier's run: its total, or, when the orbs pay for fewer units, the price
@@ -411,11 +433,19 @@ SwapButtonParts SwapButton(engine::Scene& scene, GameObject& bar, int index, con
   parts.frame = &Framed(object, Sprite(scene, "ui_slot_frame"), 12);
   auto& button = object.AddComponent<engine::Button>();
   button.onClick.Subscribe([&swap, index] { swap.ButtonClick(index); });
+  auto& worn = object.AddComponent<WornBadge>();
+  worn.family = index % 3;
+  worn.weapon = index >= 3;
+  // Under the icon and its label: the worn tile turns dark with a bright rim.
+  worn.rim = &Framed(At(scene, object, "WornRim", 0, 0, kSide, kSide), Sprite(scene, "ui_tab_frame_selected"), 12);
+  worn.rim->raycastTarget = false;
   parts.icon = &Picture(scene, At(scene, object, "Icon", 6, 3, kSide - 12, kSide - 16), icon);
   AddColorCueMark(object, *parts.icon, {kSide / 2 - 9, kSide / 2 - 9}, 13, kFamilyColors[index % 3]);
   // Inside the frame's rim, large enough to read at a glance.
   parts.level = &Outlined(Number(At(scene, object, "Level", 0, kSide - 21, kSide, 16), "LV 1", 13, kCream,
                                  engine::TextAnchor::MiddleCenter));
+  worn.check = &Picture(scene, At(scene, object, "WornCheck", kSide - 17, -5, 21, 21), "ui_check_mark");
+  worn.check->raycastTarget = false;
   return parts;
 }
 

@@ -13,8 +13,9 @@
 namespace engine {
 
 namespace {
-constexpr int kMinimumWidth = 90;
-constexpr int kMinimumHeight = 160;
+// Half the reference picture: the smallest window whose texts stay readable.
+constexpr int kMinimumWidth = 270;
+constexpr int kMinimumHeight = 480;
 
 void ReportNoDisplay(const char* what) {
   Log::Error(std::string("Cannot open a window: there is no display (") + what + ": " + SDL_GetError() +
