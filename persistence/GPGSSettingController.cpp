@@ -3,20 +3,25 @@
 #include "persistence/GPGSManager.hpp"
 #include "persistence/SaveLoadManager.hpp"
 #include "platform/Engine.hpp"
+#include "platform/GameObject.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "presentation/LocalizationManager.hpp"
+#include "presentation/LocalizedText.hpp"
 
 void GPGSSettingController::Start() {
   const GPGSManager* manager = GPGSManager::instance;
   const bool signedIn = manager != nullptr && manager->GPGSLogin;
   if (gpgsLoginIconImg != nullptr) gpgsLoginIconImg->color = signedIn ? engine::Color::White() : engine::Color{0.5f, 0.5f, 0.5f, 1};
   if (gpgsSaveButton != nullptr) gpgsSaveButton->interactable = signedIn;
-  // Said once, in the player's language, beside the greyed button.
+  // Said once, beside the greyed button, in the player's language as it changes.
   const LocalizationManager* words = LocalizationManager::instance;
   const std::string unavailable = words != nullptr ? words->GetLocalizedValue(UNAVAILABLE_KEY) : UNAVAILABLE;
-  if (loginResultText != nullptr) loginResultText->text = signedIn ? manager->GPGSId : unavailable;
+  if (loginResultText != nullptr) {
+    loginResultText->text = signedIn ? manager->GPGSId : unavailable;
+    if (!signedIn && words != nullptr) loginResultText->gameObject().AddComponent<LocalizedText>().key = UNAVAILABLE_KEY;
+  }
   if (gpgsSaveResultText != nullptr) gpgsSaveResultText->text.clear();
 }
 
