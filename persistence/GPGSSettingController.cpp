@@ -20,7 +20,11 @@ void GPGSSettingController::Start() {
   const std::string unavailable = words != nullptr ? words->GetLocalizedValue(UNAVAILABLE_KEY) : UNAVAILABLE;
   if (loginResultText != nullptr) {
     loginResultText->text = signedIn ? manager->GPGSId : unavailable;
-    if (!signedIn && words != nullptr) loginResultText->gameObject().AddComponent<LocalizedText>().key = UNAVAILABLE_KEY;
+    if (!signedIn && words != nullptr) {
+      auto& follow = loginResultText->gameObject().AddComponent<LocalizedText>();
+      follow.key = UNAVAILABLE_KEY;
+      follow.textElement = loginResultText;
+    }
   }
   if (gpgsSaveResultText != nullptr) gpgsSaveResultText->text.clear();
 }

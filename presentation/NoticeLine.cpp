@@ -23,6 +23,7 @@ engine::Color NoticeLine::ColorOf(Kind kind) {
     case Kind::Refusal: return engine::Color::FromBytes(0xff, 0xb8, 0xa8);
     case Kind::Loss: return engine::Color::FromBytes(0xff, 0xd2, 0x7a);
     case Kind::Gain: return engine::Color::FromBytes(0xa6, 0xf0, 0xae);
+    case Kind::Info: return engine::Color::FromBytes(0xf0, 0xe6, 0xcc);
   }
   return engine::Color::White();
 }

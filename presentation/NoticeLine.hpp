@@ -14,7 +14,7 @@ class Text;
 /// reason, a loss, a gain. It stays a few seconds and fades; the next notice takes its place.
 class NoticeLine : public engine::Component {
  public:
-  enum class Kind { Refusal, Loss, Gain };
+  enum class Kind { Refusal, Loss, Gain, Info };
 
   static constexpr const char* TAG = "NoticeLine";
   /// Real seconds a notice stays, its fade included; popups stop the game clock, not this one.
