@@ -172,8 +172,8 @@ void BuildTopBar(const Builder& b, GameObject& root, MainScreenLayout& layout) {
                                           engine::TextAnchor::MiddleLeft);
   // Pivoted on its centre, so the number's punch on a new level grows in place; blank until the
   // level flow sets it, so a game started elsewhere never shows level 1 first. Wide enough for
-  // the last level's three digits on one line.
-  layout.levelText = &widget_kit::Outlined(b.Label(b.Centered("LevelText", level, {0, 1}, {112, -24}, {56, 36}), "", 24, kGold));
+  // the last level's three digits on one line, clear of the plate's rounded end.
+  layout.levelText = &widget_kit::Outlined(b.Label(b.Centered("LevelText", level, {0, 1}, {108, -24}, {52, 36}), "", 24, kGold));
   layout.levelText->bold = true;
 
   GameObject& seal = b.Box("SealStone", bar, {220, 10, 176, 44});

@@ -103,15 +103,17 @@ SkillSlot& BuildEntry(engine::Scene& scene, GameObject& page, SkillInfo& info, f
   const float textWidth = kPageWidth - 12 - textLeft - buttonWidth - 16;
   const bool compact = rowHeight < 70;
   const float nameHeight = compact ? 20 : 24;
-  Keyed(Rect(scene, row, "Name", textLeft, 4, textWidth - 60, nameHeight), "skill_name_" + id, compact ? 16 : 18,
-        kSkillGold, true);
-  GameObject& levelBox = Rect(scene, row, "Level", textLeft + textWidth - 64, 4, 64, nameHeight);
+  // A compact row sits its name higher, so two lines of description clear the frame's foot.
+  const float nameTop = compact ? 1 : 4;
+  Keyed(Rect(scene, row, "Name", textLeft, nameTop, textWidth - 60, nameHeight), "skill_name_" + id,
+        compact ? 16 : 18, kSkillGold, true);
+  GameObject& levelBox = Rect(scene, row, "Level", textLeft + textWidth - 64, nameTop, 64, nameHeight);
   Plain(Rect(scene, levelBox, "Caption", 0, 0, 26, nameHeight), "Lv", 13, kMuted, true,
         engine::TextAnchor::MiddleRight);
   entry.skillLevelText = &Plain(Rect(scene, levelBox, "Value", 28, 0, 36, nameHeight), "-", compact ? 16 : 18, kCream,
                                 true);
-  entry.skillDescriptionText = &Plain(Rect(scene, row, "Description", textLeft, nameHeight + 4, textWidth,
-                                           rowHeight - nameHeight - 8),
+  entry.skillDescriptionText = &Plain(Rect(scene, row, "Description", textLeft, nameTop + nameHeight, textWidth,
+                                           rowHeight - nameTop - nameHeight - 4),
                                       "", compact ? 12 : 13, kMuted, false, engine::TextAnchor::UpperLeft);
 
   const float right = kPageWidth - 12 - buttonWidth - 8;
