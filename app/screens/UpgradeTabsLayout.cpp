@@ -215,8 +215,11 @@ StatRowTexts StatRow(engine::Scene& scene, GameObject& page, int family, GameObj
   Caption(At(scene, row, "Name", 68, 8, 130, 24), kStatKeys[family], 16, kMuted);
   texts.value = &Number(At(scene, row, "Value", 68, 32, 130, 36), "10", 28, kGold);
   Caption(At(scene, row, "DerivedLabel", 180, 12, 112, 24), kDerivedKeys[family], 14, kMuted);
-  texts.derived = &Number(At(scene, row, "Derived", 292, 12, 68, 24), "0", 17, kCream,
+  texts.derived = &Number(At(scene, row, "Derived", 282, 12, 78, 24), "0", 17, kCream,
                           engine::TextAnchor::MiddleRight);
+  // The regular face at a size up draws a decimal point that reads as one, not as a comma.
+  texts.derived->bold = false;
+  texts.derived->fontSize = 18;
   Caption(At(scene, row, "DamageLabel", 180, 40, 112, 24), "stat_damage", 14, kMuted);
   texts.damage = &Number(At(scene, row, "Damage", 292, 40, 68, 24), "0", 17, kCream, engine::TextAnchor::MiddleRight);
   GameObject& buy = At(scene, row, "UpButton", 370, 12, 120, 52);
