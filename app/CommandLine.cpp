@@ -84,6 +84,8 @@ std::string CommandLineUsage() {
          "  --script FILE        play a script of timed taps, holds, drags, keys, pictures and checks\n"
          "                       (the run lasts until its last step, or --seconds)\n"
          "  --shot-dir DIR       where the script's pictures go (default: the current folder)\n"
+         "  --contrast FILE      every picture taken also appends the contrast of each of its texts\n"
+         "                       to FILE (ratio, ratio needed, size, picture, object, text)\n"
          "  --record-audio FILE  write the run's mixed sound as a WAV file\n"
          "  --export-save FILE   write the progress as UTF-8 text (the cloud copy's form) and exit\n"
          "  --import-save FILE   check a progress text like a load, keep the current save as the\n"
@@ -183,6 +185,9 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--script") {
       if (!value(v) || v.empty()) return fail("--script needs a file name");
       o.scriptPath = v;
+    } else if (a == "--contrast") {
+      if (!value(v) || v.empty()) return fail("--contrast needs a file name");
+      o.contrastPath = v;
     } else if (a == "--shot-dir") {
       if (!value(v) || v.empty()) return fail("--shot-dir needs a directory");
       o.shotDir = v;

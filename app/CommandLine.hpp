@@ -44,6 +44,8 @@ struct CommandLineOptions {
   /// A play script of timed taps, keys, pictures and expectations; relative pictures go in shotDir.
   std::string scriptPath;
   std::string shotDir;
+  /// Every picture the run takes also has the contrast of its texts appended to this file.
+  std::string contrastPath;
   /// Where the run's mixed sound is written as a WAV file.
   std::string recordAudioPath;
   /// Write the progress file's text there, or check and install the one there, then exit.

@@ -25,6 +25,7 @@
 #include "app/play/BattleTally.hpp"
 #include "app/play/GearTally.hpp"
 #include "app/play/PacingTimeline.hpp"
+#include "app/play/ContrastLog.hpp"
 #include "app/play/PlayScriptRunner.hpp"
 #include "app/play/RunReport.hpp"
 #include "app/play/ScenePlayers.hpp"
@@ -265,7 +266,9 @@ std::optional<PlayScriptRunner> LoadScript(const CommandLineOptions& options, st
     error = options.scriptPath + ": the script runs to " + seconds + " s, beyond --seconds";
     return std::nullopt;
   }
-  return PlayScriptRunner(std::move(*script), options.scriptPath, options.shotDir);
+  PlayScriptRunner runner(std::move(*script), options.scriptPath, options.shotDir);
+  runner.MeasureContrastInto(options.contrastPath);
+  return runner;
 }
 
 /// The run's mixed sound, written to `--record-audio` as it is made.
@@ -602,6 +605,12 @@ int RunGame(const std::vector<std::string>& args) {
     const engine::DrawList picture = engine.Render().BuildDrawList(engine);
     if (!backend->SaveScreenshot(picture, options.windowWidth, options.windowHeight, options.screenshotPath)) {
       status = Fail("cannot write the screenshot " + options.screenshotPath);
+    }
+    const ContrastLog contrast(options.contrastPath);
+    const std::string name = std::filesystem::path(options.screenshotPath).filename().string();
+    if (contrast.Enabled() &&
+        !contrast.Append(name, picture, backend->MeasureTexts(picture, options.windowWidth, options.windowHeight))) {
+      status = Fail("cannot write the contrast to " + options.contrastPath);
     }
   }
   if (window != nullptr) RememberWindow(*window, dataDir);

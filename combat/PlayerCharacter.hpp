@@ -200,7 +200,8 @@ class PlayerCharacter : public engine::Component {
  private:
   void AdvanceCooldowns(float deltaTime);
   /// The message line shows the key's text for half a second, with the refusal sound.
-  void ShowSkillRefusal(const std::string& key);
+  /// Counts the refusal by `key` and shows `shownKey` (or `key`) on the message line for a while.
+  void ShowSkillRefusal(const std::string& key, const std::string& shownKey = {});
   void SkillCanNotUse();
   /// Pays the cost recorded at the trigger.
   void SubSkillCost();
@@ -233,4 +234,7 @@ class PlayerCharacter : public engine::Component {
   /// Counts the skill uses: each trigger that starts a skill and each end opens a new one, so a
   /// step scheduled for a use that has ended finds another count and does nothing.
   uint32_t skillUse = 0;
+
+  // Refusals shown so far: a hint due back belongs to the latest one only.
+  uint64_t refusalsShown_ = 0;
 };

@@ -65,7 +65,22 @@ void SetCriticalBuff(float multiplier) {
   status->DexterityChange();
 }
 
-constexpr float REFUSAL_MESSAGE_TIME = 0.5f;
+constexpr float REFUSAL_MESSAGE_TIME = 2.5f;
+// What the message line under the slots says when nothing is refused.
+constexpr const char* SLOT_BAR_HINT = "skillbar_hint";
+
+// The refusal shown for a skill the weapon in hand cannot use: it names the weapon needed.
+std::string WeaponNeededKey(int32_t skillKey) {
+  const SkillCatalogueEntry* entry = FindSkillCatalogueEntry(skillKey);
+  if (entry == nullptr) return "need_weapon_change";
+  switch (entry->family) {
+    case SkillType::Str: return "need_weapon_sword";
+    case SkillType::Dex: return "need_weapon_bow";
+    case SkillType::Int: return "need_weapon_staff";
+    case SkillType::Sup: break;
+  }
+  return "need_weapon_change";
+}
 constexpr int ARROW_RAIN_COUNT = 30;
 constexpr float BUFF_START_DELAY = 0.46f;
 constexpr float BUFF_END_DELAY = 0.04f;
@@ -169,15 +184,21 @@ void PlayerCharacter::AdvanceCooldowns(float deltaTime) {
   }
 }
 
-void PlayerCharacter::ShowSkillRefusal(const std::string& key) {
+void PlayerCharacter::ShowSkillRefusal(const std::string& key, const std::string& shownKey) {
   skillRefused.Invoke(key);
   if (skillSettingSlotController != nullptr) {
-    if (LocalizedText* line = skillSettingSlotController->skillCantTextLT) line->ChangeTextKey(key);
-    engine::WeakRef<engine::Text> text(skillSettingSlotController->skillCantText);
+    LocalizedText* line = skillSettingSlotController->skillCantTextLT;
+    if (line != nullptr) line->ChangeTextKey(shownKey.empty() ? key : shownKey);
+    engine::WeakRef<LocalizedText> lineRef(line);
+    const uint64_t shown = ++refusalsShown_;
+    engine::WeakRef<PlayerCharacter> self(this);
+    // The hint comes back unless a later refusal took the line meanwhile.
     GetEngine().scheduler.DelayedCall(
         REFUSAL_MESSAGE_TIME,
-        [text] {
-          if (engine::Text* t = text.Get()) t->text.clear();
+        [lineRef, self, shown] {
+          const PlayerCharacter* hero = self.Get();
+          LocalizedText* t = lineRef.Get();
+          if (hero != nullptr && t != nullptr && hero->refusalsShown_ == shown) t->ChangeTextKey(SLOT_BAR_HINT);
         },
         this, true);
   }
@@ -202,7 +223,7 @@ void PlayerCharacter::SkillTrigger(SkillSettingSlot& skillSettingSlot) {
     SkillEnd();
     return;
   }
-  if (weapon != nullptr && WeaponRefuses(weapon->equippedWeaponType, k)) return ShowSkillRefusal("need_weapon_change");
+  if (weapon != nullptr && WeaponRefuses(weapon->equippedWeaponType, k)) return ShowSkillRefusal("need_weapon_change", WeaponNeededKey(k));
   const float mana = PlayerStatusManager::instance != nullptr ? PlayerStatusManager::instance->CurrentMana : 0.0f;
   if (!(mana >= info.manaCost)) return ShowSkillRefusal("not_enough_mana");
   manaCost = engine::math::SaturatingCast<int32_t>(std::nearbyint(info.manaCost));

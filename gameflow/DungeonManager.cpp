@@ -19,6 +19,7 @@
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "presentation/NoticeLine.hpp"
 #include "presentation/SoundManager.hpp"
 #include "progression/PlayerStatusManager.hpp"
 #include "rebirth/RebirthController.hpp"
@@ -237,14 +238,17 @@ void DungeonManager::PlayerDieWithPenalty() {
     if (slot != nullptr) slot->SubPenaltyStacks(dungeonLevel);
   }
   const int32_t lowered = dungeonLevel - n;
+  const int32_t before = dungeonLevel;
   DungeonLevel(lowered <= 1 ? 1 : lowered);
   PlayerRevive();
+  NoticeLine::Post(*this, "notice_levels_lost", NoticeLine::Kind::Loss, std::to_string(before - dungeonLevel));
   revivedWithPenalty.Invoke();
 }
 
 void DungeonManager::PlayerDieWithNoPenalty() {
   if (InventorySlot* sealStones = FirstInventorySlot(SEAL_STONE_SLOT)) sealStones->AddStacks(5);
   PlayerRevive();
+  NoticeLine::Post(*this, "notice_revived_gain", NoticeLine::Kind::Gain, "5");
   revivedWithoutPenalty.Invoke();
 }
 

@@ -23,6 +23,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/PopupView.hpp"
 #include "platform/ui/Text.hpp"
+#include "presentation/NoticeLine.hpp"
 #include "presentation/SoundManager.hpp"
 #include "presentation/UIPanelController.hpp"
 #include "progression/PlayerStatusManager.hpp"
@@ -179,7 +180,7 @@ void GameManager::SystemPopupClose(int btnIdx, PopupReturnDelegate returnDelegat
       rebirthController->IsAwaitingAnswer()) {
     RebirthSelectPopupOpen();
   } else if ((view == nullptr || !view->isVisible()) && dailyGiftPending_) {
-    OpenDailyGiftPopup();
+    OpenDailyGiftPopup(dailyGiftFirstEver_);
   }
 }
 
@@ -249,6 +250,7 @@ void GameManager::ResumeGame() {
 
 void GameManager::DateDataUpdate() {
   gameData.isFirstExe = false;
+  const bool firstEver = gameData.LastExeDate.empty();
   if (gameData.LastExeDate.empty()) {
     NewDay();
   } else if (const std::optional<chrono::local_days> last = ParseDate(gameData.LastExeDate)) {
@@ -260,7 +262,7 @@ void GameManager::DateDataUpdate() {
     NewDay();
   }
   if (gameData.isFirstExe) {
-    GetEngine().scheduler.DelayedCall(kGiftPopupDelay, [this] { OpenDailyGiftPopup(); }, this, true);
+    GetEngine().scheduler.DelayedCall(kGiftPopupDelay, [this, firstEver] { OpenDailyGiftPopup(firstEver); }, this, true);
   }
 }
 
@@ -270,9 +272,12 @@ void GameManager::NewDay() {
   gameData.isFirstExe = true;
 }
 
-void GameManager::OpenDailyGiftPopup() {
+void GameManager::OpenDailyGiftPopup(bool firstEver) {
   dailyGiftPending_ = true;
-  SystemPopupOpen(PopupType::FirstEXE, PopupIcon::Information, "syspop_title_firstexe", "syspop_message_firstexe",
+  dailyGiftFirstEver_ = firstEver;
+  // A first start greets as one; both name what the gift holds.
+  SystemPopupOpen(PopupType::FirstEXE, PopupIcon::Information, "syspop_title_firstexe",
+                  firstEver ? "gift_message_first_start" : "gift_message_new_day",
                   std::nullopt, "syspop_select_firstexe_ok", std::nullopt,
                   [this](int btnIdx) { FirstEXEPopupReturnFunc(btnIdx); });
 }
@@ -281,6 +286,7 @@ void GameManager::FirstEXEPopupReturnFunc(int /*btnIdx*/) {
   dailyGiftPending_ = false;
   AddToFirstStack(ItemIndex::SealStone, kGiftSealStones);
   AddToFirstStack(ItemIndex::ManaStone, kGiftManaStones);
+  NoticeLine::Post(*this, "notice_gift", NoticeLine::Kind::Gain);
   if (SoundManager::instance != nullptr) SoundManager::instance->Play("Click 3", SoundType::SFX);
 }
 
@@ -307,6 +313,7 @@ void GameManager::GetSealStoneADReward() {
     return;
   }
   AddToFirstStack(ItemIndex::SealStone, drawer->rewardSealStoneCnt);
+  NoticeLine::Post(*this, "notice_gain_seal_stones", NoticeLine::Kind::Gain, std::to_string(drawer->rewardSealStoneCnt));
   drawer->UpdateUI();
 }
 

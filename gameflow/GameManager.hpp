@@ -133,7 +133,7 @@ class GameManager : public engine::Component {
  private:
   /// Today becomes the last day played: the ad counter starts over and the gift is due.
   void NewDay();
-  void OpenDailyGiftPopup();
+  void OpenDailyGiftPopup(bool firstEver = false);
   void OpenQuitPopup();
   void TakeTaggedPopups();
   /// Tweens the hero's bars to `alpha` on game time.
@@ -142,4 +142,5 @@ class GameManager : public engine::Component {
   bool resumeUnmuteFlag = false;
   // The day's gift is on offer and not yet taken: a popup put in its place hands it back.
   bool dailyGiftPending_ = false;
+  bool dailyGiftFirstEver_ = false;
 };

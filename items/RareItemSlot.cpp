@@ -16,6 +16,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 #include "presentation/LocalizationManager.hpp"
+#include "presentation/NoticeLine.hpp"
 #include "presentation/SoundManager.hpp"
 #include "progression/CharacterInfoWindowController.hpp"
 #include "progression/PlayerStatusManager.hpp"
@@ -119,6 +120,7 @@ void RareItemSlot::BuyRareItem() {
   canBuy = false;
   if (rareItem == nullptr) return;
   if (currentStacks >= rareItem->maxStacks) {
+    NoticeLine::Post(*this, "notice_rare_at_most", NoticeLine::Kind::Refusal);
     PlaySound(REFUSAL_SOUND);
     return;
   }
@@ -129,15 +131,18 @@ void RareItemSlot::BuyRareItem() {
   int units = ONE;
   if (n == ONE) {
     if (sealStones->totalStacks < rareItem->ssPerBuy) {
+      NoticeLine::Post(*this, "notice_no_seal_stones", NoticeLine::Kind::Refusal, std::to_string(rareItem->ssPerBuy));
       PlaySound(REFUSAL_SOUND);
       return;
     }
   } else {
     units = CanBuyAmount(n, n * rareItem->ssPerBuy);
     if (units <= 0) {
+      NoticeLine::Post(*this, "notice_no_seal_stones", NoticeLine::Kind::Refusal, std::to_string(rareItem->ssPerBuy));
       PlaySound(REFUSAL_SOUND);
       return;
     }
+    if (units < n) NoticeLine::Post(*this, "notice_bought_fewer", NoticeLine::Kind::Loss, std::to_string(units));
   }
   AddStacks(units);
   if (!canBuy) return;
@@ -175,8 +180,9 @@ std::string RareItemSlot::Description(Language language, float value) const {
     case RareItemIndex::BeltOfStrength:
     case RareItemIndex::GlovesOfDexterity:
     case RareItemIndex::BraceletOfIntelligence:
-      // The points granted are truncated, so the text shows those rather than a rounded value.
-      ReplaceAll(text, '#', Fixed(std::trunc(value), 0));
+      // The bonus held, tenths included, so that every unit bought shows; the points granted are
+      // its whole part.
+      ReplaceAll(text, '#', Fixed(value, 1));
       break;
     case RareItemIndex::RingOfRegeneration:
       ReplaceAll(text, '#', Fixed(static_cast<double>(value) * 100, 1));

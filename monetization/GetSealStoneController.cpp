@@ -8,6 +8,7 @@
 #include "items/InventorySlot.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/Log.hpp"
+#include "presentation/NoticeLine.hpp"
 #include "presentation/SoundManager.hpp"
 
 namespace {
@@ -56,6 +57,7 @@ void GetSealStoneController::UpdateUI() {
 void GetSealStoneController::CombineGemFragmentBtnClick() {
   InventorySlot* fragments = StackHolding(ItemIndex::GemFragment, FRAGMENTS_PER_SEAL_STONE);
   if (fragments == nullptr) {
+    NoticeLine::Post(*this, "notice_no_fragments", NoticeLine::Kind::Refusal, std::to_string(FRAGMENTS_PER_SEAL_STONE));
     PlaySound("Click back sounds 22 (Mix Can't)", SoundType::RandomizeSFX);
     return;
   }
@@ -63,10 +65,12 @@ void GetSealStoneController::CombineGemFragmentBtnClick() {
   InventorySlot* sealStones = StackHolding(ItemIndex::SealStone, 0);
   if (sealStones == nullptr || sealStones->totalStacks >= InventorySlot::maxStack) {
     engine::Log::Error("maxStack 초과");
+    NoticeLine::Post(*this, "notice_stack_full", NoticeLine::Kind::Refusal);
     PlaySound("Click back sounds 22 (Mix Can't)", SoundType::RandomizeSFX);
     return;
   }
   fragments->SubStacks(FRAGMENTS_PER_SEAL_STONE);
   sealStones->AddStacks(1);
+  NoticeLine::Post(*this, "notice_gain_seal_stones", NoticeLine::Kind::Gain, "1");
   PlaySound("UI_Synth_02", SoundType::SFX);
 }

@@ -7,6 +7,7 @@
 #include "platform/GameObject.hpp"
 #include "platform/Log.hpp"
 #include "platform/services/Services.hpp"
+#include "presentation/NoticeLine.hpp"
 
 bool RewardedAdsButton::isInitialized = false;
 
@@ -98,6 +99,8 @@ void RewardedAdsButton::PayOutcome(engine::ShowOutcome result) {
   GameManager* game = GameManager::instance;
   if (game == nullptr) return;
   if (result != engine::ShowOutcome::Finished) {
+    NoticeLine::Post(*game, result == engine::ShowOutcome::Skipped ? "notice_ad_skipped" : "notice_ad_failed",
+                     NoticeLine::Kind::Loss);
     if (game->AdCallType == AdCallType::Death && DungeonManager::instance != nullptr) {
       DungeonManager::instance->PlayerDieWithPenalty();
     }

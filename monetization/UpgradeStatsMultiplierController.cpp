@@ -5,6 +5,7 @@
 #include "items/InventorySlot.hpp"
 #include "platform/GameObject.hpp"
 #include "platform/ui/Image.hpp"
+#include "presentation/NoticeLine.hpp"
 #include "presentation/SoundManager.hpp"
 
 namespace {
@@ -52,6 +53,7 @@ void UpgradeStatsMultiplierController::ButtonToggle() {
 void UpgradeStatsMultiplierController::PopupReturnFunc(int btnIdx) {
   switch (btnIdx) {
     case 2:
+      NoticeLine::Post(*this, "notice_no_seal_stones", NoticeLine::Kind::Refusal, std::to_string(UNLOCK_COST));
       PlaySound("Click back sounds 22 (Mix Can't)", SoundType::RandomizeSFX);
       break;
     case 1:

@@ -10,7 +10,8 @@ class Text;
 /// The settings window's cloud block: whether the player is signed in, and the manual cloud save.
 class GPGSSettingController : public engine::Component {
  public:
-  static constexpr const char* UNAVAILABLE = "GPGS unavailable";
+  static constexpr const char* UNAVAILABLE = "Cloud save unavailable";
+  static constexpr const char* UNAVAILABLE_KEY = "cloud_unavailable";
   /// Real seconds the save button rests after a press.
   static constexpr float SAVE_BUTTON_REST = 4;
 

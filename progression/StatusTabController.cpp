@@ -36,10 +36,32 @@ int StatusTabController::CalcCost(Stats stats) const {
     case Stats::Intelligence: points = status->Intelligence; break;
     default: return 0;
   }
+  return CostAt(points);
+}
+
+int StatusTabController::CostAt(int points) {
   if (points <= 0) return 0;
   // ceil(0.1 P) less its floored half, in whole numbers: single precision drifts for large P.
   const int c = points / 10 + (points % 10 != 0 ? 1 : 0);
   return c - c / 2;
+}
+
+StatusTabController::RunPrice StatusTabController::PriceOfRun(Stats stats, int units, long long orbs) const {
+  const PlayerStatusManager* status = PlayerStatusManager::instance;
+  RunPrice price;
+  if (status == nullptr) return price;
+  int points = 0;
+  switch (stats) {
+    case Stats::Strength: points = status->Strength; break;
+    case Stats::Dexterity: points = status->Dexterity; break;
+    case Stats::Intelligence: points = status->Intelligence; break;
+    default: return price;
+  }
+  for (int k = 0; k < units; ++k) {
+    price.total += CostAt(points + k);
+    if (price.total <= orbs) price.affordable = k + 1;
+  }
+  return price;
 }
 
 engine::Text* StatusTabController::CostText(Stats stats) const {

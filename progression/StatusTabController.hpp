@@ -53,6 +53,15 @@ class StatusTabController : public engine::Component {
   void ChangeStatusTabInfo(const std::string& keyStr, float changeValue);
   /// Price of the next point: ceil(P / 20) of the points bought, 0 for none or another value.
   int CalcCost(Stats stats) const;
+  /// The price of the next point at `points` points.
+  static int CostAt(int points);
+
+  /// The next `units` points of `stats` together: what they cost, and how many of them `orbs` pay.
+  struct RunPrice {
+    long long total = 0;
+    int affordable = 0;
+  };
+  RunPrice PriceOfRun(Stats stats, int units, long long orbs) const;
   /// Refreshes the three price texts.
   void InitStatsUpCost();
   /// The buy buttons.

@@ -14,6 +14,7 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
+#include "presentation/NoticeLine.hpp"
 #include "presentation/SoundManager.hpp"
 #include "progression/PlayerStatusManager.hpp"
 #include "skills/SkillInfo.hpp"
@@ -124,7 +125,10 @@ void SkillSettingSlot::UseSkill() {
 
 void SkillSettingSlot::PopupReturnFunc(int btnIdx) {
   switch (btnIdx) {
-    case 2: Play("Click back sounds 22 (Mix Can't)", SoundType::RandomizeSFX); break;
+    case 2:
+      NoticeLine::Post(*this, "notice_no_seal_stones", NoticeLine::Kind::Refusal, std::to_string(UNLOCK_COST));
+      Play("Click back sounds 22 (Mix Can't)", SoundType::RandomizeSFX);
+      break;
     case 1: {
       const InventoryManager* inventory = InventoryManager::instance;
       if (InventorySlot* stack = inventory != nullptr ? inventory->FirstStack(ToInt(ItemIndex::SealStone)) : nullptr) {

@@ -8,6 +8,7 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/PopupView.hpp"
 #include "presentation/LocalizedText.hpp"
+#include "presentation/NoticeLine.hpp"
 #include "presentation/SoundManager.hpp"
 #include "progression/PlayerStatusManager.hpp"
 #include "skills/SkillInfo.hpp"
@@ -57,6 +58,7 @@ void SkillSettingSlotController::CloseSkillSettingPopup(int32_t skillKey) {
   for (engine::GameObject* object : GetEngine().FindGameObjectsWithTag(SkillSettingSlot::TAG)) {
     const SkillSettingSlot* slot = object->GetComponent<SkillSettingSlot>();
     if (slot != nullptr && slot->skillInfo != nullptr && slot->skillInfo->skillKey == skillKey) {
+      NoticeLine::Post(*this, "notice_skill_already_slotted", NoticeLine::Kind::Refusal);
       if (SoundManager::instance != nullptr) SoundManager::instance->Play("Click_Electronic_02 (Can't)", SoundType::SFX);
       return;
     }

@@ -14,6 +14,7 @@
 #include "platform/ui/Text.hpp"
 #include "platform/Math.hpp"
 #include "presentation/LocalizationManager.hpp"
+#include "presentation/NoticeLine.hpp"
 #include "presentation/SoundManager.hpp"
 #include "progression/PlayerStatusManager.hpp"
 #include "skills/SkillInfo.hpp"
@@ -113,8 +114,9 @@ void SkillSlot::UpdateSkillSlotUI() {
       iconImage->sprite = skillInfo != nullptr ? skillInfo->lockedSprite : nullptr;
       iconImage->color = engine::Color{1, 1, 1, 0.6f};
     }
-    if (skillUpButton != nullptr) skillUpButton->interactable = false;
-    SetText(skillUpgradeCostText, "0");
+    // It stays pressable so that a tap can say how the skill is unlocked.
+    if (skillUpButton != nullptr) skillUpButton->interactable = true;
+    SetText(skillUpgradeCostText, language == Language::Korean ? "잠김" : "Locked");
     return;
   }
   SetText(skillLevelText, std::to_string(skillLevel));
@@ -144,7 +146,18 @@ void SkillSlot::UpdateSkillSlotUI() {
 }
 
 void SkillSlot::ClickSkillUpButton() {
+  if (!skillUnLocked) {
+    NoticeLine::Post(*this, "notice_skill_locked", NoticeLine::Kind::Refusal);
+    Play(CANT_SOUND);
+    return;
+  }
   if (skillInfo == nullptr || skillInfo->skillType == SkillType::Sup || skillLevel >= MAX_SKILL_LEVEL) {
+    if (skillInfo != nullptr) {
+      const char* why = skillInfo->skillType == SkillType::Sup ? "notice_skill_no_levels"
+                        : skillLevel >= MAX_SKILL_LEVEL       ? "notice_skill_at_most"
+                                                              : "notice_skill_locked";
+      NoticeLine::Post(*this, why, NoticeLine::Kind::Refusal);
+    }
     Play(CANT_SOUND);
     return;
   }
@@ -163,11 +176,15 @@ void SkillSlot::ClickSkillUpButton() {
       buyOne();
     } else {
       sound = CANT_SOUND;
+      NoticeLine::Post(*this, skillLevel <= 0 ? "notice_skill_locked" : "notice_no_orbs", NoticeLine::Kind::Refusal);
     }
   } else if (m > 1) {
     for (int attempt = 0; attempt < m; ++attempt) {
       if (orbs == nullptr || orbs->totalStacks < nextUpgradeCost) {
         if (attempt == 0) sound = CANT_SOUND;
+        const char* why = attempt > 0 ? "notice_bought_fewer" : skillLevel <= 0 ? "notice_skill_locked" : "notice_no_orbs";
+        NoticeLine::Post(*this, why, attempt > 0 ? NoticeLine::Kind::Loss : NoticeLine::Kind::Refusal,
+                         std::to_string(attempt));
         break;
       }
       buyOne();

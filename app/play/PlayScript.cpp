@@ -37,6 +37,13 @@ struct LineReader {
     ++next;
     return true;
   }
+  /// A word, or a quoted text that runs over several words ("Not enough orbs."), quotes kept and
+  /// runs of spaces read as one.
+  bool Value(std::string& out) {
+    if (!Word(out) || !out.starts_with('"')) return !out.empty();
+    while ((out.size() < 2 || !out.ends_with('"')) && !Done()) out += " " + words[next++];
+    return out.size() >= 2 && out.ends_with('"');
+  }
   bool PeekNumber() {
     double ignored = 0;
     const size_t at = next;
@@ -176,7 +183,7 @@ bool ParseAction(const std::string& action, LineReader& in, PlayStep& step) {
   if (action == "expect") {
     step.kind = PlayStep::Kind::Expect;
     in.error = kExpectUsage;
-    if (!in.Word(step.text) || !in.Word(op) || !in.Word(step.value)) return false;
+    if (!in.Word(step.text) || !in.Word(op) || !in.Value(step.value)) return false;
     const auto compare = ParseCompare(op);
     if (!compare) return false;
     step.compare = *compare;

@@ -1,5 +1,7 @@
 #include "app/play/PlayScriptRunner.hpp"
 
+#include "app/play/ContrastLog.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -226,6 +228,10 @@ bool PlayScriptRunner::TakeShot(const PlayStep& step, engine::Engine& engine, en
   const engine::DrawList picture = engine.Render().BuildDrawList(engine);
   if (width <= 0 || height <= 0 || !backend.SaveScreenshot(picture, width, height, path.string())) {
     return Fail(step, "cannot write the picture " + path.string());
+  }
+  const ContrastLog contrast(contrastPath_);
+  if (contrast.Enabled() && !contrast.Append(path.filename().string(), picture, backend.MeasureTexts(picture, width, height))) {
+    return Fail(step, "cannot write the contrast of the picture to " + contrastPath_);
   }
   return true;
 }

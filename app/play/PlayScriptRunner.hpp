@@ -30,6 +30,9 @@ class PlayScriptRunner {
   /// `name` prefixes the messages ("play.txt:12: ..."); relative picture files go in `shotDir`.
   PlayScriptRunner(PlayScript script, std::string name, std::string shotDir = {});
 
+  /// Every picture the script takes also has the contrast of its texts appended to `path`.
+  void MeasureContrastInto(std::string path) { contrastPath_ = std::move(path); }
+
   /// Runs everything due at the engine's frame count, before that frame is stepped. False once
   /// the run must stop: a step failed in a way the rest of the script cannot survive.
   bool RunDue(engine::Engine& engine, engine::Backend& backend, const ReportSource& report);
@@ -98,6 +101,7 @@ class PlayScriptRunner {
   PlayScript script_;
   std::string name_;
   std::string shotDir_;
+  std::string contrastPath_;
   size_t next_ = 0;
   std::vector<PendingPointer> pointers_;
   std::vector<Drag> drags_;

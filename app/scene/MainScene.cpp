@@ -11,6 +11,7 @@
 #include "app/screens/InventoryLayout.hpp"
 #include "app/screens/MainScreenLayout.hpp"
 #include "app/screens/MultiplierRowLayout.hpp"
+#include "app/screens/NoticeLineLayout.hpp"
 #include "app/screens/PopupsLayout.hpp"
 #include "app/screens/RareItemsLayout.hpp"
 #include "app/screens/SealStoneLayout.hpp"
@@ -403,6 +404,7 @@ MainSceneParts BuildMainScene(engine::Scene& scene, const MainSceneContent& cont
   AddSkillOverview(scene, layout, skills);
   AddBattle(scene, content, layout, gameManager, skills, upgradeTabs, parts);
   AddDesktopControls(scene, layout);
+  AddNoticeLine(scene, layout.canvas->gameObject());
   if (content.beforeLoad) content.beforeLoad(parts);
   AddSaves(scene, rows);
   return parts;

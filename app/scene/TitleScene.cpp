@@ -214,7 +214,7 @@ void BuildLoadingUICanvas(GameObject& root) {
   button.onClick.Subscribe([target = &screen] { target->StartClick(); });
 
   GameObject& version = Box(scene, root, "VersionText", {0, 0}, {80, 28}, {130, 28});
-  screen.versionText = &FixedText(version, "", 16, kMuted, false);
+  screen.versionText = &Outlined(FixedText(version, "", 16, kMuted, false));
   screen.versionText->alignment = engine::TextAnchor::MiddleLeft;
 }
 

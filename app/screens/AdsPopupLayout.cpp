@@ -27,6 +27,9 @@ using namespace widget_kit;
 const Color kCardShade = Color::FromBytes(0x10, 0x0e, 0x16);
 
 constexpr Vector2 kPopupSize{460, 400};
+constexpr Vector2 kCardSize{440, 560};
+constexpr float kRing = 190;
+const Color kRingTrack = Color::FromBytes(0x3a, 0x31, 0x44);
 constexpr Vector2 kButtonSize{150, 54};
 constexpr float kButtonOffset = 90;
 
@@ -52,22 +55,51 @@ RewardedVideoCard& BuildVideoCard(engine::Scene& scene, GameObject& canvas) {
   cardButton.transition = engine::Selectable::Transition::None;
   cardButton.onClick.Subscribe([target = &card] { target->ClickCard(); });
 
-  GameObject& title = Box(scene, root, "Title", {0.5f, 0.5f}, {0, 120}, {440, 60});
-  Label(title, "adcard_title", 34, kGold, true, false);
-  GameObject& seconds = Box(scene, root, "Countdown", {0.5f, 0.5f}, {0, 0}, {200, 140});
+  // A window of the game's own: its frame, the ad's icon, a ring that empties with the seconds.
+  GameObject& window = Box(scene, root, "Window", {0.5f, 0.5f}, {0, 0}, kCardSize);
+  Framed(window, Sprite(scene, "popup_frame"), kFrameBorder).raycastTarget = false;
+  GameObject& icon = Box(scene, window, "Icon", {0.5f, 1}, {0, 0}, {88, 88});
+  auto& iconImage = icon.AddComponent<engine::Image>();
+  iconImage.sprite = Sprite(scene, "popup_icon_ads");
+  iconImage.preserveAspect = true;
+  iconImage.raycastTarget = false;
+  GameObject& title = Box(scene, window, "Title", {0.5f, 1}, {0, -76}, {kCardSize.x - 48, 48});
+  Label(title, "adcard_title", 30, kGold, true, false);
+
+  GameObject& dial = Box(scene, window, "Dial", {0.5f, 0.5f}, {0, 20}, {kRing, kRing});
+  const auto disc = Sprite(scene, "ui_dial_disc");
+  auto& track = dial.AddComponent<engine::Image>();
+  track.sprite = disc;
+  track.color = kRingTrack;
+  track.raycastTarget = false;
+  auto& ring = FullScreen(scene, dial, "Ring").AddComponent<engine::Image>();
+  ring.sprite = disc;
+  ring.color = kGold;
+  ring.type = engine::Image::Type::Filled;
+  ring.fillMethod = engine::Image::FillMethod::Radial360;
+  ring.fillOrigin = static_cast<int>(engine::Image::Origin360::Top);
+  ring.raycastTarget = false;
+  card.ring = &ring;
+  auto& hole = Box(scene, dial, "Hole", {0.5f, 0.5f}, {0, 0}, {kRing - 28, kRing - 28}).AddComponent<engine::Image>();
+  hole.sprite = disc;
+  hole.color = kCardShade;
+  hole.raycastTarget = false;
+  GameObject& seconds = Box(scene, dial, "Countdown", {0.5f, 0.5f}, {0, 0}, {kRing - 40, kRing - 40});
   auto& countdown = seconds.AddComponent<engine::Text>();
-  countdown.fontSize = 96;
+  countdown.fontSize = 72;
   countdown.color = kParchment;
   countdown.bold = true;
   countdown.raycastTarget = false;
   card.countdown = &countdown;
+  GameObject& hint = Box(scene, window, "Hint", {0.5f, 0}, {0, 132}, {kCardSize.x - 60, 48});
+  Label(hint, "adcard_hint", 17, kParchment, false, false);
 
-  GameObject& skip = Box(scene, root, "SkipButton", {1, 0}, {-100, 80}, kButtonSize);
+  GameObject& skip = Box(scene, window, "SkipButton", {0.5f, 0}, {0, 62}, kButtonSize);
   Framed(skip, Sprite(scene, "popup_button"), kButtonBorder);
   auto& skipButton = skip.AddComponent<engine::Button>();
   skipButton.onClick.Subscribe([target = &card] { target->Skip(); });
   GameObject& caption = FullScreen(scene, skip, "Text");
-  Label(caption, "adcard_skip", 22, kParchment, true, false).textElement->wrap = false;
+  Outlined(*Label(caption, "adcard_skip", 22, kParchment, true, false).textElement.Get()).wrap = false;
   card.skipButton = &skipButton;
   return card;
 }

@@ -1,5 +1,7 @@
 #include "app/screens/ColorCueMarks.hpp"
 
+#include <cmath>
+
 #include "app/screens/WidgetKit.hpp"
 #include "combat/DamagePopup.hpp"
 #include "platform/Engine.hpp"
@@ -13,9 +15,25 @@
 
 namespace {
 
-// Over the number, clear of its digits however many there are; in world units.
-constexpr engine::Vector3 kPopupMarkOffset{0, 0.3f, 0};
 constexpr float kPopupMarkSize = 0.2f;
+// A digit's width as a share of the font size, and the room left between the mark and the digits.
+constexpr float kDigitWidth = 0.56f;
+constexpr float kPopupMarkGap = 0.04f;
+
+/// Keeps a number's shape just left of its digits, on their line: above them it covered the
+/// number stacked over it and the next enemy's life bar.
+class BesideTheDigits : public engine::Component {
+ public:
+  const engine::TextMesh* text = nullptr;
+  void Update() override {
+    if (text == nullptr) return;
+    size_t glyphs = 0;
+    for (const char c : text->text) glyphs += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+    const float em = text->fontSize * std::abs(text->gameObject().transform.localScale.y);
+    const float half = 0.5f * kDigitWidth * em * static_cast<float>(glyphs);
+    gameObject().transform.localPosition = {-(half + kPopupMarkGap + kPopupMarkSize / 2), 0, 0};
+  }
+};
 
 ColorCueMark& AddShapes(engine::GameObject& object) {
   auto& mark = object.AddComponent<ColorCueMark>();
@@ -68,7 +86,7 @@ void AddDamagePopupCueMark(engine::GameObject& popup) {
   auto* text = popup.GetComponentInChildren<engine::TextMesh>(true);
   if (damagePopup == nullptr || text == nullptr) return;
   engine::GameObject& object = popup.GetScene().CreateObject("ColorCueMark", &popup);
-  object.transform.localPosition = kPopupMarkOffset;
+  object.AddComponent<BesideTheDigits>().text = text;
   auto& stamp = object.AddComponent<engine::SpriteRenderer>();
   stamp.useCustomSize = true;
   stamp.size = {kPopupMarkSize, kPopupMarkSize};

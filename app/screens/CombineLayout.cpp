@@ -100,6 +100,7 @@ engine::Button& FramedButton(engine::Scene& scene, GameObject& parent, const cha
   auto& button = object.AddComponent<engine::Button>();
   LocalizedText& caption = Label(FullScreen(scene, object, "Text"), key, fontSize, kParchment, true, false);
   caption.textElement->wrap = false;
+  Outlined(*caption.textElement.Get());
   return button;
 }
 

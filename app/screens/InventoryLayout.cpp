@@ -18,11 +18,13 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasGroup.hpp"
 #include "platform/ui/Canvas.hpp"
+#include "platform/ui/PointerHandlers.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/PopupView.hpp"
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
 #include "presentation/LocalizedText.hpp"
+#include "presentation/NoticeLine.hpp"
 #include "presentation/UIPanelController.hpp"
 
 namespace {
@@ -56,6 +58,22 @@ LocalizedText& Label(GameObject& object, const std::string& key, float fontSize,
   return localized;
 }
 
+// The text key of each item's name, by item index.
+constexpr const char* kItemNameKeys[] = {"ruby",      "emerald",   "sapphire",     "crystal",      "power_stone",
+                                         "skill_stone", "red_orb", "green_orb",    "blue_orb",     "gem_fragment",
+                                         "energy_stone", "item_skill_unlock", "seal_stone"};
+
+/// Says the item's name on the notice line when its cell is pressed: the pictures alone do not.
+class NameOnPress : public engine::Component, public engine::IPointerDownHandler {
+ public:
+  int index = 0;
+  void OnPointerDown(const engine::PointerEventData&) override {
+    if (index >= 0 && index < static_cast<int>(std::size(kItemNameKeys))) {
+      NoticeLine::Post(*this, kItemNameKeys[index], NoticeLine::Kind::Info);
+    }
+  }
+};
+
 /// A framed cell with an item picture over its count.
 struct Cell {
   GameObject* object = nullptr;
@@ -83,6 +101,7 @@ Cell ItemCell(engine::Scene& scene, GameObject& parent, int index, Vector2 offse
   cell.count->bold = true;
   cell.count->wrap = false;
   cell.count->raycastTarget = false;
+  cell.object->AddComponent<NameOnPress>().index = index;
   return cell;
 }
 
@@ -159,7 +178,7 @@ void BuildBag(engine::Scene& scene, GameObject& canvas, InventoryLayout& layout)
   GameObject& close = Box(scene, window, "CloseButton", {0.5f, 0}, {0, 52}, kButtonSize);
   Framed(close, Sprite(scene, "popup_button"), kButtonBorder);
   auto& closeButton = close.AddComponent<engine::Button>();
-  Label(FullScreen(scene, close, "Text"), "itembag_close", 21, kParchment);
+  Outlined(*Label(FullScreen(scene, close, "Text"), "itembag_close", 21, kParchment).textElement.Get());
   closeButton.onClick.Subscribe([target = &view] { target->Hide(); });
   layout.bagCloseButton = &closeButton;
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "app/screens/ButtonSpriteSwap.hpp"
+#include "app/screens/WidgetKit.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
 #include "platform/render/RenderSystem.hpp"
@@ -171,8 +172,8 @@ void BuildTopBar(const Builder& b, GameObject& root, MainScreenLayout& layout) {
                                           engine::TextAnchor::MiddleLeft);
   // Pivoted on its centre, so the number's punch on a new level grows in place; blank until the
   // level flow sets it, so a game started elsewhere never shows level 1 first. Wide enough for
-  // the last level's three digits on one line.
-  layout.levelText = &b.Label(b.Centered("LevelText", level, {0, 1}, {112, -24}, {56, 36}), "", 24, kGold);
+  // the last level's three digits on one line, clear of the plate's rounded end.
+  layout.levelText = &widget_kit::Outlined(b.Label(b.Centered("LevelText", level, {0, 1}, {108, -24}, {52, 36}), "", 24, kGold));
   layout.levelText->bold = true;
 
   GameObject& seal = b.Box("SealStone", bar, {220, 10, 176, 44});
@@ -220,8 +221,8 @@ MainScreenLayout::SkillSlot BuildSkillSlot(const Builder& b, GameObject& bar, in
   slot.helpText = &b.LocalizedLabel(help, "skillslot_hint", 14, kCream);
   slot.helpText->color.a = 0;
   slot.helpTextLT = help.GetComponent<LocalizedText>();
-  slot.levelText = &b.Label(b.Box("LevelText", object, {0, kSlotSize - 22, kSlotSize, 20}), "", 18, kCream,
-                            engine::TextAnchor::LowerCenter);
+  slot.levelText = &widget_kit::Outlined(b.Label(b.Box("LevelText", object, {0, kSlotSize - 22, kSlotSize, 20}), "", 18, kCream,
+                            engine::TextAnchor::LowerCenter));
   slot.levelText->bold = true;
   return slot;
 }
@@ -327,7 +328,7 @@ void BuildUpgradeScreen(const Builder& b, GameObject& screen, MainScreenLayout::
     tabs.buttonImages[i]->border = border;
     tabs.buttonImages[i]->sprite = i == 0 ? tabs.selectSprite : tabs.idleSprite;
     tabs.buttons[i] = &button.AddComponent<engine::Button>();
-    b.LocalizedLabel(b.Fill("Label", button), kUpgradeTabKeys[i], 17, kCream).bold = true;
+    widget_kit::Outlined(b.LocalizedLabel(b.Fill("Label", button), kUpgradeTabKeys[i], 17, kCream)).bold = true;
 
     GameObject& page = b.Box(std::string(kUpgradeTabNames[i]) + "Page", screen,
                              {0, kTabHeight + 8, kScreenWidth, kScreenHeight - kTabHeight - 8});
@@ -371,6 +372,7 @@ MainScreenLayout::Tab BuildTab(const Builder& b, GameObject& bar, int index, flo
   // Gold on every tab: the cover dims the labels of the tabs not chosen.
   tab.label = &b.LocalizedLabel(label, kTabKeys[index], 17, kGold);
   tab.label->bold = true;
+  widget_kit::Outlined(*tab.label);
   tab.labelLT = label.GetComponent<LocalizedText>();
   tab.coverImage = &b.Fill("CoverImage", object);
   b.Sliced(*tab.coverImage, "ui_tab_cover", border);

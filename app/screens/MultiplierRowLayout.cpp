@@ -54,6 +54,7 @@ MultiplierRowLayout BuildMultiplierRow(engine::Scene& scene, GameObject& row,
     caption.color = kInk;
     caption.wrap = false;
     caption.raycastTarget = false;
+    Outlined(caption);
     layout.buttons[index] = &button;
   }
   controller.btn1LockIcon = Padlock(scene, layout.buttons[1]->gameObject());

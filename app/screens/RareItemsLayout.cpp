@@ -74,14 +74,15 @@ RareItemSlot& BuildRow(engine::Scene& scene, GameObject& content, GameObject& ra
   Framed(buy, Sprite(scene, "popup_button"), kButtonBorder);
   auto& button = buy.AddComponent<engine::Button>();
   button.onClick.Subscribe([target = &slot] { target->BuyRareItem(); });
-  Label(Box(scene, buy, "Caption", {0.5f, 1}, {0, -16}, {88, 20}), "rareitem_buy", 15, kInk, true, false)
-      .textElement->wrap = false;
+  LocalizedText& caption = Label(Box(scene, buy, "Caption", {0.5f, 1}, {0, -16}, {88, 20}), "rareitem_buy", 15, kInk, true, false);
+  caption.textElement->wrap = false;
+  Outlined(*caption.textElement.Get());
   auto& seal = Box(scene, buy, "SealStone", {0.5f, 0}, {-18, 16}, {18, 18}).AddComponent<engine::Image>();
   seal.sprite = Sprite(scene, "ui_icon_seal_stone");
   seal.preserveAspect = true;
   seal.raycastTarget = false;
   GameObject& cost = Box(scene, buy, "Cost", {0.5f, 0}, {14, 16}, {44, 20});
-  slot.costText = &PlainText(cost, 16, kInk, true);
+  slot.costText = &Outlined(PlainText(cost, 16, kInk, true));
   layout.buyButtons.push_back(&button);
   return slot;
 }

@@ -1,5 +1,6 @@
 #include "app/screens/RewardedVideoCard.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -33,6 +34,9 @@ void RewardedVideoCard::Update() {
   if (!showing) return;
   if (engine::Text* text = countdown.Get()) {
     text->text = std::to_string(static_cast<int>(std::ceil(video->SecondsLeft())));
+  }
+  if (engine::Image* image = ring.Get(); image != nullptr && video->ShowSeconds() > 0) {
+    image->fillAmount = std::clamp(video->SecondsLeft() / video->ShowSeconds(), 0.0f, 1.0f);
   }
   if (engine::Button* button = skipButton.Get()) button->interactable = video->CanSkip();
 }

@@ -4,6 +4,7 @@
 #include "platform/Component.hpp"
 #include "platform/ui/Button.hpp"
 #include "platform/ui/CanvasGroup.hpp"
+#include "platform/ui/Image.hpp"
 #include "platform/ui/Text.hpp"
 
 namespace engine {
@@ -17,6 +18,8 @@ class RewardedVideoCard : public engine::Component {
  public:
   engine::WeakRef<engine::CanvasGroup> group;
   engine::WeakRef<engine::Text> countdown;
+  /// Drawn up to the share of the video still to run.
+  engine::WeakRef<engine::Image> ring;
   engine::WeakRef<engine::Button> skipButton;
 
   void Update() override;

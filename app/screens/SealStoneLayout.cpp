@@ -230,14 +230,16 @@ void BuildDrawer(engine::Scene& scene, GameObject& canvas, SealStoneLayout& layo
   Label(Box(scene, window, "FragmentInfo", {0.5f, 0}, {-40, 130}, {200, 52}), "ssdrawer_combine_info", 18,
         kParchment, false);
   engine::Button& combine = Button(scene, window, "CombineButton", {0.5f, 0}, {140, 130}, {124, 52});
-  Label(FullScreen(scene, combine.gameObject(), "Text"), "ssdrawer_combine", 21, kParchment, false).textElement->bold =
-      true;
+  Outlined(*Label(FullScreen(scene, combine.gameObject(), "Text"), "ssdrawer_combine", 21, kParchment, false)
+                .textElement.Get())
+      .bold = true;
   combine.onClick.Subscribe([target = &controller] { target->CombineGemFragmentBtnClick(); });
   layout.combineButton = &combine;
 
   engine::Button& close = Button(scene, window, "CloseButton", {0.5f, 0}, {0, 52}, kButtonSize);
-  Label(FullScreen(scene, close.gameObject(), "Text"), "ssdrawer_close", 21, kParchment, false).textElement->bold =
-      true;
+  Outlined(*Label(FullScreen(scene, close.gameObject(), "Text"), "ssdrawer_close", 21, kParchment, false)
+                .textElement.Get())
+      .bold = true;
   close.onClick.Subscribe([target = &view] { target->Hide(); });
   layout.drawerCloseButton = &close;
 

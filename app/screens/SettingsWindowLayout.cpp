@@ -127,6 +127,7 @@ engine::Toggle& Choice(engine::Scene& scene, GameObject& window, const std::stri
   LocalizedText& label = Label(caption, key, 20, kParchment, true, false);
   label.textElement->alignment = engine::TextAnchor::MiddleLeft;
   label.textElement->wrap = false;
+  Outlined(*label.textElement.Get());
   return toggle;
 }
 
@@ -283,6 +284,7 @@ void BuildCloud(engine::Scene& scene, GameObject& block, SettingsWindowLayout& l
   controller.gpgsSaveButton->colors.disabledColor = Color::FromBytes(120, 120, 120, 150);
   LocalizedText& caption = Label(FullScreen(scene, button, "Text"), "settings_cloud_save", 19, kParchment, true, false);
   caption.textElement->wrap = false;
+  Outlined(*caption.textElement.Get());
   controller.gpgsSaveButton->onClick.Subscribe([target = &controller] { target->ClickSaveCloud(); });
   layout.cloudSaveButton = controller.gpgsSaveButton;
   layout.cloudController = &controller;

@@ -103,15 +103,17 @@ SkillSlot& BuildEntry(engine::Scene& scene, GameObject& page, SkillInfo& info, f
   const float textWidth = kPageWidth - 12 - textLeft - buttonWidth - 16;
   const bool compact = rowHeight < 70;
   const float nameHeight = compact ? 20 : 24;
-  Keyed(Rect(scene, row, "Name", textLeft, 4, textWidth - 60, nameHeight), "skill_name_" + id, compact ? 16 : 18,
-        kSkillGold, true);
-  GameObject& levelBox = Rect(scene, row, "Level", textLeft + textWidth - 64, 4, 64, nameHeight);
+  // A compact row sits its name higher, so two lines of description clear the frame's foot.
+  const float nameTop = compact ? 1 : 4;
+  Keyed(Rect(scene, row, "Name", textLeft, nameTop, textWidth - 60, nameHeight), "skill_name_" + id,
+        compact ? 16 : 18, kSkillGold, true);
+  GameObject& levelBox = Rect(scene, row, "Level", textLeft + textWidth - 64, nameTop, 64, nameHeight);
   Plain(Rect(scene, levelBox, "Caption", 0, 0, 26, nameHeight), "Lv", 13, kMuted, true,
         engine::TextAnchor::MiddleRight);
   entry.skillLevelText = &Plain(Rect(scene, levelBox, "Value", 28, 0, 36, nameHeight), "-", compact ? 16 : 18, kCream,
                                 true);
-  entry.skillDescriptionText = &Plain(Rect(scene, row, "Description", textLeft, nameHeight + 4, textWidth,
-                                           rowHeight - nameHeight - 8),
+  entry.skillDescriptionText = &Plain(Rect(scene, row, "Description", textLeft, nameTop + nameHeight, textWidth,
+                                           rowHeight - nameTop - nameHeight - 4),
                                       "", compact ? 12 : 13, kMuted, false, engine::TextAnchor::UpperLeft);
 
   const float right = kPageWidth - 12 - buttonWidth - 8;
@@ -131,14 +133,15 @@ SkillSlot& BuildEntry(engine::Scene& scene, GameObject& page, SkillInfo& info, f
   if (support) {
     entry.skillUpgradeCostText = &Keyed(Rect(scene, button, "Cost", 4, 0, buttonWidth - 8, buttonHeight),
                                         "skill_no_levels", 12, kMuted, true, engine::TextAnchor::MiddleCenter);
+    Outlined(*entry.skillUpgradeCostText);
     if (compact) entry.skillDamageText = nullptr;
     return entry;
   }
   GameObject& orb = Rect(scene, button, "Orb", 8, (buttonHeight - 24) / 2, 24, 24);
   AddColorCueMark(orb, Picture(scene, orb, OrbSprite(info.skillType)), {8, -8}, 11);
   entry.skillUpgradeCostText =
-      &Plain(Rect(scene, button, "Cost", 34, 0, buttonWidth - 40, buttonHeight), "0", 17, kParchment, true,
-             engine::TextAnchor::MiddleCenter);
+      &Outlined(Plain(Rect(scene, button, "Cost", 34, 0, buttonWidth - 40, buttonHeight), "0", 17, kParchment, true,
+                      engine::TextAnchor::MiddleCenter));
   return entry;
 }
 

@@ -80,21 +80,53 @@ engine::Image& Picture(engine::Scene& scene, GameObject& object, const char* spr
 class PurchaseLook : public engine::Component {
  public:
   std::function<bool()> canBuy;
+  /// The price to show, set every frame when given (a multiplier's run follows the orbs held).
+  std::function<std::string()> priceLabel;
   engine::Image* frame = nullptr;
   engine::Text* price = nullptr;
   void Update() override {
     const bool can = canBuy && canBuy();
+    if (price != nullptr && priceLabel) price->text = priceLabel();
     if (frame != nullptr) frame->color = can ? Color::White() : kDimmed;
-    if (price != nullptr) price->color = can ? kCream : kShort;
+    // Dark digits on the bright gold of a button that can be pressed.
+    if (price != nullptr) price->color = can ? kInk : kShort;
   }
+};
+
+/// Whether the weapon or armor of `family` is the one worn, looked up on the tagged slots.
+class WornWatch : public engine::Component {
+ public:
+  int family = 0;
+  bool weapon = true;
+
+ protected:
+  bool IsWorn() {
+    if (weapon) {
+      const WeaponSlot* slot = Found(weaponSlot_, "WeaponSlot");
+      return slot != nullptr && slot->equippedWeaponType == static_cast<WeaponType>(family);
+    }
+    const ArmorSlot* slot = Found(armorSlot_, "ArmorSlot");
+    return slot != nullptr && slot->equippedArmorType == static_cast<ArmorType>(family);
+  }
+
+ private:
+  /// The slot by its tag, looked up again only once the one found is gone.
+  template <typename Slot>
+  Slot* Found(engine::WeakRef<Slot>& ref, const char* tag) {
+    if (Slot* slot = ref.Get()) return slot;
+    const engine::GameObject* holder = GetEngine().FindWithTag(tag);
+    ref = holder != nullptr ? holder->GetComponent<Slot>() : nullptr;
+    return ref.Get();
+  }
+
+  engine::WeakRef<WeaponSlot> weaponSlot_;
+  engine::WeakRef<ArmorSlot> armorSlot_;
 };
 
 /// Marks the worn weapon or armor on its row: the equip button turns dark with a gold rim and
 /// reads "Equipped", so the tab tells what the hero wears, as the quick-equip bar does.
-class WornLook : public engine::Component {
+class WornLook : public WornWatch {
  public:
-  int family = 0;
-  bool weapon = true;
   engine::Image* frame = nullptr;
   LocalizedText* caption = nullptr;
   std::shared_ptr<const engine::Sprite> normalSprite;
@@ -115,28 +147,29 @@ class WornLook : public engine::Component {
   }
 
  private:
-  bool IsWorn() {
-    if (weapon) {
-      const WeaponSlot* slot = Found(weaponSlot_, "WeaponSlot");
-      return slot != nullptr && slot->equippedWeaponType == static_cast<WeaponType>(family);
-    }
-    const ArmorSlot* slot = Found(armorSlot_, "ArmorSlot");
-    return slot != nullptr && slot->equippedArmorType == static_cast<ArmorType>(family);
-  }
-
-  /// The slot by its tag, looked up again only once the one found is gone.
-  template <typename Slot>
-  Slot* Found(engine::WeakRef<Slot>& ref, const char* tag) {
-    if (Slot* slot = ref.Get()) return slot;
-    const engine::GameObject* holder = GetEngine().FindWithTag(tag);
-    ref = holder != nullptr ? holder->GetComponent<Slot>() : nullptr;
-    return ref.Get();
-  }
-
-  engine::WeakRef<WeaponSlot> weaponSlot_;
-  engine::WeakRef<ArmorSlot> armorSlot_;
   std::optional<bool> shown_;
 };
+
+/// Marks the worn weapon and armor on the quick-equip bar: a gold rim and a check in the corner,
+/// so the six look-alike buttons tell at a glance what the hero wears.
+class WornBadge : public WornWatch {
+ public:
+  engine::Image* rim = nullptr;
+  engine::Image* check = nullptr;
+
+  void Update() override {
+    const float shown = IsWorn() ? 1.0f : 0.0f;
+    if (rim != nullptr) rim->color.a = shown;
+    if (check != nullptr) check->color.a = shown;
+  }
+};
+
+/// The price of a multiplier's run: its total, or, when the orbs pay for fewer units, the price
+/// of those and how many ("40 ×8"), so the button says what a press will buy.
+std::string RunLabel(int units, long long total, int affordable, const std::function<long long(int)>& priceOf) {
+  if (units <= 1 || affordable <= 0 || affordable >= units) return std::to_string(total);
+  return std::to_string(priceOf(affordable)) + " \u00d7" + std::to_string(affordable);
+}
 
 /// A framed button with an orb and its price, centred in `object`.
 engine::Text& PriceButton(engine::Scene& scene, GameObject& object, int family, engine::Button*& button,
@@ -146,8 +179,8 @@ engine::Text& PriceButton(engine::Scene& scene, GameObject& object, int family, 
   const Vector2 size = engine::RectTransform::Of(object).sizeDelta;
   GameObject& orb = At(scene, object, "Orb", 8, (size.y - 26) / 2, 26, 26);
   AddColorCueMark(orb, Picture(scene, orb, kOrbSprites[family]), {9, -8}, 11);
-  engine::Text& price = Number(At(scene, object, "Price", 36, 0, size.x - 44, size.y), "0", 18, kCream,
-                               engine::TextAnchor::MiddleCenter);
+  engine::Text& price = Outlined(Number(At(scene, object, "Price", 36, 0, size.x - 44, size.y), "0", 18, kCream,
+                                        engine::TextAnchor::MiddleCenter));
   auto& look = object.AddComponent<PurchaseLook>();
   look.canBuy = std::move(canBuy);
   look.frame = &frame;
@@ -182,8 +215,11 @@ StatRowTexts StatRow(engine::Scene& scene, GameObject& page, int family, GameObj
   Caption(At(scene, row, "Name", 68, 8, 130, 24), kStatKeys[family], 16, kMuted);
   texts.value = &Number(At(scene, row, "Value", 68, 32, 130, 36), "10", 28, kGold);
   Caption(At(scene, row, "DerivedLabel", 180, 12, 112, 24), kDerivedKeys[family], 14, kMuted);
-  texts.derived = &Number(At(scene, row, "Derived", 292, 12, 68, 24), "0", 17, kCream,
+  texts.derived = &Number(At(scene, row, "Derived", 282, 12, 78, 24), "0", 17, kCream,
                           engine::TextAnchor::MiddleRight);
+  // The regular face at a size up draws a decimal point that reads as one, not as a comma.
+  texts.derived->bold = false;
+  texts.derived->fontSize = 18;
   Caption(At(scene, row, "DamageLabel", 180, 40, 112, 24), "stat_damage", 14, kMuted);
   texts.damage = &Number(At(scene, row, "Damage", 292, 40, 68, 24), "0", 17, kCream, engine::TextAnchor::MiddleRight);
   GameObject& buy = At(scene, row, "UpButton", 370, 12, 120, 52);
@@ -192,6 +228,14 @@ StatRowTexts StatRow(engine::Scene& scene, GameObject& page, int family, GameObj
     if (status == nullptr || status->statusTabController == nullptr) return false;
     return OrbsOwned(kOrbs[family]) >= status->statusTabController->CalcCost(static_cast<Stats>(family));
   });
+  buy.GetComponent<PurchaseLook>()->priceLabel = [family]() -> std::string {
+    const PlayerStatusManager* status = PlayerStatusManager::instance;
+    if (status == nullptr || status->statusTabController == nullptr) return "0";
+    const StatusTabController& tab = *status->statusTabController;
+    const int units = ToInt(tab.multiplierNumber);
+    const auto run = tab.PriceOfRun(static_cast<Stats>(family), units, OrbsOwned(kOrbs[family]));
+    return RunLabel(units, run.total, run.affordable, [&](int k) { return tab.PriceOfRun(static_cast<Stats>(family), k, 0).total; });
+  };
   return texts;
 }
 
@@ -392,10 +436,19 @@ SwapButtonParts SwapButton(engine::Scene& scene, GameObject& bar, int index, con
   parts.frame = &Framed(object, Sprite(scene, "ui_slot_frame"), 12);
   auto& button = object.AddComponent<engine::Button>();
   button.onClick.Subscribe([&swap, index] { swap.ButtonClick(index); });
+  auto& worn = object.AddComponent<WornBadge>();
+  worn.family = index % 3;
+  worn.weapon = index >= 3;
+  // Under the icon and its label: the worn tile turns dark with a bright rim.
+  worn.rim = &Framed(At(scene, object, "WornRim", 0, 0, kSide, kSide), Sprite(scene, "ui_tab_frame_selected"), 12);
+  worn.rim->raycastTarget = false;
   parts.icon = &Picture(scene, At(scene, object, "Icon", 6, 3, kSide - 12, kSide - 16), icon);
   AddColorCueMark(object, *parts.icon, {kSide / 2 - 9, kSide / 2 - 9}, 13, kFamilyColors[index % 3]);
-  parts.level = &Number(At(scene, object, "Level", 0, kSide - 17, kSide, 15), "LV 1", 11, kCream,
-                        engine::TextAnchor::MiddleCenter);
+  // Inside the frame's rim, large enough to read at a glance.
+  parts.level = &Outlined(Number(At(scene, object, "Level", 0, kSide - 21, kSide, 16), "LV 1", 13, kCream,
+                                 engine::TextAnchor::MiddleCenter));
+  worn.check = &Picture(scene, At(scene, object, "WornCheck", kSide - 17, -5, 21, 21), "ui_check_mark");
+  worn.check->raycastTarget = false;
   return parts;
 }
 

@@ -81,6 +81,12 @@ LocalizedText& Label(GameObject& object, const std::string& key, float fontSize,
   return localized;
 }
 
+engine::Text& Outlined(engine::Text& text, float width) {
+  text.outlineWidth = width;
+  text.outlineContrasts = true;
+  return text;
+}
+
 engine::Button& CaptionButton(engine::Scene& scene, GameObject& parent, const char* name, float x, Vector2 size,
                               const char* captionKey, bool hidden, LocalizedText*& caption) {
   GameObject& object = Box(scene, parent, name, {0.5f, 0}, {x, 52}, size);
@@ -89,6 +95,7 @@ engine::Button& CaptionButton(engine::Scene& scene, GameObject& parent, const ch
   GameObject& text = FullScreen(scene, object, "Text");
   caption = &Label(text, captionKey, 22, kParchment, true, hidden);
   caption->textElement->wrap = false;
+  Outlined(*caption->textElement.Get());
   return button;
 }
 

@@ -50,6 +50,10 @@ engine::Text& FixedText(engine::GameObject& object, const std::string& text, flo
 LocalizedText& Label(engine::GameObject& object, const std::string& key, float fontSize, engine::Color color,
                      bool bold, bool hidden = true);
 
+/// Gives `text` a band that follows its colour (dark under light text, light under dark), so it
+/// reads on bright gold and dark frames alike.
+engine::Text& Outlined(engine::Text& text, float width = 1.5f);
+
 /// A framed button centred `x` from the middle of its parent's foot, captioned by key.
 engine::Button& CaptionButton(engine::Scene& scene, engine::GameObject& parent, const char* name, float x,
                               engine::Vector2 size, const char* captionKey, bool hidden, LocalizedText*& caption);

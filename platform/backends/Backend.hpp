@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/Input.hpp"
+#include "platform/render/Contrast.hpp"
 #include "platform/render/DrawList.hpp"
 
 namespace engine {
@@ -34,6 +35,8 @@ class Backend {
   virtual void Present(const DrawList& list) = 0;
   /// Draws `list` into a `width` x `height` picture, letterboxed, and writes it as a PNG file.
   virtual bool SaveScreenshot(const DrawList& list, int width, int height, const std::string& path) = 0;
+  /// Draws `list` offscreen like SaveScreenshot and measures how every text stands out there.
+  virtual std::vector<TextContrast> MeasureTexts(const DrawList& list, int width, int height) = 0;
   /// True when frames must be spaced at the fixed step of real time; false runs as fast as asked.
   virtual bool PacesToRealTime() const = 0;
 

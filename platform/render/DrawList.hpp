@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class GameObject;
+
 /// One vertex of a drawn triangle list: canvas position, texel coordinate (0..1) and tint.
 struct DrawVertex {
   Vector2 position;
@@ -42,10 +44,16 @@ struct DrawCommand {
   int verticalAlign = 1;    ///< 0 top, 1 middle, 2 bottom
   bool bold = false;
   bool wrap = true;
+  /// Drawn first in `outlineColor`, `outlineWidth` canvas units around every glyph; 0: none.
+  float outlineWidth = 0;
+  Color outlineColor = Color::Black();
 
   // Drawing is cut to `clipRect` when `clip` is set (scroll views, masks).
   bool clip = false;
   Rect clipRect;
+
+  /// The object whose component made the command, so a tool can name what it measures; may be null.
+  const GameObject* owner = nullptr;
 };
 
 struct DrawList {

@@ -202,6 +202,12 @@ void AppendText(const TextMesh& mesh, const CameraView& view, DrawList& list) {
   c.color = mesh.color;
   c.bold = mesh.bold;
   c.wrap = false;
+  c.owner = &object;
+  if (mesh.outlineWidth > 0) {
+    c.outlineWidth = mesh.outlineWidth * std::abs(object.LossyScale().y) * view.UnitsToCanvas();
+    c.outlineColor = mesh.outlineColor;
+    c.outlineColor.a *= mesh.color.a;
+  }
   list.commands.push_back(std::move(c));
 }
 

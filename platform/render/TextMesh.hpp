@@ -13,6 +13,9 @@ class TextMesh : public Component {
   Color color = Color::White();
   float fontSize = 0.4f;  ///< world units
   bool bold = true;
+  /// A band of `outlineColor` this many world units wide around the glyphs, fading with `color`.
+  float outlineWidth = 0;
+  Color outlineColor = Color::Black();
   std::string sortingLayerName = "Default";
   int sortingOrder = 0;
 };

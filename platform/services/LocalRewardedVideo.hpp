@@ -35,6 +35,8 @@ class LocalRewardedVideo : public RewardedVideo {
   bool IsShowing() const { return showing_; }
   /// Seconds until the video finishes; 0 when none is showing.
   float SecondsLeft() const;
+  /// How long a whole video shows.
+  float ShowSeconds() const { return settings_.showSeconds; }
   /// True once the skip button may be pressed.
   bool CanSkip() const { return showing_ && shownSeconds_ >= settings_.skipAfterSeconds; }
   /// The card's skip button: ends the show as Skipped; false (ignored) before it can be pressed.

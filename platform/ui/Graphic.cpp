@@ -13,6 +13,7 @@ DrawCommand Graphic::NewCommand(DrawCommand::Kind kind, const DrawContext& conte
   command.color = DrawColor(context.alpha);
   command.clip = context.clip;
   command.clipRect = context.clipRect;
+  command.owner = &gameObject();
   return command;
 }
 

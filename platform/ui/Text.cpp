@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/render/Contrast.hpp"
+
 namespace engine {
 
 void Text::Populate(const DrawContext& context, DrawList& list) const {
@@ -16,6 +18,11 @@ void Text::Populate(const DrawContext& context, DrawList& list) const {
   command.verticalAlign = anchor / 3;
   command.bold = bold;
   command.wrap = wrap;
+  if (outlineWidth > 0) {
+    command.outlineWidth = outlineWidth * std::abs(context.scale.y);
+    command.outlineColor = outlineContrasts ? Contrast::OutlineFor(command.color) : outlineColor;
+    command.outlineColor.a *= command.color.a;
+  }
   list.commands.push_back(std::move(command));
 }
 

@@ -21,6 +21,11 @@ class Text : public Graphic {
   bool bold = false;
   /// Breaks lines at the rectangle's width; otherwise one line runs over.
   bool wrap = true;
+  /// A band of `outlineColor` this many canvas units wide around the glyphs; 0: none.
+  float outlineWidth = 0;
+  Color outlineColor = Color::Black();
+  /// The outline follows `color` instead: dark under light text, light under dark text.
+  bool outlineContrasts = false;
 
   void Populate(const DrawContext& context, DrawList& list) const override;
 };

@@ -17,6 +17,7 @@
 #include "platform/physics/BoxCollider2D.hpp"
 #include "platform/physics/PhysicsWorld.hpp"
 #include "platform/physics/Rigidbody2D.hpp"
+#include "platform/render/Contrast.hpp"
 #include "platform/render/RenderSystem.hpp"
 #include "platform/render/ShapeArt.hpp"
 #include "platform/render/SpriteRenderer.hpp"
@@ -191,18 +192,37 @@ TEST_F(CombatFixture, ArrowFollowsItsArcNoseFirstAndLandsWhereTheThrowSays) {
   EXPECT_NEAR(arrow.Rotation(), -45, 3);
 }
 
-TEST_F(CombatFixture, PopupsStepSidewaysInFivesAndDrawOverEarlierOnes) {
+// Hits on one spot step sideways in fives and stack upwards while the earlier numbers are still
+// near their start, so no two overlap; each draws over the earlier ones.
+TEST_F(CombatFixture, PopupsStepSidewaysStackClearOfRecentOnesAndDrawOverEarlierOnes) {
   const std::vector<float> expected = {-0.2f, -0.1f, 0, 0.1f, 0.2f, -0.2f, -0.1f};
+  std::vector<GameObject*> popups;
   for (size_t i = 0; i < expected.size(); ++i) {
     GameObject& popup = scene->Instantiate(BuildDamagePopup, "popup");
     popup.transform.localPosition = {1, 2, 0};
     auto& p = *popup.GetComponent<DamagePopup>();
-    p.Setup("10", ColorType::Red, false, RPSResult::Draw);
+    p.Setup("10", ColorType::Red, i == 3, RPSResult::Draw);
     EXPECT_NEAR(popup.Position().x, 1 + expected[i], 1e-5f) << "popup " << i;
-    EXPECT_EQ(popup.Position().y, 2);
+    EXPECT_GE(popup.Position().y, 2) << "popup " << i;
     EXPECT_EQ(p.textMesh->sortingOrder, static_cast<int>(i) + 1);
+    popups.push_back(&popup);
+  }
+  for (size_t i = 0; i < popups.size(); ++i) {
+    for (size_t j = 0; j < i; ++j) {
+      const engine::Vector3 a = popups[i]->Position(), b = popups[j]->Position();
+      const bool apart = std::abs(a.x - b.x) >= DamagePopup::STACK_REACH || std::abs(a.y - b.y) >= DamagePopup::STACK_STEP - 1e-3f;
+      EXPECT_TRUE(apart) << "popups " << j << " and " << i << " at " << b.y << " and " << a.y;
+    }
   }
   EXPECT_EQ(DamagePopup::sortingOrder, 7);
+
+  // Once the earlier ones have risen and faded, a new hit starts at the spot again.
+  for (GameObject* popup : popups) engine.Destroy(popup);
+  engine.RunFor(0.1);
+  GameObject& later = scene->Instantiate(BuildDamagePopup, "popup");
+  later.transform.localPosition = {1, 2, 0};
+  later.GetComponent<DamagePopup>()->Setup("10", ColorType::Red, false, RPSResult::Draw);
+  EXPECT_EQ(later.Position().y, 2);
 }
 
 TEST_F(CombatFixture, PopupSizeFollowsCriticalAndColourResult) {
@@ -212,8 +232,8 @@ TEST_F(CombatFixture, PopupSizeFollowsCriticalAndColourResult) {
     float after;  // font size once the 0.5 s tween is over
   };
   const std::vector<Case> cases = {
-      {false, RPSResult::Draw, 8}, {true, RPSResult::Draw, 12}, {false, RPSResult::Win, 4.8f},
-      {true, RPSResult::Win, 7.2f}, {false, RPSResult::Lose, 11.2f}, {true, RPSResult::Lose, 16.8f},
+      {false, RPSResult::Draw, 8}, {true, RPSResult::Draw, 12}, {false, RPSResult::Win, 6.4f},
+      {true, RPSResult::Win, 9.6f}, {false, RPSResult::Lose, 11.2f}, {true, RPSResult::Lose, 16.8f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "critical " << c.critical << ", result " << static_cast<int>(c.result));
@@ -234,9 +254,9 @@ TEST_F(CombatFixture, PopupSizeFollowsCriticalAndColourResult) {
 
 TEST_F(CombatFixture, PopupTextColourByHitColour) {
   const std::vector<std::pair<ColorType, engine::Color>> cases = {
-      {ColorType::Red, engine::Color::FromBytes(0xb0, 0x10, 0x14)},
-      {ColorType::Green, engine::Color::FromBytes(0x1e, 0x6f, 0x50)},
-      {ColorType::Blue, engine::Color::FromBytes(0x00, 0x98, 0xdc)},
+      {ColorType::Red, engine::Color::FromBytes(0xff, 0x5a, 0x52)},
+      {ColorType::Green, engine::Color::FromBytes(0x46, 0xdc, 0x82)},
+      {ColorType::Blue, engine::Color::FromBytes(0x45, 0xbc, 0xff)},
       {ColorType::White, engine::Color::FromBytes(0xf5, 0xf5, 0xf5)},
       {ColorType::Black, engine::Color::FromBytes(0x13, 0x13, 0x13)},
       {static_cast<ColorType>(9), engine::Color::FromBytes(0xf5, 0xf5, 0xf5)},
@@ -248,6 +268,9 @@ TEST_F(CombatFixture, PopupTextColourByHitColour) {
     p.Setup("5", color, false, RPSResult::Draw);
     EXPECT_EQ(p.textMesh->color, shown);
     EXPECT_EQ(p.textColor, shown);
+    // Its band stands out from the digits whatever the wall behind.
+    EXPECT_GT(p.textMesh->outlineWidth, 0);
+    EXPECT_GE(engine::Contrast::Ratio(shown, p.textMesh->outlineColor), 4.5f);
   }
 }
 

@@ -150,7 +150,7 @@ TEST_F(RareItemFixture, BonusesReachTheirTargetsAndTheDescriptionsShowThem) {
   belt.AddStacks(3);
   EXPECT_EQ(status->rareItemStrength, 1) << "1.5 is truncated";
   EXPECT_EQ(belt.stacksText->text, "3") << "attribute items show the count alone";
-  EXPECT_EQ(belt.descriptionText->text, "Strength +1") << "the points granted, not 1.5 rounded";
+  EXPECT_EQ(belt.descriptionText->text, "Strength +1.5") << "the bonus held shows its tenths; 1 point is granted";
 
   cloak.AddStacks(17);
   EXPECT_FLOAT_EQ(game->gameData.DodgeRate, 0.034f);

@@ -209,8 +209,11 @@ TEST_F(AdsFixture, TheCardCountsDownAndItsSkipButtonTakesThePenalty) {
   EXPECT_EQ(card.group->alpha, 1.0f);
   EXPECT_EQ(card.countdown->text, "2");
   EXPECT_FALSE(card.skipButton->interactable) << "skipping waits half a second";
+  const float ringAtFirst = card.ring->fillAmount;
+  EXPECT_GT(ringAtFirst, 0.5f);
   engine.RunFor(0.5);
   ASSERT_TRUE(card.skipButton->interactable);
+  EXPECT_LT(card.ring->fillAmount, ringAtFirst) << "the ring empties with the seconds";
   card.skipButton->onClick.Invoke();
   engine.Step();
   EXPECT_EQ(card.group->alpha, 0.0f);

@@ -153,7 +153,7 @@ TEST_F(CloudSaveTest, SignedOutTheSettingsWindowSaysUnavailableAndTheButtonRests
   engine->Step();
   GPGSSettingController& block = CloudBlock(*engine);
   EXPECT_EQ(block.loginResultText->text, GPGSSettingController::UNAVAILABLE);
-  EXPECT_EQ(block.gpgsSaveResultText->text, GPGSSettingController::UNAVAILABLE);
+  EXPECT_EQ(block.gpgsSaveResultText->text, "") << "said once";
   EXPECT_FALSE(block.gpgsSaveButton->interactable);
 }
 

@@ -572,3 +572,61 @@ TEST(SdlBackend, PreferencePathIsAWritableFolder) {
   EXPECT_EQ(path.back(), '/');
   EXPECT_EQ(path.rfind(::testing::TempDir(), 0), 0u);
 }
+
+TEST(Contrast, RatiosFollowTheLuminanceFormula) {
+  const Color grey = Color::FromBytes(0x76, 0x76, 0x76);  // the grey that just meets 4.5:1 on white
+  EXPECT_NEAR(Contrast::Ratio(Color::Black(), Color::White()), 21, 1e-3);
+  EXPECT_NEAR(Contrast::Ratio(Color::White(), Color::Black()), 21, 1e-3);
+  EXPECT_NEAR(Contrast::Ratio(grey, grey), 1, 1e-6);
+  EXPECT_NEAR(Contrast::Ratio(grey, Color::White()), 4.54, 0.01);
+  EXPECT_EQ(Contrast::Threshold(23), Contrast::kNormalThreshold);
+  EXPECT_EQ(Contrast::Threshold(24), Contrast::kLargeThreshold);
+  // The band is dark under light text and light under dark text, whichever stands out more.
+  for (const Color text : {Color::White(), Color::Black(), Color::FromBytes(0xe8, 0xc1, 0x5a),
+                           Color::FromBytes(0xb0, 0x10, 0x14)}) {
+    EXPECT_GE(Contrast::Ratio(text, Contrast::OutlineFor(text)), 5.f) << text.r;
+  }
+}
+
+// Text measured against what lies behind its glyphs: the quad below it, or its own outline.
+TEST(OffscreenTarget, MeasuresEachTextAgainstThePixelsBehindItsGlyphs) {
+  struct Case {
+    const char* name;
+    Color behind, text;
+    float outline;
+    float low, high;
+  };
+  const Color gold = Color::FromBytes(0xe8, 0xc1, 0x5a);
+  const Case cases[] = {
+      {"white on black", Color::Black(), Color::White(), 0, 19, 21.1f},
+      {"cream on gold", gold, Color::FromBytes(0xf5, 0xe8, 0xc7), 0, 1, 1.6f},
+      {"cream on gold, outlined", gold, Color::FromBytes(0xf5, 0xe8, 0xc7), 2, 8, 21.1f},
+      {"half-clear text is left out", Color::Black(), Color{1, 1, 1, 0.5f}, 0, -1, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DrawList frame;
+    frame.commands.push_back(SolidQuad({0, 0, 540, 960}, c.behind));
+    DrawCommand text;
+    text.kind = DrawCommand::Kind::Text;
+    text.text = "888";
+    text.fontSize = 40;
+    text.bold = true;
+    text.dest = {100, 100, 300, 80};
+    text.color = c.text;
+    text.outlineWidth = c.outline;
+    text.outlineColor = Contrast::OutlineFor(c.text);
+    frame.commands.push_back(text);
+    OffscreenTarget target(540, 960);
+    const std::vector<TextContrast> measures = target.MeasureTexts(frame);
+    if (c.low < 0) {
+      EXPECT_TRUE(measures.empty());
+      continue;
+    }
+    ASSERT_EQ(measures.size(), 1u);
+    EXPECT_EQ(measures[0].command, 1u);
+    EXPECT_GT(measures[0].pixels, 100);
+    EXPECT_GE(measures[0].ratio, c.low);
+    EXPECT_LE(measures[0].ratio, c.high);
+  }
+}

@@ -22,6 +22,23 @@ TEST_F(GearFixture, APointCostsOnePerTwentyBoughtPoints) {
   EXPECT_EQ(stats->CalcCost(static_cast<Stats>(5)), 0);
 }
 
+// The price a multiplier's run shows is what a press would take, unit by unit as the price climbs.
+TEST_F(GearFixture, ARunsPriceAddsEveryUnitAndCountsWhatTheOrbsPayFor) {
+  FirstStart();
+  struct Case {
+    int points, units;
+    long long orbs, total;
+    int affordable;
+  };
+  for (const Case c : {Case{10, 1, 5, 1, 1}, Case{19, 10, 100, 18, 10}, Case{19, 10, 1, 18, 1},
+                       Case{19, 10, 5, 18, 3}, Case{19, 10, 0, 18, 0}, Case{40, 100, 1000000, 495, 100}}) {
+    status->Strength = c.points;
+    const auto run = stats->PriceOfRun(Stats::Strength, c.units, c.orbs);
+    EXPECT_EQ(run.total, c.total) << c.points << " points, " << c.units << " units";
+    EXPECT_EQ(run.affordable, c.affordable) << c.points << " points, " << c.orbs << " orbs";
+  }
+}
+
 TEST_F(GearFixture, ATenRunBuysWhatTheOrbsPayForAndClicksOnce) {
   FirstStart();
   status->SetStrength(19);

@@ -165,15 +165,19 @@ struct SkillsFixture : ::testing::Test {
   }
 };
 
-TEST_F(SkillsFixture, LockedEntryShowsDashesTheLockedIconAndADisabledButton) {
+TEST_F(SkillsFixture, LockedEntryShowsDashesTheLockedIconAndAButtonThatSaysLocked) {
   FirstStart();
   SkillSlot& beam = Entry(SkillId::SwordBeam);
   EXPECT_FALSE(beam.skillUnLocked);
   EXPECT_EQ(beam.skillLevelText->text, "-");
   EXPECT_EQ(beam.skillDamageText->text, "-");
   EXPECT_EQ(beam.skillDescriptionText->text, "SKILL LOCKED");
-  EXPECT_EQ(beam.skillUpgradeCostText->text, "0");
-  EXPECT_FALSE(beam.skillUpButton->interactable);
+  EXPECT_EQ(beam.skillUpgradeCostText->text, "Locked");
+  // Pressable, so that a tap can say how the skill is unlocked; it buys nothing.
+  EXPECT_TRUE(beam.skillUpButton->interactable);
+  beam.ClickSkillUpButton();
+  EXPECT_FALSE(beam.skillUnLocked);
+  EXPECT_EQ(beam.skillLevel, 0);
   EXPECT_FLOAT_EQ(beam.iconImage->color.a, 0.6f);
 
   SkillSlot& thrust = Entry(SkillId::Thrust);

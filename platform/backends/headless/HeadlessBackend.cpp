@@ -12,6 +12,11 @@ bool HeadlessBackend::Initialize(const BackendConfig& config) {
 
 bool HeadlessBackend::PumpEvents(Engine& engine) { return !engine.QuitRequested(); }
 
+std::vector<TextContrast> HeadlessBackend::MeasureTexts(const DrawList& list, int width, int height) {
+  OffscreenTarget target(width, height, config_.fontFolders);
+  return target.MeasureTexts(list);
+}
+
 bool HeadlessBackend::SaveScreenshot(const DrawList& list, int width, int height, const std::string& path) {
   return OffscreenTarget::Save(list, width, height, path, config_.fontFolders);
 }

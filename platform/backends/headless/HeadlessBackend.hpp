@@ -18,6 +18,7 @@ class HeadlessBackend final : public Backend {
   void Present(const DrawList&) override {}
   /// Draws `list` with SDL's software renderer, which needs no display, and writes a PNG file.
   bool SaveScreenshot(const DrawList& list, int width, int height, const std::string& path) override;
+  std::vector<TextContrast> MeasureTexts(const DrawList& list, int width, int height) override;
   /// Frames run back to back.
   bool PacesToRealTime() const override { return false; }
   /// Mapped as the window's mouse would be, onto a window of the configured size.

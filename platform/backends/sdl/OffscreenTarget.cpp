@@ -2,12 +2,16 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstring>
 #include <optional>
 #include <string>
 
 #include "platform/Log.hpp"
 #include "platform/backends/sdl/PngFile.hpp"
 #include "platform/backends/sdl/SdlPainter.hpp"
+#include "platform/render/Contrast.hpp"
+#include "platform/storage/SafeFile.hpp"
 
 namespace engine {
 
@@ -49,6 +53,53 @@ void OffscreenTarget::Draw(const DrawList& list) {
   impl_->painter->Paint(list, impl_->surface->w, impl_->surface->h);
   // Draw calls may be batched; the surface must hold the frame before anyone reads it.
   SDL_RenderFlush(impl_->renderer);
+}
+
+namespace {
+
+constexpr float kFadingOpacity = 0.9f;
+constexpr uint8_t kGlyphCoverage = 128;
+constexpr float kPercentile = 0.1f;
+
+Color Behind(uint32_t abgr) {
+  return Color::FromBytes(abgr & 0xFF, (abgr >> 8) & 0xFF, (abgr >> 16) & 0xFF);
+}
+
+// The text's colour laid over the pixel, as it shows.
+Color Over(Color text, Color behind) {
+  return {math::Lerp(behind.r, text.r, text.a), math::Lerp(behind.g, text.g, text.a),
+          math::Lerp(behind.b, text.b, text.a), 1};
+}
+
+}  // namespace
+
+std::vector<TextContrast> OffscreenTarget::MeasureTexts(const DrawList& list) {
+  std::vector<TextContrast> out;
+  if (!Ready()) return out;
+  const SDL_Surface* s = impl_->surface;
+  auto probe = [&](size_t index, const SdlPainter::TextGlyphs& glyphs) {
+    const Color color = list.commands[index].color;
+    if (color.a < kFadingOpacity) return;
+    std::vector<float> ratios;
+    for (int gy = 0; gy < glyphs.height; ++gy) {
+      for (int gx = 0; gx < glyphs.width; ++gx) {
+        if (glyphs.coverage[static_cast<size_t>(gy) * glyphs.width + gx] < kGlyphCoverage) continue;
+        const int x = glyphs.x + gx, y = glyphs.y + gy;
+        const SDL_Rect& c = glyphs.clip;
+        if (x < 0 || y < 0 || x >= s->w || y >= s->h) continue;
+        if (c.w > 0 && (x < c.x || y < c.y || x >= c.x + c.w || y >= c.y + c.h)) continue;
+        const Color behind = Behind(PixelAt(x, y));
+        ratios.push_back(Contrast::Ratio(Over(color, behind), behind));
+      }
+    }
+    if (ratios.empty()) return;
+    const size_t at = static_cast<size_t>(kPercentile * static_cast<float>(ratios.size() - 1));
+    std::nth_element(ratios.begin(), ratios.begin() + static_cast<long>(at), ratios.end());
+    out.push_back({index, ratios[at], static_cast<int>(ratios.size())});
+  };
+  impl_->painter->Paint(list, s->w, s->h, probe);
+  SDL_RenderFlush(impl_->renderer);
+  return out;
 }
 
 uint32_t OffscreenTarget::PixelAt(int x, int y) const {

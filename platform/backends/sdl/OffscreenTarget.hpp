@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/render/Contrast.hpp"
 #include "platform/render/DrawList.hpp"
 
 namespace engine {
@@ -23,6 +24,9 @@ class OffscreenTarget {
   void Draw(const DrawList& list);
   /// The pixel at (x, y), top left origin, as 0xAABBGGRR; 0 outside the target.
   uint32_t PixelAt(int x, int y) const;
+  /// Draws `list` like Draw and measures every text command whose glyphs show; texts fading in or
+  /// out (drawn at under 90 % opacity) are passing states and left out.
+  std::vector<TextContrast> MeasureTexts(const DrawList& list);
   /// Writes the target as a PNG file; false, logged, when it cannot.
   bool SavePng(const std::string& path) const;
 

@@ -14,8 +14,9 @@
 namespace engine {
 
 namespace {
-constexpr int kMinimumWidth = 90;
-constexpr int kMinimumHeight = 160;
+// Half the reference picture: the smallest window whose texts stay readable.
+constexpr int kMinimumWidth = 270;
+constexpr int kMinimumHeight = 480;
 
 void ReportNoDisplay(const char* what) {
   Log::Error(std::string("Cannot open a window: there is no display (") + what + ": " + SDL_GetError() +
@@ -301,6 +302,11 @@ void SdlBackend::Present(const DrawList& list) {
   SDL_GetRendererOutputSize(impl_->renderer, &w, &h);
   impl_->painter->Paint(list, w, h);
   SDL_RenderPresent(impl_->renderer);
+}
+
+std::vector<TextContrast> SdlBackend::MeasureTexts(const DrawList& list, int width, int height) {
+  OffscreenTarget target(width, height, impl_->config.fontFolders);
+  return target.MeasureTexts(list);
 }
 
 bool SdlBackend::SaveScreenshot(const DrawList& list, int width, int height, const std::string& path) {

@@ -24,6 +24,7 @@ class SdlBackend final : public Backend {
   void Present(const DrawList& list) override;
   /// Draws `list` offscreen with the software renderer and writes it as a PNG file.
   bool SaveScreenshot(const DrawList& list, int width, int height, const std::string& path) override;
+  std::vector<TextContrast> MeasureTexts(const DrawList& list, int width, int height) override;
   /// Frames are shown at the fixed step of real time.
   bool PacesToRealTime() const override { return true; }
   /// Handled as the same SDL event from the mouse would be; the cursor moves there too.

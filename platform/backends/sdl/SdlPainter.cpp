@@ -44,17 +44,18 @@ float Aligned(int align, float start, float room, float size) {
 SdlPainter::SdlPainter(SDL_Renderer* renderer, SdlTextCache::FontFiles fonts)
     : renderer_(renderer), textures_(renderer), texts_(renderer, std::move(fonts)) {}
 
-void SdlPainter::Paint(const DrawList& list, int outputWidth, int outputHeight) {
+void SdlPainter::Paint(const DrawList& list, int outputWidth, int outputHeight, const TextProbe& probe) {
   picture_ = Letterbox::PictureInPixels(outputWidth, outputHeight);
   scaleX_ = picture_.width / DrawList::kCanvasWidth;
   scaleY_ = picture_.height / DrawList::kCanvasHeight;
   Clear(list.clearColor);
-  for (const DrawCommand& command : list.commands) {
+  for (size_t index = 0; index < list.commands.size(); ++index) {
+    const DrawCommand& command = list.commands[index];
     ApplyClip(command);
     switch (command.kind) {
       case DrawCommand::Kind::Quad: DrawQuad(command); break;
       case DrawCommand::Kind::Triangles: DrawTriangles(command.vertices, command.texture); break;
-      case DrawCommand::Kind::Text: DrawText(command); break;
+      case DrawCommand::Kind::Text: DrawText(command, index, probe); break;
     }
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -124,7 +125,7 @@ void SdlPainter::DrawTriangles(const std::vector<DrawVertex>& vertices, const st
   SDL_RenderGeometry(renderer_, sdlTexture, scratch_.data(), static_cast<int>(scratch_.size() / 3 * 3), nullptr, 0);
 }
 
-void SdlPainter::DrawText(const DrawCommand& command) {
+void SdlPainter::DrawText(const DrawCommand& command, size_t index, const TextProbe& probe) {
   const SDL_FRect box = ToPixels(command.dest);
   const int pixelSize = static_cast<int>(std::lround(command.fontSize * scaleY_));
   const int wrapWidth = command.wrap ? std::max(1, static_cast<int>(std::floor(box.w))) : 0;
@@ -135,10 +136,37 @@ void SdlPainter::DrawText(const DrawCommand& command) {
   // Whole pixels keep the glyphs as crisp as the font drew them.
   const SDL_FRect dest{std::round(Aligned(command.horizontalAlign, box.x, box.w, w)),
                        std::round(Aligned(command.verticalAlign, box.y, box.h, h)), w, h};
+  const int outline = command.outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(command.outlineWidth * scaleY_))) : 0;
+  if (outline > 0) DrawTextOutline(command, pixelSize, wrapWidth, outline, dest);
+  if (probe) {
+    // The software renderer may batch; what lies behind the glyphs must be in the output now.
+    SDL_RenderFlush(renderer_);
+    TextGlyphs glyphs;
+    glyphs.x = static_cast<int>(dest.x);
+    glyphs.y = static_cast<int>(dest.y);
+    glyphs.coverage = texts_.Coverage(command.text, pixelSize, command.bold, wrapWidth, command.horizontalAlign,
+                                      glyphs.width, glyphs.height);
+    SDL_RenderGetClipRect(renderer_, &glyphs.clip);
+    probe(index, glyphs);
+  }
   const SDL_Color c = ToSdl(command.color);
   SDL_SetTextureColorMod(text.texture, c.r, c.g, c.b);
   SDL_SetTextureAlphaMod(text.texture, c.a);
   SDL_RenderCopyF(renderer_, text.texture, nullptr, &dest);
+}
+
+void SdlPainter::DrawTextOutline(const DrawCommand& command, int pixelSize, int wrapWidth, int outline,
+                                 const SDL_FRect& glyphs) {
+  const SdlTextCache::Picture band =
+      texts_.Get(command.text, pixelSize, command.bold, wrapWidth, command.horizontalAlign, outline);
+  if (band.texture == nullptr) return;
+  const float o = static_cast<float>(outline);
+  // The grown glyphs are wider by the outline on each side; centred on the plain ones.
+  const SDL_FRect dest{glyphs.x - o, glyphs.y - o, static_cast<float>(band.width), static_cast<float>(band.height)};
+  const SDL_Color c = ToSdl(command.outlineColor);
+  SDL_SetTextureColorMod(band.texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(band.texture, c.a);
+  SDL_RenderCopyF(renderer_, band.texture, nullptr, &dest);
 }
 
 SDL_FRect SdlPainter::ToPixels(const Rect& canvas) const {

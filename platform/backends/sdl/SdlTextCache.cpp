@@ -35,9 +35,9 @@ bool IsFile(const std::filesystem::path& path) {
   return std::filesystem::is_regular_file(path, error);
 }
 
-std::string Key(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align) {
+std::string Key(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align, int outline) {
   return std::to_string(pixelSize) + (bold ? "b" : "r") + std::to_string(wrapWidth) + "a" +
-         std::to_string(align) + "|" + text;
+         std::to_string(align) + "o" + std::to_string(outline) + "|" + text;
 }
 }  // namespace
 
@@ -70,13 +70,15 @@ SdlTextCache::~SdlTextCache() {
   if (ttfReady_) TTF_Quit();
 }
 
-SdlTextCache::Picture SdlTextCache::Get(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align) {
+SdlTextCache::Picture SdlTextCache::Get(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align,
+                                        int outline) {
   if (text.empty() || pixelSize <= 0) return {};
   pixelSize = std::min(pixelSize, kMaxPixelSize);
-  const std::string key = Key(text, pixelSize, bold, wrapWidth, align);
+  outline = std::clamp(outline, 0, pixelSize);
+  const std::string key = Key(text, pixelSize, bold, wrapWidth, align, outline);
   auto found = pictures_.find(key);
   if (found == pictures_.end()) {
-    found = pictures_.emplace(key, Entry{Render(text, pixelSize, bold, wrapWidth, align), 0}).first;
+    found = pictures_.emplace(key, Entry{Render(text, pixelSize, bold, wrapWidth, align, outline), 0}).first;
   }
   found->second.lastUsed = frame_;
   return found->second.picture;
@@ -92,14 +94,14 @@ void SdlTextCache::EndFrame() {
   });
 }
 
-TTF_Font* SdlTextCache::Font(int pixelSize, bool bold) {
+TTF_Font* SdlTextCache::Font(int pixelSize, bool bold, int outline) {
   if (!ttfReady_) return nullptr;
   if (files_.regular.empty()) {
     if (!reportedMissing_) Log::Error(MissingFontMessage());
     reportedMissing_ = true;
     return nullptr;
   }
-  auto found = fonts_.find({pixelSize, bold});
+  auto found = fonts_.find({pixelSize, bold, outline});
   if (found != fonts_.end()) return found->second;
   const bool ownBold = bold && !files_.bold.empty();
   TTF_Font* font = TTF_OpenFont((ownBold ? files_.bold : files_.regular).c_str(), pixelSize);
@@ -108,26 +110,53 @@ TTF_Font* SdlTextCache::Font(int pixelSize, bool bold) {
   } else if (bold && !ownBold) {
     TTF_SetFontStyle(font, TTF_STYLE_BOLD);
   }
+  if (font != nullptr && outline > 0) TTF_SetFontOutline(font, outline);
   // A font that failed stays null in the map, so the error is not repeated every frame.
-  fonts_[{pixelSize, bold}] = font;
+  fonts_[{pixelSize, bold, outline}] = font;
   return font;
 }
 
-SdlTextCache::Picture SdlTextCache::Render(const std::string& text, int pixelSize, bool bold, int wrapWidth,
-                                           int align) {
-  TTF_Font* font = Font(pixelSize, bold);
-  if (font == nullptr) return {};
+SDL_Surface* SdlTextCache::RenderSurface(const std::string& text, int pixelSize, bool bold, int wrapWidth, int align,
+                                         int outline) {
+  TTF_Font* font = Font(pixelSize, bold, outline);
+  if (font == nullptr) return nullptr;
   TTF_SetFontWrappedAlign(font, std::clamp(align, 0, 2));
+  // The grown glyphs wrap where the plain ones do.
+  const int wrap = wrapWidth > 0 ? wrapWidth + 2 * outline : 0;
   SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), SDL_Color{255, 255, 255, 255},
-                                                        static_cast<uint32_t>(std::max(wrapWidth, 0)));
-  if (surface == nullptr) {
-    Log::Warning("Cannot draw the text '" + text + "': " + TTF_GetError());
-    return {};
-  }
+                                                        static_cast<uint32_t>(wrap));
+  if (surface == nullptr) Log::Warning("Cannot draw the text '" + text + "': " + TTF_GetError());
+  return surface;
+}
+
+SdlTextCache::Picture SdlTextCache::Render(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                                           int align, int outline) {
+  SDL_Surface* surface = RenderSurface(text, pixelSize, bold, wrapWidth, align, outline);
+  if (surface == nullptr) return {};
   Picture picture{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
   SDL_FreeSurface(surface);
   if (picture.texture != nullptr) SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
   return picture;
+}
+
+std::vector<uint8_t> SdlTextCache::Coverage(const std::string& text, int pixelSize, bool bold, int wrapWidth,
+                                            int align, int& width, int& height) {
+  width = height = 0;
+  if (text.empty() || pixelSize <= 0) return {};
+  SDL_Surface* drawn = RenderSurface(text, std::min(pixelSize, kMaxPixelSize), bold, wrapWidth, align, 0);
+  if (drawn == nullptr) return {};
+  SDL_Surface* surface = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(drawn);
+  if (surface == nullptr) return {};
+  width = surface->w;
+  height = surface->h;
+  std::vector<uint8_t> alpha(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < width; ++x) alpha[static_cast<size_t>(y) * width + x] = static_cast<uint8_t>(row[x] >> 24);
+  }
+  SDL_FreeSurface(surface);
+  return alpha;
 }
 
 }  // namespace engine

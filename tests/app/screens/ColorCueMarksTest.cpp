@@ -86,6 +86,10 @@ TEST_P(DamageNumberMark, CarriesTheShapeOfTheHitsColour) {
   const std::string shown = stamp->sprite && stamp->color.a > 0 ? stamp->sprite->name : "none";
   EXPECT_EQ(shown, GetParam().shape);
   EXPECT_EQ(stamp->sortingOrder, text->sortingOrder);
+  // Beside the digits on their line, where a number stacked above cannot meet it.
+  const engine::Vector3 at = stamp->gameObject().transform.localPosition;
+  EXPECT_EQ(at.y, 0);
+  EXPECT_LT(at.x, -0.1f);
   if (std::string(GetParam().shape) == "none") return;
 
   engine.RunFor(1.15);
