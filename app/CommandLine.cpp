@@ -99,6 +99,8 @@ std::string CommandLineUsage() {
          "  --check-invariants   check stacks, ads, life, mana and level every game minute; the first\n"
          "                       broken one ends the run with status 1, its frame and the state\n"
          "  --greed F            share of its orbs the autoplay spends each second, 0 to 1 (default 1)\n"
+         "  --sloppy             the autoplay plays carelessly: it buys only every ten minutes and never\n"
+         "                       turns to the heal and the shield when its life runs low\n"
          "  --ads ANSWER         whether the autoplay watches the seal-stone drawer's ads: decline\n"
          "                       (default) or watch (until the day's counter tops out)\n"
          "  --now SECONDS        the wall clock stands at SECONDS since 1970 (UTC) for the whole run:\n"
@@ -213,6 +215,8 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--ads") {
       if (!value(v) || (v != "watch" && v != "decline")) return fail("--ads needs watch or decline");
       o.watchAds = v == "watch";
+    } else if (a == "--sloppy") {
+      o.sloppy = true;
     } else if (a == "--greed") {
       double greed = 0;
       if (!value(v) || !ParseDouble(v, greed) || greed < 0 || greed > 1) return fail("--greed needs a share from 0 to 1");

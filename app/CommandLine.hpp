@@ -59,6 +59,8 @@ struct CommandLineOptions {
   bool autoplay = false;
   /// Share of each stack of orbs the autoplay spends in a round, 0 to 1.
   double greed = 1;
+  /// The autoplay buys only every ten minutes and fights without minding its life.
+  bool sloppy = false;
   /// The autoplay also takes the seal-stone drawer's rewarded ads, within the day's count.
   bool watchAds = false;
   /// Every game minute the run checks what must always hold, and stops with status 1 when it breaks.

@@ -543,6 +543,7 @@ int RunGame(const std::vector<std::string>& args) {
   PacingTimeline timeline;
   players.autoplay = options.autoplay;
   players.greed = options.greed;
+  players.sloppy = options.sloppy;
   players.watchAds = options.watchAds;
   players.weapons = scene.weapons;
   players.armors = scene.armors;

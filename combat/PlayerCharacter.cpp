@@ -332,7 +332,8 @@ void PlayerCharacter::PlayerTakeDamage(ColorType enemyAttackColorType, float ene
   const ColorType armorColor = armor != nullptr ? armor->equippedArmorColorType : ColorType::Red;
   const float defence = armor != nullptr ? armor->equippedArmorDefence : 0.0f;
   const float f = IncomingColorFactor(enemyAttackColorType, armorColor, result);
-  const double d = isGodMode ? 0.0 : f * (100.0 / (defence * DefenceUpBuffMultiplier + 100.0) * enemyDamage);
+  // The shield divides the blow itself, so it holds before the armor has grown any defence.
+  const double d = isGodMode ? 0.0 : f * (100.0 / (defence + 100.0) * enemyDamage) / DefenceUpBuffMultiplier;
   const int n = RoundDamageTaken(d);
   if (popup != nullptr) popup->Setup(std::to_string(n), enemyAttackColorType, false, result);
   damageTaken.Invoke(n);

@@ -66,6 +66,8 @@ void SkillSlot::Subscribe() {
   if (manager == nullptr || subscribed_) return;
   textSubscription_ = manager->changeTextDelegateChain.Subscribe([this] { UpdateSkillSlotUI(); });
   subscribed_ = true;
+  // A table loaded before this row listened is shown now.
+  if (manager->GetIsReady()) UpdateSkillSlotUI();
 }
 
 void SkillSlot::OnDestroy() {
@@ -103,13 +105,44 @@ Language CurrentLanguage(engine::Engine& engine) {
 
 }  // namespace
 
+std::vector<std::string> SkillSlot::MixGemKeys(int32_t skillKey) {
+  constexpr int32_t FIRST = 800;
+  const int32_t code = skillKey - FIRST;
+  if (code < 0 || code > 48) return {};
+  const int32_t sapphires = code / 16;
+  const int32_t emeralds = code % 16 / 4;
+  const int32_t rubies = code % 4;
+  if (rubies + emeralds + sapphires > 3) return {};
+  std::vector<std::string> keys;
+  for (const auto& [key, count] : {std::pair{"ruby", rubies}, std::pair{"emerald", emeralds}, std::pair{"sapphire", sapphires},
+                                   std::pair{"crystal", 3 - rubies - emeralds - sapphires}}) {
+    for (int32_t i = 0; i < count; ++i) keys.emplace_back(key);
+  }
+  return keys;
+}
+
+namespace {
+
+// A locked row names the mix that teaches its skill, so the mixer is something to aim at.
+std::string LockedLine(const LocalizationManager* words, Language language, int32_t skillKey) {
+  const std::vector<std::string> gems = SkillSlot::MixGemKeys(skillKey);
+  if (words == nullptr || !words->GetIsReady() || gems.empty()) return language == Language::Korean ? "스킬 잠김" : "SKILL LOCKED";
+  std::string named;
+  for (const std::string& gem : gems) named += (named.empty() ? "" : " + ") + words->GetLocalizedValue(gem);
+  std::string line = words->GetLocalizedValue("skill_locked_mix");
+  const size_t at = line.find("{0}");
+  if (at != std::string::npos) line.replace(at, 3, named);
+  return line;
+}
+
+}  // namespace
+
 void SkillSlot::UpdateSkillSlotUI() {
   const Language language = CurrentLanguage(GetEngine());
   if (!skillUnLocked) {
     SetText(skillLevelText, "-");
     SetText(skillDamageText, "-");
-    if (language == Language::Korean) SetText(skillDescriptionText, "스킬 잠김");
-    if (language == Language::English) SetText(skillDescriptionText, "SKILL LOCKED");
+    SetText(skillDescriptionText, LockedLine(LocalizationManager::instance, language, skillKey));
     if (iconImage != nullptr) {
       iconImage->sprite = skillInfo != nullptr ? skillInfo->lockedSprite : nullptr;
       iconImage->color = engine::Color{1, 1, 1, 0.6f};

@@ -56,6 +56,10 @@ class SkillSlot : public engine::Component {
 
   /// The family's orb stack index (6, 7, 8), or -1 for a support skill.
   static int32_t OrbIndex(const SkillInfo& info);
+  /// The text keys of the three gems whose mix with a skill stone may teach `skillKey` (its gem
+  /// code counts a ruby 1, an emerald 4, a sapphire 16 and a crystal 0); empty for a key no mix
+  /// teaches.
+  static std::vector<std::string> MixGemKeys(int32_t skillKey);
 
  private:
   void Subscribe();

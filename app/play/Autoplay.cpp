@@ -4,6 +4,7 @@
 #include <array>
 
 #include "app/content/GearTableLoader.hpp"
+#include "app/play/HeadlessPlayer.hpp"
 #include "app/play/PacingTimeline.hpp"
 #include "combat/PlayerCharacter.hpp"
 #include "enemies/Enemy.hpp"
@@ -115,6 +116,12 @@ std::map<int32_t, int32_t> Autoplay::Wallet() {
   return wallet;
 }
 
+namespace {
+/// The worth of a share of life against the same share of damage, in calm and in danger.
+constexpr double LIFE_WORTH = 0.25;
+constexpr double WARY_LIFE_WORTH = 1.5;
+}  // namespace
+
 // Gains are the relative rise of the family's damage (or, for armor, of the hits it absorbs), so
 // that a point of a weak family is worth more than the same point of a strong one.
 std::vector<AutoplayOffer> Autoplay::Offers() const {
@@ -124,7 +131,8 @@ std::vector<AutoplayOffer> Autoplay::Offers() const {
   if (const StatusTabController* stats = status->statusTabController) {
     static constexpr std::array<const char*, 3> kNames{"strength", "dexterity", "intelligence"};
     for (int family = 0; family < 3; ++family) {
-      const double life = family == 0 ? 2.0 / std::max(status->maxLife, 1.0f) * 0.25 : 0;
+      // Strength also adds life, worth more while the blows are telling.
+      const double life = family == 0 ? 2.0 / std::max(status->maxLife, 1.0f) * (wary_ ? WARY_LIFE_WORTH : LIFE_WORTH) : 0;
       offers.push_back({kNames[family], ToInt(kOrbs[family]), stats->CalcCost(static_cast<Stats>(family)),
                         0.3 / FamilyDamage(*status, family) + life});
     }
@@ -187,6 +195,13 @@ void Autoplay::Follow() {
   });
 }
 
+// The heal and the shield are worth their slots only while the hero's life runs down.
+void Autoplay::WatchLife() {
+  const PlayerStatusManager* status = PlayerStatusManager::instance;
+  if (status == nullptr || sloppy) return;
+  wary_ = AutoplayPolicy::Wary(status->CurrentLife / std::max(status->maxLife, 1.0f), wary_);
+}
+
 void Autoplay::OnDestroy() {
   if (counting_ && EnemyManager::instance != nullptr) EnemyManager::instance->enemyDamaged.Unsubscribe(damagedToken_);
 }
@@ -205,7 +220,11 @@ void Autoplay::Update() {
   if (GetEngine().time.time < nextRound_) return;
   nextRound_ = GetEngine().time.time + ROUND_SECONDS;
   if (WatchAd()) return;
-  SpendOrbs();
+  WatchLife();
+  if (!sloppy || GetEngine().time.time >= nextPurchase_) {
+    nextPurchase_ = GetEngine().time.time + SLOPPY_PURCHASE_SECONDS;
+    SpendOrbs();
+  }
   WearGear();
   ArrangeSkills();
   SpendSealStones();
@@ -274,9 +293,11 @@ constexpr double SPELL_TARGETS = 2;
 /// Arrows of an arrow rain counted to strike: about a third of the thirty it looses.
 constexpr double ARROW_RAIN_HITS = 10;
 /// The support skills in the order a hero who wins its fights wants them: more damage first, the
-/// shield last.
+/// shield last; a hero losing life wants the heal and the shield first.
 constexpr std::array<SkillId, 5> SUPPORT_PREFERENCE{SkillId::DamageUp, SkillId::CriticalUp, SkillId::SpeedUp,
                                                     SkillId::Recharge, SkillId::DefenceUp};
+constexpr std::array<SkillId, 5> WARY_SUPPORT_PREFERENCE{SkillId::Recharge, SkillId::DefenceUp, SkillId::DamageUp,
+                                                         SkillId::CriticalUp, SkillId::SpeedUp};
 /// How much more a shelved skill must be worth than the weakest slotted one to take its slot.
 constexpr double SKILL_SWAP_MARGIN = 1.15;
 /// The first of the support slots; the ones before it take weapon skills.
@@ -399,20 +420,30 @@ bool Autoplay::WatchAd() {
 
 namespace {
 
-// The support slots hold the first unlocked supports of the preference; one change a call.
-bool ArrangeSupports(const PlayerStatusManager& status, SkillSettingSlotController& controller) {
+// The support slots hold the first unlocked supports of the preference; one change a call. A
+// support in use keeps its slot, but the finger leaves it alone so that the slot comes free.
+bool ArrangeSupports(const PlayerStatusManager& status, SkillSettingSlotController& controller, bool wary,
+                     std::vector<int32_t>* held) {
+  if (held != nullptr) held->clear();
   if (!status.playerSkill) return false;
   std::vector<SkillSettingSlot*> slots;
   for (SkillSettingSlot* slot : SettingSlots(controller.GetEngine())) {
     if (slot->skillSettingSlotIdx >= SUPPORT_SLOT_FIRST && slot->slotUnlocked) slots.push_back(slot);
   }
   std::vector<int32_t> wanted;
-  for (SkillId skill : SUPPORT_PREFERENCE) {
+  for (SkillId skill : wary ? WARY_SUPPORT_PREFERENCE : SUPPORT_PREFERENCE) {
     if (wanted.size() < slots.size() && status.playerSkill->Find(ToInt(skill)) != nullptr) wanted.push_back(ToInt(skill));
   }
   auto isWanted = [&wanted](int32_t key) { return std::find(wanted.begin(), wanted.end(), key) != wanted.end(); };
+  const bool missing = std::any_of(wanted.begin(), wanted.end(), [&status](int32_t key) { return !Equipped(status, key); });
+  if (!missing) return false;
   for (SkillSettingSlot* slot : slots) {
-    if (slot->skillInUseFlag || (!slot->slotEmpty && slot->skillInfo != nullptr && isWanted(slot->skillInfo->SkillKey()))) continue;
+    const bool keeps = !slot->slotEmpty && slot->skillInfo != nullptr && isWanted(slot->skillInfo->SkillKey());
+    if (keeps) continue;
+    if (slot->skillInUseFlag) {
+      if (held != nullptr && slot->skillInfo != nullptr) held->push_back(slot->skillInfo->SkillKey());
+      continue;
+    }
     for (int32_t key : wanted) {
       if (Equipped(status, key)) continue;
       controller.OpenSkillSettingPopup(slot->skillSettingSlotIdx);
@@ -459,7 +490,7 @@ void Autoplay::ArrangeSkills() {
     }
     if (it != worth.end()) worth.erase(it);
   }
-  if (ArrangeSupports(*status, *hero->skillSettingSlotController)) return;
+  if (ArrangeSupports(*status, *hero->skillSettingSlotController, wary_, player != nullptr ? &player->heldSkills : nullptr)) return;
   if (weakest == nullptr) return;
   int32_t best = -1;
   double bestWorth = weakestWorth * SKILL_SWAP_MARGIN;
@@ -542,21 +573,22 @@ constexpr int32_t E = ToInt(ItemIndex::Emerald);
 constexpr int32_t S = ToInt(ItemIndex::Sapphire);
 constexpr int32_t C = ToInt(ItemIndex::Crystal);
 
-/// The gems of each gem code, and the skill its skill-stone recipe may unlock (800 + code).
+/// The gems of each gem code, and the skill its skill-stone recipe may unlock (800 + code); the
+/// shield and the heal first, since the blows begin to tell before the hero can afford a death.
 struct GemRecipe {
   int32_t code;
   std::array<int32_t, 3> gems;
 };
-constexpr std::array<GemRecipe, 14> kGemRecipes{{{0, {C, C, C}},
+constexpr std::array<GemRecipe, 14> kGemRecipes{{{5, {R, E, C}},
+                                                 {17, {R, S, C}},
+                                                 {0, {C, C, C}},
                                                  {1, {R, C, C}},
                                                  {2, {R, R, C}},
                                                  {3, {R, R, R}},
                                                  {4, {E, C, C}},
-                                                 {5, {R, E, C}},
                                                  {8, {E, E, C}},
                                                  {12, {E, E, E}},
                                                  {16, {S, C, C}},
-                                                 {17, {R, S, C}},
                                                  {20, {E, S, C}},
                                                  {21, {R, E, S}},
                                                  {32, {S, S, C}},

@@ -9,6 +9,7 @@
 
 struct WeaponTables;
 struct ArmorTables;
+class HeadlessPlayer;
 class PacingTimeline;
 class PlayerStatusManager;
 class SkillSettingSlot;
@@ -26,6 +27,13 @@ class Autoplay : public engine::Component {
   const ArmorTables* armors = nullptr;
   /// Told of every clear, death, rebirth and orb spent when set; must outlive the scene.
   PacingTimeline* timeline = nullptr;
+  /// The finger that taps the skills, told which ones to leave so their slots come free; the
+  /// same scene's, when set.
+  HeadlessPlayer* player = nullptr;
+  /// A careless player: it buys only every SLOPPY_PURCHASE_SECONDS and never turns to the heal and
+  /// the shield when its life runs low.
+  bool sloppy = false;
+  static constexpr double SLOPPY_PURCHASE_SECONDS = 600;
   /// Takes the seal-stone drawer's rewarded ads while the day's counter is below its top.
   bool watchAds = false;
 
@@ -57,6 +65,7 @@ class Autoplay : public engine::Component {
   bool AnswerSealStonePopup();
   void KeepSingleSteps();
   bool Mix();
+  void WatchLife();
 
   double nextRound_ = 0;
   bool following_ = false;
@@ -71,4 +80,8 @@ class Autoplay : public engine::Component {
   int worn_ = -1;
   bool counting_ = false;
   int damagedToken_ = 0;
+  /// Whether the support slots are set for danger.
+  bool wary_ = false;
+  /// Game time of the careless player's next purchase round.
+  double nextPurchase_ = 0;
 };

@@ -58,3 +58,5 @@ int AutoplayPolicy::ChooseWeapon(const std::array<double, 3>& promise, const std
   }
   return chosen;
 }
+
+bool AutoplayPolicy::Wary(double life, bool wasWary) { return wasWary ? life < WARY_ABOVE : life < WARY_BELOW; }

@@ -47,4 +47,13 @@ struct AutoplayPolicy {
   /// how its blows have really paid against their promise (the usual return of all families until
   /// it has been tried); the worn family keeps its place unless another beats it by the margin.
   static int ChooseWeapon(const std::array<double, 3>& promise, const std::array<WeaponRecord, 3>& records, int worn);
+
+  /// Life comes back only at a clear, so a slow bleed kills as surely as a hard blow: below this
+  /// share of its life the hero wants the heal and the shield in the support slots, and it gives
+  /// them back once its life stands above the second share again.
+  static constexpr double WARY_BELOW = 0.7;
+  static constexpr double WARY_ABOVE = 0.95;
+  /// Whether the hero fights warily now, at `life` over its whole life; the gap between the two
+  /// shares keeps the slots from changing back and forth.
+  static bool Wary(double life, bool wasWary);
 };

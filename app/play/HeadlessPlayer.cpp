@@ -83,6 +83,21 @@ PlayerCharacter* Hero(const engine::Engine& engine) {
   return nullptr;
 }
 
+/// Shares of the full life under which the heal and the shield pay: the heal wants room for all it
+/// gives back, the shield blows that have begun to land.
+constexpr float HEAL_BELOW = 0.7f;
+constexpr float SHIELD_BELOW = 0.9f;
+
+/// The heal and the shield tapped at full life would be spent for nothing.
+bool Pays(int32_t skillKey) {
+  const PlayerStatusManager* status = PlayerStatusManager::instance;
+  if (status == nullptr) return true;
+  const float life = status->CurrentLife / std::max(status->maxLife, 1.0f);
+  if (skillKey == ToInt(SkillId::Recharge)) return life < HEAL_BELOW;
+  if (skillKey == ToInt(SkillId::DefenceUp)) return life < SHIELD_BELOW;
+  return true;
+}
+
 bool Equipped(const std::vector<SkillSettingSlot*>& slots, int32_t skillKey) {
   return std::any_of(slots.begin(), slots.end(), [skillKey](const SkillSettingSlot* slot) {
     return slot->skillInfo != nullptr && slot->skillInfo->SkillKey() == skillKey;
@@ -147,6 +162,8 @@ void HeadlessPlayer::UseSkills() {
     }
     // Refused every time, it would keep the slots after it from ever being tapped.
     if (!EnergyStonesHeld(slot->skillInfo->manaStoneCost)) continue;
+    if (!Pays(slot->skillInfo->SkillKey())) continue;
+    if (std::find(heldSkills.begin(), heldSkills.end(), slot->skillInfo->SkillKey()) != heldSkills.end()) continue;
     slot->ClickSkillButton();
     return;
   }

@@ -2,6 +2,7 @@
 #include "app/play/DeathAnswer.hpp"
 #include "platform/Component.hpp"
 
+#include <cstdint>
 #include <vector>
 
 class GameManager;
@@ -18,6 +19,8 @@ class HeadlessPlayer : public engine::Component {
   bool skillsAuto = false;
   /// False beside a play script, which answers the popups itself.
   bool answersPopups = true;
+  /// Skills not tapped again, so that their slots come free for the autoplay's next choice.
+  std::vector<int32_t> heldSkills;
 
   /// The local video then ends every show with the outcome asked for.
   void Start() override;

@@ -20,6 +20,8 @@ struct ScenePlayers {
   /// The run plays its economy by itself, with this share of its orbs spent each round.
   bool autoplay = false;
   double greed = 1;
+  /// ... carelessly: a purchase round every ten minutes, no turn to the heal and the shield.
+  bool sloppy = false;
   /// ... and takes the seal-stone drawer's rewarded ads.
   bool watchAds = false;
   /// The gear the autoplay weighs; must outlive the scene.

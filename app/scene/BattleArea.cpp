@@ -14,6 +14,7 @@
 #include "enemies/EnemyManager.hpp"
 #include "gameflow/BackgroundRepeat.hpp"
 #include "gameflow/DungeonManager.hpp"
+#include "gameflow/LevelProgressLine.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
 #include "platform/physics/BoxCollider2D.hpp"
@@ -150,6 +151,10 @@ DungeonManager& BuildDungeon(engine::Scene& scene, const LevelTableLoader::Table
                              BackgroundRepeat& background) {
   auto& dungeon = scene.CreateObject("DungeonManager").AddComponent<DungeonManager>();
   dungeon.dungeonLevelText = frame.levelText;
+  auto& progress = scene.CreateObject("LevelProgressLine").AddComponent<LevelProgressLine>();
+  progress.waveText = frame.progressWaveText;
+  progress.milestoneText = frame.progressMilestoneText;
+  progress.plate = frame.progressPlate;
   dungeon.dungenLevelIcon = frame.levelIcon;
   dungeon.dungenLevelIconArr = LevelIcons(scene);
   if (frame.levelIcon != nullptr) AddColorCueMark(frame.levelIcon->gameObject(), *frame.levelIcon, {12, -12}, 20);

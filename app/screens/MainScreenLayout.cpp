@@ -191,6 +191,17 @@ void BuildTopBar(const Builder& b, GameObject& root, MainScreenLayout& layout) {
   layout.guideButton = b.IconButton("GuideButton", bar, {478, 6, 52, 52}, "ui_icon_guide");
 }
 
+// Right of the quick-equip row, where the battle view is only wall; taps go through it.
+void BuildProgressLine(const Builder& b, GameObject& root, MainScreenLayout& layout) {
+  GameObject& line = b.Box("LevelProgress", root, {322, MainScreenLayout::kTopBarHeight + 6, 210, 50});
+  layout.progressPlate = &b.Sliced(b.Box("Plate", line, {0, 0, 210, 50}), "ui_counter_plate", {18, 0, 18, 0});
+  layout.progressWaveText =
+      &b.Label(b.Box("WaveText", line, {14, 3, 182, 22}), "", 17, kGold, engine::TextAnchor::MiddleRight);
+  layout.progressWaveText->bold = true;
+  layout.progressMilestoneText =
+      &b.Label(b.Box("MilestoneText", line, {8, 25, 188, 20}), "", 14, kCream, engine::TextAnchor::MiddleRight);
+}
+
 float SlotLeft(int index) {
   const float groupsWidth = MainScreenLayout::kSkillSlotCount * kSlotSize +
                             (MainScreenLayout::kSkillSlotCount - 2) * kSlotGap + kSlotGroupGap;
@@ -416,6 +427,7 @@ MainScreenLayout BuildMainScreen(engine::Scene& scene) {
   BuildSkillBar(b, root, layout);
   BuildScreens(b, root, layout);
   BuildTabBar(b, root, layout);
+  BuildProgressLine(b, root, layout);
   // Last, so the bar over the battle view draws and takes taps above everything else.
   BuildTopBar(b, root, layout);
   return layout;

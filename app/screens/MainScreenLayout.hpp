@@ -81,6 +81,10 @@ struct MainScreenLayout {
   IconButton sealStoneDrawerButton;  ///< the "+" that opens the seal-stone drawer
   IconButton itemBagButton;
   IconButton guideButton;
+  /// The level's progress under the bar: "Wave 2/4" and the next milestone, blank until filled.
+  engine::Text* progressWaveText = nullptr;
+  engine::Text* progressMilestoneText = nullptr;
+  engine::Image* progressPlate = nullptr;
 
   engine::GameObject* skillBar = nullptr;
   std::array<SkillSlot, kSkillSlotCount> skillSlots{};

@@ -60,6 +60,11 @@ TEST(CommandLine, TheAutoplayDeclinesTheDrawersAdsUnlessToldToWatch) {
   EXPECT_FALSE(ParseCommandLine({"--ads", "watch", "--ads", "decline"}).options.watchAds);
 }
 
+TEST(CommandLine, TheAutoplayIsCarefulUnlessToldToBeSloppy) {
+  EXPECT_FALSE(ParseCommandLine({"--autoplay"}).options.sloppy);
+  EXPECT_TRUE(ParseCommandLine({"--autoplay", "--sloppy"}).options.sloppy);
+}
+
 TEST(CommandLine, AScriptRunsHeadlessWithoutALength) {
   const auto r = ParseCommandLine({"--headless", "--script", "a.play", "--shot-dir", "out", "--record-audio", "a.wav"});
   ASSERT_TRUE(r.error.empty()) << r.error;

@@ -302,7 +302,8 @@ TEST_F(HeroFixture, DamageTakenIsWeighedReducedAndRoundedHalfToEven) {
            Case{"black", ColorType::Black, 10, ArmorType::Plate, 0, 1, 12},
            Case{"2.5 goes down", ColorType::Red, 2.5f, ArmorType::Plate, 0, 1, 2},
            Case{"3.5 goes up", ColorType::Red, 3.5f, ArmorType::Plate, 0, 1, 4},
-           Case{"defence buff", ColorType::Green, 100, ArmorType::Leather, 50, 2, 50},
+           Case{"shield on armor", ColorType::Green, 100, ArmorType::Leather, 50, 2, 33},
+           Case{"shield without defence", ColorType::Green, 100, ArmorType::Leather, 0, 2, 50},
            Case{"blue on plate", ColorType::Blue, 50, ArmorType::Plate, 25, 1, 56},
            // Decimal halves that single precision puts a hair below or above the half.
            Case{"0.7 x 5 = 3.5", ColorType::White, 5, ArmorType::Plate, 0, 1, 4},

@@ -187,6 +187,20 @@ TEST_F(SkillsFixture, LockedEntryShowsDashesTheLockedIconAndAButtonThatSaysLocke
   EXPECT_TRUE(thrust.skillUpButton->interactable);
 }
 
+// A locked row names the gems that teach its skill: the gem code of the mixer's recipes.
+TEST(SkillMixHint, NamesTheGemsOfTheSkillsGemCode) {
+  using Keys = std::vector<std::string>;
+  EXPECT_EQ(SkillSlot::MixGemKeys(800), (Keys{"crystal", "crystal", "crystal"}));
+  EXPECT_EQ(SkillSlot::MixGemKeys(802), (Keys{"ruby", "ruby", "crystal"}));
+  EXPECT_EQ(SkillSlot::MixGemKeys(805), (Keys{"ruby", "emerald", "crystal"}));
+  EXPECT_EQ(SkillSlot::MixGemKeys(817), (Keys{"ruby", "sapphire", "crystal"}));
+  EXPECT_EQ(SkillSlot::MixGemKeys(821), (Keys{"ruby", "emerald", "sapphire"}));
+  EXPECT_EQ(SkillSlot::MixGemKeys(848), (Keys{"sapphire", "sapphire", "sapphire"}));
+  EXPECT_TRUE(SkillSlot::MixGemKeys(799).empty());
+  EXPECT_TRUE(SkillSlot::MixGemKeys(815).empty());  // four gems' worth
+  EXPECT_TRUE(SkillSlot::MixGemKeys(849).empty());
+}
+
 struct LevelRun {
   const char* name;
   MulNum multiplier;

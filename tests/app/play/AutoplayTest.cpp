@@ -85,6 +85,21 @@ INSTANTIATE_TEST_SUITE_P(
         WeaponCase{"NothingPromisedKeepsTheWornOne", {0, 0, 0}, {}, 2, 2}),
     [](const ::testing::TestParamInfo<WeaponCase>& info) { return std::string(info.param.name); });
 
+// The heal and the shield take the support slots while life runs low and give them back only once
+// it has come well back, so a hero hovering at one share does not swap slots every round.
+TEST(AutoplayWary, TheSupportsTurnToDangerBelowOneShareAndBackAboveAnother) {
+  struct Step {
+    double life;
+    bool wary;
+  };
+  bool wary = false;
+  for (const Step step : {Step{1.0, false}, Step{0.75, false}, Step{0.69, true}, Step{0.8, true}, Step{0.94, true},
+                          Step{0.95, false}, Step{0.8, false}, Step{0.2, true}, Step{1.0, false}}) {
+    wary = AutoplayPolicy::Wary(step.life, wary);
+    EXPECT_EQ(wary, step.wary) << step.life;
+  }
+}
+
 // A round of purchases as the autoplay makes it, on a toy economy whose prices rise with each
 // unit: it stops when nothing is affordable and never overdraws.
 TEST(AutoplayChoice, ARoundStopsWhenNothingIsAffordable) {

@@ -24,10 +24,10 @@ void PrintTo(const PacingCase& c, std::ostream* os) { *os << c.name; }
 // enemies that follow it.
 constexpr int PROXY_LEVEL = 25;
 /// Game seconds by which the proxy level must be cleared, and before which it must not be: the
-/// two seeds clear it at 6009 and 7965, and the band gives the earlier a quarter and the later a
+/// two seeds clear it at 6985 and 9318, and the band gives the earlier a quarter and the later a
 /// third of slack.
-constexpr double EARLIEST = 4500;
-constexpr double LATEST = 10600;
+constexpr double EARLIEST = 5200;
+constexpr double LATEST = 12400;
 
 class PacingProxy : public ::testing::TestWithParam<PacingCase> {};
 
