@@ -506,15 +506,7 @@ int RunGame(const std::vector<std::string>& args) {
   GearTally gearTally;
   AwayCatchUp catchUp({.enabled = AwayProgressOn(dataDir), .capSeconds = options.awayCap.value_or(AwayClock::DEFAULT_CAP_SECONDS)},
                       tally);
-  MainSceneContent scene;
-  scene.sounds = {content.SoundNames(), content.SongNames()};
-  scene.levels = &content.Levels();
-  scene.weapons = &content.Weapons();
-  scene.armors = &content.Armors();
-  scene.items = &content.Items();
-  scene.skills = &content.Skills();
-  scene.rareItems = &content.RareItems();
-  scene.mixRecipes = &content.MixRecipes();
+  MainSceneContent scene = MainSceneContentOf(content);
   scene.beforeLoad = [&tally, &gearTally](const MainSceneParts& parts) {
     tally.Follow(parts);
     gearTally.Follow(parts);

@@ -73,14 +73,7 @@ struct AwayGame {
     content = std::make_unique<ContentLoader>(engine.Services().Platform().AssetsPath(), data / "cache");
     std::string error;
     if (!content->LoadAll(engine, error)) std::cerr << "bad content: " << error << "\n";
-    scene.sounds = {content->SoundNames(), content->SongNames()};
-    scene.levels = &content->Levels();
-    scene.weapons = &content->Weapons();
-    scene.armors = &content->Armors();
-    scene.items = &content->Items();
-    scene.skills = &content->Skills();
-    scene.rareItems = &content->RareItems();
-    scene.mixRecipes = &content->MixRecipes();
+    scene = MainSceneContentOf(*content);
     scene.beforeLoad = [this](const MainSceneParts& parts) { tally.Follow(parts); };
     engine.scenes.Register(kMainSceneName, [this](engine::Scene& built) {
       BuildMainScene(built, scene);

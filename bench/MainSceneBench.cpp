@@ -66,11 +66,11 @@ struct HeadlessGame {
     content = std::make_unique<ContentLoader>(engine.Services().Platform().AssetsPath(), data / "cache");
     std::string error;
     if (!content->LoadAll(engine, error)) std::cerr << "bad content: " << error << "\n";
-    scene.sounds = {content->SoundNames(), content->SongNames()};
-    scene.levels = &content->Levels();
-    scene.weapons = &content->Weapons();
-    scene.armors = &content->Armors();
-    scene.items = &content->Items();
+    // The battle alone: no skills, rare items or recipes, as the earlier figures were measured.
+    scene = MainSceneContentOf(*content);
+    scene.skills = nullptr;
+    scene.rareItems = nullptr;
+    scene.mixRecipes = nullptr;
     scene.beforeLoad = [this](const MainSceneParts& parts) { tally.Follow(parts); };
     scene.startLevel = level;
     engine.scenes.Register(kMainSceneName, [this](engine::Scene& built) {

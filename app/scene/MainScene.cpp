@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/content/ContentLoader.hpp"
 #include "app/scene/BattleArea.hpp"
 #include "app/scene/DesktopControls.hpp"
 #include "app/scene/DropItemPrefab.hpp"
@@ -383,6 +384,19 @@ void AddSaves(engine::Scene& scene, const MultiplierRows& rows) {
 }
 
 }  // namespace
+
+MainSceneContent MainSceneContentOf(const ContentLoader& loaded) {
+  MainSceneContent content;
+  content.sounds = {loaded.SoundNames(), loaded.SongNames()};
+  content.levels = &loaded.Levels();
+  content.weapons = &loaded.Weapons();
+  content.armors = &loaded.Armors();
+  content.items = &loaded.Items();
+  content.skills = &loaded.Skills();
+  content.rareItems = &loaded.RareItems();
+  content.mixRecipes = &loaded.MixRecipes();
+  return content;
+}
 
 MainSceneParts BuildMainScene(engine::Scene& scene, const MainSceneContent& content) {
   MainSceneParts parts;

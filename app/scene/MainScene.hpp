@@ -62,6 +62,11 @@ struct MainSceneContent {
   std::function<void(const struct MainSceneParts&)> beforeLoad;
 };
 
+class ContentLoader;
+/// Everything the loaded content gives the scene: sounds, levels, gear, items, skills, rare items
+/// and the mixer's recipes; the loader must outlive the scene.
+MainSceneContent MainSceneContentOf(const ContentLoader& loaded);
+
 /// The battle of a built main scene; none in a scene without levels.
 struct MainSceneBattle {
   DungeonManager* dungeon = nullptr;

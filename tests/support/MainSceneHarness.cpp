@@ -49,15 +49,9 @@ void RegisterMainScene(engine::Engine& engine, std::unique_ptr<ContentLoader>& c
   std::string error;
   ASSERT_TRUE(content->LoadAll(engine, error)) << error;
   engine.scenes.Register(kMainSceneName, [loaded = content.get(), knobs = std::move(knobs)](engine::Scene& scene) {
-    MainSceneContent built;
-    built.sounds = {loaded->SoundNames(), loaded->SongNames()};
-    built.levels = &loaded->Levels();
-    built.weapons = &loaded->Weapons();
-    built.armors = &loaded->Armors();
-    built.items = &loaded->Items();
-    built.skills = &loaded->Skills();
-    if (knobs.rareItems) built.rareItems = &loaded->RareItems();
-    if (knobs.mixRecipes) built.mixRecipes = &loaded->MixRecipes();
+    MainSceneContent built = MainSceneContentOf(*loaded);
+    if (!knobs.rareItems) built.rareItems = nullptr;
+    if (!knobs.mixRecipes) built.mixRecipes = nullptr;
     if (knobs.tally != nullptr) built.beforeLoad = [tally = knobs.tally](const MainSceneParts& parts) { tally->Follow(parts); };
     if (knobs.adjust) knobs.adjust(built);
     BuildMainScene(scene, built);
