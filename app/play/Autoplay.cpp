@@ -40,7 +40,6 @@
 namespace {
 
 constexpr std::array<ItemIndex, 3> kOrbs{ItemIndex::RedOrb, ItemIndex::GreenOrb, ItemIndex::BlueOrb};
-constexpr int32_t SEAL_STONE = ToInt(ItemIndex::SealStone);
 
 int32_t StackCount(ItemIndex index) {
   const InventoryManager* inventory = InventoryManager::instance;

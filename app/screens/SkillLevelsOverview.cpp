@@ -21,7 +21,6 @@ using engine::GameObject;
 using namespace widget_kit;
 
 const engine::Color kCream{0.96f, 0.91f, 0.78f, 1};
-const engine::Color kMuted{0.78f, 0.72f, 0.64f, 1};
 const engine::Color kSkillGold{1.0f, 0.85f, 0.45f, 1};
 
 // In SkillType order, as the skills list's own page tabs.
