@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "items/MixBook.hpp"
 #include "platform/Component.hpp"
 #include "platform/Event.hpp"
 
@@ -40,6 +41,8 @@ class InventoryManager : public engine::Component {
   /// Found at creation on the object tagged "MixButton".
   engine::WeakRef<engine::Button> mixButton;
   engine::WeakRef<engine::Toggle> autoMixToggleButton;
+  /// Every recipe mixed so far, kept in the save.
+  MixBook mixBook;
   /// Raised each time a pickup has been credited to a stack or a rare item.
   engine::Event<> pickupCredited;
 

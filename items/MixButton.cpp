@@ -88,6 +88,12 @@ void MixButton::Start() {
   for (const int32_t id : SKILL_IDS) itemNameData[id] = "skill_name_" + std::to_string(id);
 }
 
+std::string MixButton::ItemNameKey(int32_t item, int32_t gemCode) {
+  if (item == SKILL_ITEM_INDEX) return "skill_name_" + std::to_string(FIRST_SKILL_ID + gemCode);
+  if (item < 0 || item >= static_cast<int32_t>(std::size(ITEM_NAME_KEYS))) return {};
+  return ITEM_NAME_KEYS[item];
+}
+
 bool MixButton::MixItems() {
   ClearResult();
   try {
@@ -158,6 +164,7 @@ void MixButton::MixResult(int gemNum, int /*gemCnt*/, const SpecialStoneItem& sp
   const int k = ChooseProbIdx(parts[0]);
   const std::array<float, 3> items = Three(parts[1]);
   const std::array<float, 3> quantities = Three(parts[2]);
+  if (InventoryManager::instance != nullptr) InventoryManager::instance->mixBook.Record(key, k);
   int item = static_cast<int>(items[static_cast<size_t>(k)]);
   if (item == SKILL_ITEM_INDEX) item = GetSkill(gemNum);
   MakeAddItemDic(item, quantities[static_cast<size_t>(k)]);

@@ -91,6 +91,8 @@ class MixButton : public engine::Component {
 
   /// The gem code of the raw sum of the gem types.
   static int GemCode(int rawSum);
+  /// The text key of what outcome item `item` of a recipe for `gemCode` gives.
+  static std::string ItemNameKey(int32_t item, int32_t gemCode);
 
  private:
   void Mix();

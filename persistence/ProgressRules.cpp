@@ -8,6 +8,7 @@
 
 #include "core/Enums.hpp"
 #include "items/InventorySlot.hpp"
+#include "items/MixBook.hpp"
 #include "platform/storage/KeyValueFile.hpp"
 #include "progression/ArmorSlot.hpp"
 #include "progression/WeaponSlot.hpp"
@@ -18,7 +19,7 @@ namespace {
 using engine::IntDictionary;
 using engine::KeyValueFile;
 
-enum class Kind { Int, Float, Bool, Date, Time, Weapon, Armor, Stacks, RareStacks, Skills, SkillSlots };
+enum class Kind { Int, Float, Bool, Date, Time, Weapon, Armor, Stacks, RareStacks, Skills, SkillSlots, MixBook };
 
 struct Rule {
   std::string_view key;
@@ -74,6 +75,7 @@ constexpr std::array kRules{
     Rule{"COM_BTN1", Kind::Bool}, Rule{"COM_BTN2", Kind::Bool}, Rule{"RIT_BTN1", Kind::Bool},
     Rule{"RIT_BTN2", Kind::Bool},
     Rule{ProgressRules::SAVE_COUNTER_KEY, Kind::Int, 0, kIntTop},
+    Rule{ProgressRules::MIX_BOOK_KEY, Kind::MixBook, 1, MixBook::ALL_OUTCOMES},
 };
 
 constexpr std::array<SkillId, 14> kSkills{SkillId::SpeedUp,    SkillId::Thrust,      SkillId::SwordBeam, SkillId::ChargeAttack,
@@ -104,6 +106,9 @@ std::string CheckDictionary(const KeyValueFile& file, const Rule& rule) {
         break;
       case Kind::Skills:
         if (!KnownSkill(key) || !In(value, rule)) return OutOfRange(rule, pair);
+        break;
+      case Kind::MixBook:
+        if (!MixBook::KnownKey(key) || !In(value, rule)) return OutOfRange(rule, pair);
         break;
       default:  // the skill slots
         if (key < 0 || key >= kSkillSlots || (value != -1 && !KnownSkill(value))) return OutOfRange(rule, pair);

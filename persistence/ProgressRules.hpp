@@ -26,6 +26,8 @@ class ProgressRules {
   static constexpr float MAX_DODGE = 1;
   /// The key of the save counter: each write raises it, so the newer of two copies is known.
   static constexpr const char* SAVE_COUNTER_KEY = "SaveCounter";
+  /// The recipes mixed: recipe key -> the outcomes seen, as bits.
+  static constexpr const char* MIX_BOOK_KEY = "MixBook";
 
   /// Why `file` is not progress a save could have written (an unknown key, a value of another
   /// type or out of range, no dungeon level); empty when it is.

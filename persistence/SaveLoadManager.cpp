@@ -217,6 +217,9 @@ void SaveLoadManager::InventoryItemSave() {
     }
     file.Write("RareItem", rare);
   }
+  engine::IntDictionary book;
+  for (const auto& [key, outcomes] : inventory->mixBook.Entries()) book.Set(key, outcomes);
+  file.Write(ProgressRules::MIX_BOOK_KEY, book);
 }
 
 void SaveLoadManager::PlayerStatusManagerSave() {
@@ -440,6 +443,13 @@ void SaveLoadManager::InventoryItemLoad() {
     }
   }
   if (GameManager::instance != nullptr) GameManager::instance->InitGameData();
+  inventory->mixBook.Clear();
+  for (const auto& [key, outcomes] : file.Read(ProgressRules::MIX_BOOK_KEY, engine::IntDictionary{})) {
+    if (!inventory->mixBook.Restore(key, outcomes)) {
+      engine::Log::Warning("SaveLoadManager: \"" + std::string(ProgressRules::MIX_BOOK_KEY) + "\" holds the unknown recipe " +
+                           std::to_string(key) + " -> " + std::to_string(outcomes) + "; left out");
+    }
+  }
 }
 
 void SaveLoadManager::PlayerStatusManagerLoad() {

@@ -29,6 +29,7 @@ const std::vector<WindowButtons>& Windows() {
       {"SealStoneDrawer", {"CloseButton"}, {"WatchButton", "CloseButton"}},
       {"SettingsWindow", {"CloseX"}, {"CloseX"}},
       {"ItemBagWindow", {"CloseButton"}, {"CloseButton"}},
+      {"RecipeBookWindow", {"CloseButton"}, {"CloseButton"}},
       {"GuideWindow", {"Background"}, {"Background"}},
       {"CharacterInfoWindow", {"CloseButton"}, {"CloseButton"}},
       {"SkillUnlockPopup", {"OkButton"}, {"OkButton"}},

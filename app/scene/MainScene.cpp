@@ -15,6 +15,7 @@
 #include "app/screens/NoticeLineLayout.hpp"
 #include "app/screens/PopupsLayout.hpp"
 #include "app/screens/RareItemsLayout.hpp"
+#include "app/screens/RecipeBookLayout.hpp"
 #include "app/screens/SealStoneLayout.hpp"
 #include "app/screens/SettingsWindowLayout.hpp"
 #include "app/screens/SkillLevelsOverview.hpp"
@@ -312,6 +313,7 @@ RareItemTabController* AddItemScreens(engine::Scene& scene, const MainSceneConte
                                                  BattleField::kGroundY + 0.4f);
   // A mix throws its result into the battle as a pickup.
   combine.mixButton->dropItemTemplate = DropItemPrefab(scene.GetEngine());
+  AddRecipeBook(scene, layout, inventory, content.mixRecipes != nullptr ? &content.mixRecipes->mixData : nullptr);
   RareItemTabController* rareTab = nullptr;
   if (content.rareItems != nullptr) rareTab = AddRareItemsScreen(scene, layout, inventory, *content.rareItems).tab;
   parts.mixButton = combine.mixButton;

@@ -14,6 +14,7 @@
 #include "items/InventoryManager.hpp"
 #include "items/InventorySlot.hpp"
 #include "items/ItemButton.hpp"
+#include "items/MixBook.hpp"
 #include "items/MixButton.hpp"
 #include "items/MixerSlot.hpp"
 #include "items/SpecialStoneItem.hpp"
@@ -204,6 +205,8 @@ TEST_F(MixerFixture, ThreeCrystalsWithACrystalIsAValidMixAndCrystalsFillGemSlots
   ASSERT_TRUE(mix->MixItems());
   EXPECT_EQ(Stack(I::Crystal).totalStacks, 0);
   EXPECT_EQ((Pickups()[{ToInt(I::PowerStone), ItemSize::Small}]), 2);
+  EXPECT_EQ(InventoryManager::instance->mixBook.Outcomes(0), 1 << 1) << "the book keeps the power-stone outcome";
+  EXPECT_EQ(InventoryManager::instance->mixBook.Entries().size(), 1u);
   engine.RunFor(mix->destroyDelay + 0.5);
   EXPECT_EQ(Stack(I::PowerStone).totalStacks, 2);
 }
@@ -400,3 +403,33 @@ TEST(MixTable, BrokenRecipesAreRefusedNamingTheEntry) {
 }
 
 }  // namespace
+
+TEST(MixBook, KeepsOnlyRecipesAndOutcomesTheMixerCanMake) {
+  const struct {
+    const char* what;
+    int32_t key;
+    int32_t outcomes;
+    bool kept;
+  } cases[] = {
+      {"three crystals with a skill stone", 2, 0b100, true},
+      {"every outcome of the last gem code", 211, MixBook::ALL_OUTCOMES, true},
+      {"a gem code the slots cannot make", 60, 1, false},
+      {"a fourth stone", 13, 1, false},
+      {"a negative key", -10, 1, false},
+      {"no outcome", 10, 0, false},
+      {"a fourth outcome", 10, 0b1000, false},
+  };
+  for (const auto& c : cases) {
+    MixBook book;
+    EXPECT_EQ(book.Restore(c.key, c.outcomes), c.kept) << c.what;
+    EXPECT_EQ(book.Outcomes(c.key), c.kept ? c.outcomes : 0) << c.what;
+  }
+  MixBook book;
+  book.Record(12, 0);
+  book.Record(12, 2);
+  book.Record(12, 2);
+  book.Record(12, 3);
+  book.Record(63, 0);
+  EXPECT_EQ(book.Outcomes(12), 0b101);
+  EXPECT_EQ(book.Entries().size(), 1u);
+}

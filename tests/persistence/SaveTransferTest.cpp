@@ -131,6 +131,8 @@ TEST_F(SaveTransferTest, AWholeDocumentThatIsNotProgressIsRefusedWithStatusTwo) 
       {"a weapon level past the top", Edited(good, [](engine::KeyValueFile& f) { f.Write("CurrentSwordLevel", 99); })},
       {"a life of 3.4e38", Edited(good, [](engine::KeyValueFile& f) { f.Write("CurrentLife", 3.4e38f); })},
       {"an unknown skill", Edited(good, [](engine::KeyValueFile& f) { f.Write("PlayerSkill", engine::IntDictionary{{999, 1}}); })},
+      {"a recipe the mixer cannot make", Edited(good, [](engine::KeyValueFile& f) { f.Write("MixBook", engine::IntDictionary{{63, 1}}); })},
+      {"a recipe with a fourth outcome", Edited(good, [](engine::KeyValueFile& f) { f.Write("MixBook", engine::IntDictionary{{12, 8}}); })},
       {"a level of the wrong type", Edited(good, [](engine::KeyValueFile& f) { f.Write("GameData.DungeonLevel", 7.5f); })},
       {"a save time that is no time", Edited(good, [](engine::KeyValueFile& f) { f.Write("GameData.SaveTime", std::string("noon")); })},
       {"an edited first-format file", "{\"format\":\"sealkeep-kv\",\"version\":1," + good.substr(entries)},

@@ -324,6 +324,7 @@ TEST_P(MainSceneLanguageTest, EveryLabelResolves) {
   GameManager::instance->AdsPopupOpen("adpop_title_death", "adpop_message_death", "adpop_select_death_no",
                                       "adpop_select_death_yes", [](int) {});
   Part<engine::Button>("TopBar/ItemBagButton").onClick.Invoke();
+  Part<engine::Button>("Screens/CombinationScreen/MixUI/BookButton").onClick.Invoke();
   Part<engine::Button>("TopBar/SettingsButton").onClick.Invoke();
   Only<SkillSettingSlotController>().OpenSkillSettingPopup(0);
   Only<SkillSettingSlotController>().OpenSkillSettingPopup(4);
