@@ -160,6 +160,17 @@ int32_t ArmorSlot::CurrentEXP(ArmorType armorType) const {
   return 0;
 }
 
+int32_t ArmorSlot::LevelUpEXPAt(ArmorType armorType, int32_t level) const {
+  const std::vector<Armor>* records = nullptr;
+  switch (armorType) {
+    case ArmorType::Plate: records = &plateArr; break;
+    case ArmorType::Leather: records = &leatherArr; break;
+    case ArmorType::Cloth: records = &clothArr; break;
+  }
+  const Armor* record = records != nullptr ? RecordOfLevel(*records, level) : nullptr;
+  return record != nullptr ? record->levelUpEXP : 0;
+}
+
 int32_t ArmorSlot::NextLevelUpEXP(ArmorType armorType) const {
   switch (armorType) {
     case ArmorType::Plate: return nextLevelUpPlateEXP;

@@ -74,6 +74,8 @@ class ArmorSlot : public engine::Component {
   int32_t CurrentLevel(ArmorType armorType) const;
   int32_t CurrentEXP(ArmorType armorType) const;
   int32_t NextLevelUpEXP(ArmorType armorType) const;
+  /// The experience a level of `armorType` asks before the next; 0 for a level the table lacks.
+  int32_t LevelUpEXPAt(ArmorType armorType, int32_t level) const;
   float CurrentDefence(ArmorType armorType) const;
   int32_t CurrentBonus(ArmorType armorType) const;
 

@@ -1,6 +1,7 @@
 #include "progression/EquipmentTabController.hpp"
 
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "platform/Engine.hpp"
@@ -9,6 +10,7 @@
 #include "platform/Math.hpp"
 #include "platform/ui/Text.hpp"
 #include "progression/ArmorSlot.hpp"
+#include "progression/GearRules.hpp"
 #include "progression/OrbPayment.hpp"
 #include "progression/PurchaseRun.hpp"
 #include "progression/WeaponSlot.hpp"
@@ -28,6 +30,26 @@ ItemIndex OrbOf(int family) {
     default: return ItemIndex::RedOrb;
   }
 }
+
+/// An item's experience on its way up, point by point, as the slot's upgrade counts it.
+struct GearClimb {
+  int32_t level = 0;
+  int32_t exp = 0;
+  int32_t need = 0;
+  int32_t maxLevel = 0;
+  std::function<int32_t(int32_t)> needAt;
+
+  /// The price of the next point, or -1 at the top level; then takes the point.
+  long long Next() {
+    if (level >= maxLevel) return -1;
+    const long long price = CostAtLevel(level);
+    if (!ExperiencePointLevelsUp(exp, need)) return price;
+    ++level;
+    exp = 0;
+    need = needAt(level);
+    return price;
+  }
+};
 
 void Show(engine::Text* text, const std::string& shown) {
   if (text != nullptr) text->text = shown;
@@ -171,4 +193,30 @@ bool EquipmentTabController::CanUpgradeWeapon(WeaponType weaponType) const {
 bool EquipmentTabController::CanUpgradeArmor(ArmorType armorType) const {
   if (armorSlot == nullptr || armorSlot->CurrentLevel(armorType) >= ArmorSlot::ARMOR_MAX_LEVEL) return false;
   return OrbsOwned(OrbOf(ToInt(armorType))) >= CalcArmorCost(armorType);
+}
+
+RunPrice EquipmentTabController::PriceOfWeaponRun(WeaponType weaponType, int units, long long orbs) const {
+  if (weaponSlot == nullptr) return {};
+  const WeaponSlot& slot = *weaponSlot;
+  GearClimb climb{slot.CurrentLevel(weaponType), slot.CurrentEXP(weaponType), slot.NextLevelUpEXP(weaponType),
+                  WeaponSlot::WEAPON_MAX_LEVEL,
+                  [&slot, weaponType](int32_t level) { return slot.LevelUpEXPAt(weaponType, level); }};
+  return PriceOfRun(units, orbs, [&climb] { return climb.Next(); });
+}
+
+RunPrice EquipmentTabController::PriceOfArmorRun(ArmorType armorType, int units, long long orbs) const {
+  if (armorSlot == nullptr) return {};
+  const ArmorSlot& slot = *armorSlot;
+  GearClimb climb{slot.CurrentLevel(armorType), slot.CurrentEXP(armorType), slot.NextLevelUpEXP(armorType),
+                  ArmorSlot::ARMOR_MAX_LEVEL,
+                  [&slot, armorType](int32_t level) { return slot.LevelUpEXPAt(armorType, level); }};
+  return PriceOfRun(units, orbs, [&climb] { return climb.Next(); });
+}
+
+bool EquipmentTabController::WeaponAtMost(WeaponType weaponType) const {
+  return weaponSlot != nullptr && weaponSlot->CurrentLevel(weaponType) >= WeaponSlot::WEAPON_MAX_LEVEL;
+}
+
+bool EquipmentTabController::ArmorAtMost(ArmorType armorType) const {
+  return armorSlot != nullptr && armorSlot->CurrentLevel(armorType) >= ArmorSlot::ARMOR_MAX_LEVEL;
 }

@@ -5,6 +5,7 @@
 #include "core/Enums.hpp"
 #include "platform/Component.hpp"
 #include "platform/Event.hpp"
+#include "progression/PurchaseRun.hpp"
 
 namespace engine {
 class GameObject;
@@ -94,6 +95,13 @@ class EquipmentTabController : public engine::Component {
   /// Whether the next point of an item could be paid now.
   bool CanUpgradeWeapon(WeaponType weaponType) const;
   bool CanUpgradeArmor(ArmorType armorType) const;
+  /// The next `units` experience points of an item together, levelling up as the points would,
+  /// and how many of them `orbs` pay; the run ends at the top level.
+  RunPrice PriceOfWeaponRun(WeaponType weaponType, int units, long long orbs) const;
+  RunPrice PriceOfArmorRun(ArmorType armorType, int units, long long orbs) const;
+  /// Whether an item stands at its top level, where it takes no more points.
+  bool WeaponAtMost(WeaponType weaponType) const;
+  bool ArmorAtMost(ArmorType armorType) const;
 
  private:
   void UpgradeWeapon(int buttonIdx, WeaponType weaponType);

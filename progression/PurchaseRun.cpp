@@ -28,3 +28,22 @@ int RunPurchases(MulNum multiplierNumber, const std::function<bool()>& attempt) 
   }
   return bought;
 }
+
+RunPrice PriceOfRun(int units, long long orbs, const std::function<long long()>& nextPrice) {
+  RunPrice price;
+  for (int k = 0; k < units; ++k) {
+    const long long cost = nextPrice();
+    if (cost < 0) break;
+    price.total += cost;
+    if (price.affordable == k && price.total <= orbs) {
+      price.affordable = k + 1;
+      price.affordableTotal = price.total;
+    }
+  }
+  return price;
+}
+
+std::string RunLabel(int units, const RunPrice& run) {
+  if (units <= 1 || run.affordable <= 0 || run.affordable >= units) return std::to_string(run.total);
+  return std::to_string(run.affordableTotal) + " \u00d7" + std::to_string(run.affordable);
+}

@@ -46,22 +46,17 @@ int StatusTabController::CostAt(int points) {
   return c - c / 2;
 }
 
-StatusTabController::RunPrice StatusTabController::PriceOfRun(Stats stats, int units, long long orbs) const {
+RunPrice StatusTabController::PriceOfRun(Stats stats, int units, long long orbs) const {
   const PlayerStatusManager* status = PlayerStatusManager::instance;
-  RunPrice price;
-  if (status == nullptr) return price;
+  if (status == nullptr) return {};
   int points = 0;
   switch (stats) {
     case Stats::Strength: points = status->Strength; break;
     case Stats::Dexterity: points = status->Dexterity; break;
     case Stats::Intelligence: points = status->Intelligence; break;
-    default: return price;
+    default: return {};
   }
-  for (int k = 0; k < units; ++k) {
-    price.total += CostAt(points + k);
-    if (price.total <= orbs) price.affordable = k + 1;
-  }
-  return price;
+  return ::PriceOfRun(units, orbs, [&points] { return static_cast<long long>(CostAt(points++)); });
 }
 
 engine::Text* StatusTabController::CostText(Stats stats) const {

@@ -5,6 +5,7 @@
 #include "core/Enums.hpp"
 #include "platform/Component.hpp"
 #include "platform/Event.hpp"
+#include "progression/PurchaseRun.hpp"
 
 namespace engine {
 class Button;
@@ -57,10 +58,6 @@ class StatusTabController : public engine::Component {
   static int CostAt(int points);
 
   /// The next `units` points of `stats` together: what they cost, and how many of them `orbs` pay.
-  struct RunPrice {
-    long long total = 0;
-    int affordable = 0;
-  };
   RunPrice PriceOfRun(Stats stats, int units, long long orbs) const;
   /// Refreshes the three price texts.
   void InitStatsUpCost();

@@ -167,6 +167,17 @@ int32_t WeaponSlot::CurrentEXP(WeaponType weaponType) const {
   return 0;
 }
 
+int32_t WeaponSlot::LevelUpEXPAt(WeaponType weaponType, int32_t level) const {
+  const std::vector<Weapon>* records = nullptr;
+  switch (weaponType) {
+    case WeaponType::Sword: records = &swordArr; break;
+    case WeaponType::Bow: records = &bowArr; break;
+    case WeaponType::Staff: records = &staffArr; break;
+  }
+  const Weapon* record = records != nullptr ? RecordOfLevel(*records, level) : nullptr;
+  return record != nullptr ? record->levelUpEXP : 0;
+}
+
 int32_t WeaponSlot::NextLevelUpEXP(WeaponType weaponType) const {
   switch (weaponType) {
     case WeaponType::Sword: return nextLevelUpSwordEXP;

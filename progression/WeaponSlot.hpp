@@ -75,6 +75,8 @@ class WeaponSlot : public engine::Component {
   int32_t CurrentLevel(WeaponType weaponType) const;
   int32_t CurrentEXP(WeaponType weaponType) const;
   int32_t NextLevelUpEXP(WeaponType weaponType) const;
+  /// The experience a level of `weaponType` asks before the next; 0 for a level the table lacks.
+  int32_t LevelUpEXPAt(WeaponType weaponType, int32_t level) const;
 
  private:
   /// The fields of one weapon, for the operations that treat the three alike.

@@ -228,3 +228,17 @@ void SkillSlot::ClickSkillUpButton() {
   Play(sound);
   UpdateSkillSlotUI();
 }
+
+RunPrice SkillSlot::PriceOfRun(int units, long long orbs) const {
+  if (skillInfo == nullptr) return {};
+  int32_t level = skillLevel;
+  return ::PriceOfRun(units, orbs, [&]() -> long long {
+    if (level >= MAX_SKILL_LEVEL) return -1;
+    return skillInfo->UpgradeCost(level++);
+  });
+}
+
+bool SkillSlot::PricesLevels() const {
+  return skillUnLocked && skillInfo != nullptr && skillInfo->skillType != SkillType::Sup &&
+         skillLevel < MAX_SKILL_LEVEL;
+}

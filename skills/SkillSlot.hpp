@@ -3,6 +3,7 @@
 
 #include "platform/Component.hpp"
 #include "platform/Event.hpp"
+#include "progression/PurchaseRun.hpp"
 
 namespace engine {
 class Button;
@@ -51,6 +52,10 @@ class SkillSlot : public engine::Component {
   void UnLockedSkill(int32_t playerSkillLevel);
   /// Refreshes every label, and the level shown on an equipped copy of the skill.
   void UpdateSkillSlotUI();
+  /// The next `units` levels together, up to the top one, and how many of them `orbs` pay.
+  RunPrice PriceOfRun(int units, long long orbs) const;
+  /// Whether the level button prices levels (unlocked, levelled, below the top).
+  bool PricesLevels() const;
   /// Buys up to the tab's multiplier of levels, one at a time, while the orbs last.
   void ClickSkillUpButton();
 

@@ -197,8 +197,10 @@ void BuildLoadingUICanvas(GameObject& root) {
 
   auto& looks = root.AddComponent<LoadingLooks>();
   looks.bar = &fillImage;
+  // At 20 px the face draws its own outlines; smaller, the bold face's built-in bitmaps show
+  // serif-like digits unlike every other number.
   looks.percent = &FixedText(Box(scene, root, "Percent", {0.5f, 0}, {0, kBarFoot + kBarSize.y / 2 + 18}, {120, 28}), "0%",
-                         18, kParchment, true);
+                         20, kParchment, true);
 
   GameObject& start = Box(scene, root, "StartButton", {0.5f, 0}, {0, kStartFoot}, {320, 86});
   auto& button = start.AddComponent<engine::Button>();

@@ -113,9 +113,11 @@ void BuildResults(engine::Scene& scene, GameObject& mixUI, MixButton& mix, Combi
   for (int i = 0; i < 4; ++i) {
     const float left = -248 + static_cast<float>(i) * 124;
     *icons[i] = &BlankIcon(Box(scene, plate, "ResultIcon" + std::to_string(i), {0.5f, 0.5f}, {left + 18, 0}, {24, 24}));
-    GameObject& line = Box(scene, plate, "ResultText" + std::to_string(i), {0.5f, 0.5f}, {left + 76, 0}, {92, 24});
-    LocalizedText& text = Label(line, "", 13, kParchment, true, true);
-    text.textElement->wrap = false;
+    // A long name ("Gem Fragment: 12") breaks onto a second line inside its own column instead of
+    // running under the next column's icon.
+    GameObject& line = Box(scene, plate, "ResultText" + std::to_string(i), {0.5f, 0.5f}, {left + 77, 0}, {90, 32});
+    LocalizedText& text = Label(line, "", 12, kParchment, true, true);
+    text.textElement->alignment = engine::TextAnchor::MiddleLeft;
     text.textElement->text.clear();
     *texts[i] = &text;
     layout.resultTexts[static_cast<size_t>(i)] = text.textElement.Get();

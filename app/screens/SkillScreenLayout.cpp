@@ -17,6 +17,8 @@
 #include "platform/ui/RectTransform.hpp"
 #include "platform/ui/Text.hpp"
 #include "presentation/LocalizedText.hpp"
+#include "progression/OrbPayment.hpp"
+#include "progression/PurchaseRun.hpp"
 #include "skills/SkillSelectButton.hpp"
 #include "skills/SkillSettingSlot.hpp"
 #include "skills/SkillSettingSlotController.hpp"
@@ -35,6 +37,21 @@ const Color kMuted{0.78f, 0.72f, 0.64f, 1};
 const Color kSkillGold{1.0f, 0.85f, 0.45f, 1};
 
 /// The scene's records; the entries and slots point into it, so it never grows after the build.
+/// Keeps a level button's price on the whole multiplier run as the orbs held change, as the
+/// upgrade tabs' buttons do; locked, support and top-level skills keep the slot's own text.
+class SkillRunPrice : public engine::Component {
+ public:
+  SkillSlot* slot = nullptr;
+  const SkillsTabController* tab = nullptr;
+
+  void Update() override {
+    if (slot == nullptr || tab == nullptr || slot->skillUpgradeCostText == nullptr || !slot->PricesLevels()) return;
+    const int units = ToInt(tab->multiplierNumber);
+    const long long orbs = OrbsOwned(static_cast<ItemIndex>(SkillSlot::OrbIndex(*slot->skillInfo)));
+    slot->skillUpgradeCostText->text = RunLabel(units, slot->PriceOfRun(units, orbs));
+  }
+};
+
 class SkillRecordStore : public engine::Component {
  public:
   std::vector<SkillInfo> records;
@@ -142,6 +159,9 @@ SkillSlot& BuildEntry(engine::Scene& scene, GameObject& page, SkillInfo& info, f
   entry.skillUpgradeCostText =
       &Outlined(Plain(Rect(scene, button, "Cost", 34, 0, buttonWidth - 40, buttonHeight), "0", 17, kParchment, true,
                       engine::TextAnchor::MiddleCenter));
+  auto& runPrice = button.AddComponent<SkillRunPrice>();
+  runPrice.slot = &entry;
+  runPrice.tab = &tab;
   return entry;
 }
 

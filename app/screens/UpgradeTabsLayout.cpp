@@ -164,13 +164,6 @@ class WornBadge : public WornWatch {
   }
 };
 
-/// The price of a multiplier's run: its total, or, when the orbs pay for fewer units, the price
-/// of those and how many ("40 ×8"), so the button says what a press will buy.
-std::string RunLabel(int units, long long total, int affordable, const std::function<long long(int)>& priceOf) {
-  if (units <= 1 || affordable <= 0 || affordable >= units) return std::to_string(total);
-  return std::to_string(priceOf(affordable)) + " \u00d7" + std::to_string(affordable);
-}
-
 /// A framed button with an orb and its price, centred in `object`.
 engine::Text& PriceButton(engine::Scene& scene, GameObject& object, int family, engine::Button*& button,
                           std::function<bool()> canBuy) {
@@ -234,7 +227,7 @@ StatRowTexts StatRow(engine::Scene& scene, GameObject& page, int family, GameObj
     const StatusTabController& tab = *status->statusTabController;
     const int units = ToInt(tab.multiplierNumber);
     const auto run = tab.PriceOfRun(static_cast<Stats>(family), units, OrbsOwned(kOrbs[family]));
-    return RunLabel(units, run.total, run.affordable, [&](int k) { return tab.PriceOfRun(static_cast<Stats>(family), k, 0).total; });
+    return RunLabel(units, run);
   };
   return texts;
 }
@@ -389,6 +382,15 @@ ItemRowParts ItemRow(engine::Scene& scene, GameObject& page, int index, Equipmen
     return weapon ? tab.CanUpgradeWeapon(static_cast<WeaponType>(family))
                   : tab.CanUpgradeArmor(static_cast<ArmorType>(family));
   });
+  upgrade.GetComponent<PurchaseLook>()->priceLabel = [&tab, weapon, family]() -> std::string {
+    const auto weaponType = static_cast<WeaponType>(family);
+    const auto armorType = static_cast<ArmorType>(family);
+    if (weapon ? tab.WeaponAtMost(weaponType) : tab.ArmorAtMost(armorType)) return EquipmentTabController::MAX_TEXT;
+    const int units = ToInt(tab.multiplierNumber);
+    const long long orbs = OrbsOwned(kOrbs[family]);
+    return RunLabel(units, weapon ? tab.PriceOfWeaponRun(weaponType, units, orbs)
+                                  : tab.PriceOfArmorRun(armorType, units, orbs));
+  };
   parts.equip->onClick.Subscribe([&tab, index] { tab.ButtonClick(index * 2); });
   parts.upgrade->onClick.Subscribe([&tab, index] { tab.ButtonClick(index * 2 + 1); });
   return parts;

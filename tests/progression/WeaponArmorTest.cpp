@@ -197,3 +197,35 @@ TEST_F(GearFixture, TabNumbersRoundHalvesToEven) {
 }
 
 }  // namespace
+
+// A run's price is what the press then takes: each point priced at the level it is bought at,
+// across level-ups, ending at the top level or where the orbs run out.
+TEST_F(GearFixture, AnItemRunsPriceIsWhatThePressTakes) {
+  struct Case {
+    int32_t level, exp;
+    MulNum units;
+    int orbs;
+    long long total;
+    int affordable;
+  };
+  for (const Case c : {Case{1, 0, MulNum::Ten, 1000, 10, 10}, Case{4, 9, MulNum::Hundred, 30, 156, 16},
+                       Case{10, 10, MulNum::Ten, 50, 3, 1}, Case{4, 9, MulNum::Ten, 0, 18, 0},
+                       Case{8, 10, MulNum::Ten, 4, 2 + 27, 1}}) {
+    FirstStart();
+    weapons->currentSwordLevel = c.level;
+    weapons->LoadComplete();
+    weapons->currentSwordEXP = c.exp;
+    RedOrbs().totalStacks = c.orbs;
+    tab->multiplierNumber = c.units;
+    const RunPrice run = tab->PriceOfWeaponRun(WeaponType::Sword, ToInt(c.units), c.orbs);
+    const std::string name = "level " + std::to_string(c.level) + ", " + std::to_string(c.orbs) + " orbs";
+    EXPECT_EQ(run.total, c.total) << name;
+    EXPECT_EQ(run.affordable, c.affordable) << name;
+    engine::LogCapture log;
+    tab->ButtonClick(1);
+    EXPECT_EQ(c.orbs - RedOrbs().totalStacks, run.affordableTotal) << name;
+  }
+  FirstStart();
+  armors->currentLeatherEXP = 9;
+  EXPECT_EQ(tab->PriceOfArmorRun(ArmorType::Leather, 3, 2).affordableTotal, 2);
+}

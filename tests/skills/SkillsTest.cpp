@@ -222,9 +222,14 @@ TEST_P(SkillLevelRun, BuysUnitByUnitWhileTheOrbsLast) {
                               SkillInfo::UpgradeCost(10, 1.1f, run.startLevel + 2);
   redOrbs->totalStacks = run.orbs < 0 ? threeLevels : run.orbs;
   tab->multiplierNumber = run.multiplier;
+  // The run's price on the button is what the press then takes.
+  const long long orbsBefore = redOrbs->totalStacks;
+  const RunPrice price = thrust.PriceOfRun(ToInt(run.multiplier), orbsBefore);
   engine::LogCapture log;
   thrust.ClickSkillUpButton();
   EXPECT_EQ(thrust.skillLevel, run.expectedLevel);
+  EXPECT_EQ(thrust.skillLevel - run.startLevel, price.affordable);
+  EXPECT_EQ(orbsBefore - redOrbs->totalStacks, price.affordableTotal);
   EXPECT_EQ(status->GetPlayerSkill()->Get(801, 0), run.expectedLevel);
   EXPECT_TRUE(Heard(log, run.sound));
   EXPECT_EQ(thrust.skillUpgradeCostText->text, run.costLabel);
