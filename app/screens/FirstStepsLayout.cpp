@@ -1,0 +1,50 @@
+#include "app/screens/FirstStepsLayout.hpp"
+
+#include "app/screens/WidgetKit.hpp"
+#include "platform/GameObject.hpp"
+#include "platform/Scene.hpp"
+#include "platform/ui/Button.hpp"
+#include "platform/ui/Image.hpp"
+#include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Text.hpp"
+#include "presentation/FirstStepsGuide.hpp"
+#include "presentation/LocalizedText.hpp"
+
+using namespace widget_kit;
+
+namespace {
+
+constexpr float kLineY = 262;
+constexpr float kLineHeight = 56;
+constexpr float kCloseSize = 40;
+
+}  // namespace
+
+FirstStepsGuide& AddFirstSteps(engine::Scene& scene, engine::GameObject& canvas) {
+  engine::GameObject& holder = FullScreen(scene, canvas, "FirstSteps");
+  auto& guide = holder.AddComponent<FirstStepsGuide>();
+
+  engine::GameObject& glow = Rect(scene, holder, "Glow", 0, 0, 10, 10);
+  auto& glowImage = Framed(glow, Sprite(scene, "ui_tab_frame_selected"), 14);
+  glowImage.color = engine::Color::FromBytes(0xff, 0xe0, 0x70);
+  glowImage.raycastTarget = false;
+  guide.pointer = &glow;
+
+  engine::GameObject& line = Rect(scene, holder, "Line", 20, kLineY, 500, kLineHeight);
+  Framed(line, Sprite(scene, "ui_message_plate"), 12).color.a = 0.95f;
+  auto& dismiss = line.AddComponent<engine::Button>();
+  dismiss.transition = engine::Selectable::Transition::None;
+  dismiss.onClick.Subscribe([target = &guide] { target->DismissShown(); });
+  engine::GameObject& textObject = Rect(scene, line, "Text", 14, 0, 500 - 28 - kCloseSize, kLineHeight);
+  LocalizedText& text = Label(textObject, "firststeps_attribute", 18, kGold, true, false);
+  text.textElement->alignment = engine::TextAnchor::MiddleLeft;
+  text.textElement->raycastTarget = false;
+  Outlined(*text.textElement.Get());
+  guide.lineText = &text;
+  engine::GameObject& close = Rect(scene, line, "CloseX", 500 - kCloseSize - 8, (kLineHeight - kCloseSize) / 2,
+                                   kCloseSize, kCloseSize);
+  auto& closeIcon = Framed(close, Sprite(scene, "popup_icon_x"), 0);
+  closeIcon.preserveAspect = true;
+  closeIcon.raycastTarget = false;
+  return guide;
+}
