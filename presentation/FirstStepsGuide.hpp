@@ -44,6 +44,8 @@ class FirstStepsGuide : public engine::Component {
   void AddStep(Step step);
   /// Ends the step shown now.
   void DismissShown();
+  /// Puts the pointer away until it is due again, as a window opens over it.
+  void Rest() { Hide(); }
   /// Forgets every finished step, so they show again.
   void ShowAgain();
 

@@ -428,7 +428,7 @@ void AddGuide(engine::Scene& scene, const MainScreenLayout& layout, const Settin
   FirstStepsGuide& guide = AddFirstSteps(scene, layout.canvas->gameObject());
   // Popups stop the game clock; the settings window does not.
   guide.paused = [&scene, view = settings.view] {
-    return scene.GetEngine().time.timeScale == 0 || (view != nullptr && view->gameObject().ActiveInHierarchy());
+    return scene.GetEngine().time.timeScale == 0 || (view != nullptr && view->isVisible());
   };
   engine::Button* upgradeTab = layout.tabs[UIPanelController::UPGRADE_PANEL].button;
   engine::Button* strengthUp = upgradeTabs.statusTab != nullptr ? upgradeTabs.statusTab->strUp : nullptr;
@@ -438,6 +438,7 @@ void AddGuide(engine::Scene& scene, const MainScreenLayout& layout, const Settin
   guide.AddStep({"firststeps_combine", layout.tabs[UIPanelController::COMBINATION_PANEL].button, nullptr, HoldsGems});
   guide.AddStep({"firststeps_sealstones", layout.sealStoneDrawerButton.button, nullptr,
                  [count = layout.sealStoneText] { return HoldsSealStones(count); }});
+  layout.settingsButton.button->onClick.Subscribe([target = &guide] { target->Rest(); });
   if (settings.firstStepsButton != nullptr) {
     settings.firstStepsButton->onClick.Subscribe([target = &guide] { target->ShowAgain(); });
   }
