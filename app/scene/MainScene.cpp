@@ -423,9 +423,8 @@ bool HoldsSealStones(const engine::Text* count) {
 }
 
 /// The first steps, in the loop's order; the pointers only watch, they never change the game.
-void AddGuide(engine::Scene& scene, const MainScreenLayout& layout, const SettingsWindowLayout& settings,
-              const UpgradeTabsLayout& upgradeTabs) {
-  FirstStepsGuide& guide = AddFirstSteps(scene, layout.canvas->gameObject());
+void AddGuide(FirstStepsGuide& guide, engine::Scene& scene, const MainScreenLayout& layout,
+              const SettingsWindowLayout& settings, const UpgradeTabsLayout& upgradeTabs) {
   // Popups stop the game clock; the settings window does not.
   guide.paused = [&scene, view = settings.view] {
     return scene.GetEngine().time.timeScale == 0 || (view != nullptr && view->isVisible());
@@ -454,6 +453,8 @@ MainSceneParts BuildMainScene(engine::Scene& scene, const MainSceneContent& cont
   GameManager& gameManager = AddGameManager(scene);
   parts.gameManager = &gameManager;
   MainScreenLayout layout = AddMainScreen(scene, gameManager, content.openScreen);
+  // Under the windows and popups, which cover it.
+  FirstStepsGuide& guide = AddFirstSteps(scene, layout.canvas->gameObject());
   const SettingsWindowLayout settings = AddSettingsWindow(scene, layout, localization, sound);
   if (content.onSettingsWindow) content.onSettingsWindow(settings);
   const InventoryLayout inventory = AddInventory(scene, layout, content.items);
@@ -466,7 +467,7 @@ MainSceneParts BuildMainScene(engine::Scene& scene, const MainSceneContent& cont
   AddSkillOverview(scene, layout, skills);
   AddBattle(scene, content, layout, gameManager, skills, upgradeTabs, parts);
   AddDesktopControls(scene, layout);
-  AddGuide(scene, layout, settings, upgradeTabs);
+  AddGuide(guide, scene, layout, settings, upgradeTabs);
   AddNoticeLine(scene, layout.canvas->gameObject());
   if (content.beforeLoad) content.beforeLoad(parts);
   AddSaves(scene, rows);
