@@ -31,6 +31,7 @@ FirstStepsGuide& AddFirstSteps(engine::Scene& scene, engine::GameObject& canvas)
   guide.pointer = &glow;
 
   engine::GameObject& line = Rect(scene, holder, "Line", 20, kLineY, 500, kLineHeight);
+  guide.line = &line;
   Framed(line, Sprite(scene, "ui_message_plate"), 12).color.a = 0.95f;
   auto& dismiss = line.AddComponent<engine::Button>();
   dismiss.transition = engine::Selectable::Transition::None;
