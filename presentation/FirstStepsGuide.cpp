@@ -1,6 +1,5 @@
 #include "presentation/FirstStepsGuide.hpp"
 
-#include <cmath>
 #include <utility>
 
 #include "platform/Engine.hpp"
@@ -16,9 +15,8 @@
 
 namespace {
 
-/// How far the glow reaches past its target, and how fast it breathes.
+/// How far the ring stands off its target.
 constexpr float kGlowMargin = 6;
-constexpr float kBreathsPerSecond = 0.8f;
 
 }  // namespace
 
@@ -48,10 +46,6 @@ void FirstStepsGuide::Update() {
       return;
     }
     PlaceOver(*at);
-    bob_ += GetEngine().time.unscaledDeltaTime;
-    if (auto* glow = pointer != nullptr ? pointer->GetComponent<engine::Image>() : nullptr) {
-      glow->color.a = 0.8f + 0.2f * std::sin(bob_ * kBreathsPerSecond * 6.2831853f);
-    }
     return;
   }
   for (size_t i = 0; i < steps_.size(); ++i) {
@@ -93,7 +87,6 @@ void FirstStepsGuide::Finish(int step) {
 
 void FirstStepsGuide::Show(int step) {
   shown_ = step;
-  bob_ = 0;
   const Step& shown = steps_[static_cast<size_t>(step)];
   if (lineText != nullptr) lineText->ChangeTextKey(shown.textKey);
   if (line != nullptr) line->SetActive(true);

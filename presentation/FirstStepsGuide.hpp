@@ -34,7 +34,7 @@ class FirstStepsGuide : public engine::Component {
   };
 
   /// Set in the scene.
-  engine::GameObject* pointer = nullptr;    ///< the arrow, moved over the target
+  engine::GameObject* pointer = nullptr;    ///< the ring, moved round the target
   engine::GameObject* line = nullptr;       ///< the plate holding the text and the close mark
   LocalizedText* lineText = nullptr;
   /// While true (a window over the screens), no pointer shows.
@@ -71,5 +71,4 @@ class FirstStepsGuide : public engine::Component {
   std::vector<Step> steps_;
   uint32_t done_ = 0;
   int shown_ = -1;
-  float bob_ = 0;
 };

@@ -17,6 +17,7 @@ namespace {
 constexpr float kLineY = 262;
 constexpr float kLineHeight = 56;
 constexpr float kCloseSize = 40;
+constexpr float kRing = 5;
 
 }  // namespace
 
@@ -24,10 +25,27 @@ FirstStepsGuide& AddFirstSteps(engine::Scene& scene, engine::GameObject& canvas)
   engine::GameObject& holder = FullScreen(scene, canvas, "FirstSteps");
   auto& guide = holder.AddComponent<FirstStepsGuide>();
 
+  // A gold ring of four bars round the target, open in the middle so the target shows.
   engine::GameObject& glow = Rect(scene, holder, "Glow", 0, 0, 10, 10);
-  auto& glowImage = Framed(glow, Sprite(scene, "ui_tab_frame_selected"), 14);
-  glowImage.color = engine::Color::FromBytes(0xff, 0xe0, 0x70);
-  glowImage.raycastTarget = false;
+  const struct {
+    const char* name;
+    engine::Vector2 min, max, size;
+  } bars[] = {{"Top", {0, 1}, {1, 1}, {0, kRing}},
+              {"Bottom", {0, 0}, {1, 0}, {0, kRing}},
+              {"Left", {0, 0}, {0, 1}, {kRing, 0}},
+              {"Right", {1, 0}, {1, 1}, {kRing, 0}}};
+  for (const auto& bar : bars) {
+    engine::GameObject& side = scene.CreateObject(bar.name, &glow);
+    auto& rect = engine::RectTransform::Of(side);
+    rect.anchorMin = bar.min;
+    rect.anchorMax = bar.max;
+    rect.pivot = {0.5f, 0.5f};
+    rect.anchoredPosition = {0, 0};
+    rect.sizeDelta = bar.size;
+    auto& image = side.AddComponent<engine::Image>();
+    image.color = engine::Color::FromBytes(0xff, 0xe0, 0x70);
+    image.raycastTarget = false;
+  }
   guide.pointer = &glow;
 
   engine::GameObject& line = Rect(scene, holder, "Line", 20, kLineY, 500, kLineHeight);
