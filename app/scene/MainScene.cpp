@@ -260,8 +260,11 @@ void AddFadeImage(engine::Scene& scene, const MainScreenLayout& layout, GameMana
 }
 
 /// The frame with its controllers: the panel switcher, the screens' own tabs and the popups.
-MainScreenLayout AddMainScreen(engine::Scene& scene, GameManager& gameManager, const std::string& openScreen) {
+MainScreenLayout AddMainScreen(engine::Scene& scene, GameManager& gameManager, const std::string& openScreen,
+                               FirstStepsGuide*& guide) {
   MainScreenLayout layout = BuildMainScreen(scene);
+  // Over the screens, under every window and popup: those cover it and keep their taps.
+  guide = &AddFirstSteps(scene, layout.canvas->gameObject());
   AddFadeImage(scene, layout, gameManager);
   UIPanelController& panels = AddPanelSwitcher(layout);
   gameManager.uIPanelController = &panels;
@@ -452,9 +455,8 @@ MainSceneParts BuildMainScene(engine::Scene& scene, const MainSceneContent& cont
   AddCamera(scene);
   GameManager& gameManager = AddGameManager(scene);
   parts.gameManager = &gameManager;
-  MainScreenLayout layout = AddMainScreen(scene, gameManager, content.openScreen);
-  // Under the windows and popups, which cover it.
-  FirstStepsGuide& guide = AddFirstSteps(scene, layout.canvas->gameObject());
+  FirstStepsGuide* guide = nullptr;
+  MainScreenLayout layout = AddMainScreen(scene, gameManager, content.openScreen, guide);
   const SettingsWindowLayout settings = AddSettingsWindow(scene, layout, localization, sound);
   if (content.onSettingsWindow) content.onSettingsWindow(settings);
   const InventoryLayout inventory = AddInventory(scene, layout, content.items);
@@ -467,7 +469,7 @@ MainSceneParts BuildMainScene(engine::Scene& scene, const MainSceneContent& cont
   AddSkillOverview(scene, layout, skills);
   AddBattle(scene, content, layout, gameManager, skills, upgradeTabs, parts);
   AddDesktopControls(scene, layout);
-  AddGuide(guide, scene, layout, settings, upgradeTabs);
+  AddGuide(*guide, scene, layout, settings, upgradeTabs);
   AddNoticeLine(scene, layout.canvas->gameObject());
   if (content.beforeLoad) content.beforeLoad(parts);
   AddSaves(scene, rows);
