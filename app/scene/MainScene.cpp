@@ -12,6 +12,7 @@
 #include "app/screens/InventoryLayout.hpp"
 #include "app/screens/MainScreenLayout.hpp"
 #include "app/screens/MultiplierRowLayout.hpp"
+#include "app/screens/FirstStepsLayout.hpp"
 #include "app/screens/NoticeLineLayout.hpp"
 #include "app/screens/PopupsLayout.hpp"
 #include "app/screens/RareItemsLayout.hpp"
@@ -27,6 +28,7 @@
 #include "gameflow/DungeonManager.hpp"
 #include "gameflow/GameManager.hpp"
 #include "items/InventoryManager.hpp"
+#include "items/InventorySlot.hpp"
 #include "items/MixButton.hpp"
 #include "items/RareItemTabController.hpp"
 #include "monetization/RewardedAdsButton.hpp"
@@ -44,6 +46,8 @@
 #include "platform/ui/Image.hpp"
 #include "platform/ui/PopupView.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/Text.hpp"
+#include "presentation/FirstStepsGuide.hpp"
 #include "presentation/GuideUIController.hpp"
 #include "presentation/LocalizationManager.hpp"
 #include "presentation/NestedScrollManager.hpp"
@@ -52,6 +56,7 @@
 #include "presentation/UIPanelController.hpp"
 #include "presentation/UpgradePanelController.hpp"
 #include "progression/EquipmentTabController.hpp"
+#include "progression/PlayerStatusManager.hpp"
 #include "progression/StatusTabController.hpp"
 #include "skills/SkillsTabController.hpp"
 
@@ -257,8 +262,11 @@ void AddFadeImage(engine::Scene& scene, const MainScreenLayout& layout, GameMana
 }
 
 /// The frame with its controllers: the panel switcher, the screens' own tabs and the popups.
-MainScreenLayout AddMainScreen(engine::Scene& scene, GameManager& gameManager, const std::string& openScreen) {
+MainScreenLayout AddMainScreen(engine::Scene& scene, GameManager& gameManager, const std::string& openScreen,
+                               FirstStepsGuide*& guide) {
   MainScreenLayout layout = BuildMainScreen(scene);
+  // Over the screens, under every window and popup: those cover it and keep their taps.
+  guide = &AddFirstSteps(scene, layout.canvas->gameObject());
   AddFadeImage(scene, layout, gameManager);
   UIPanelController& panels = AddPanelSwitcher(layout);
   gameManager.uIPanelController = &panels;
@@ -385,6 +393,62 @@ void AddSaves(engine::Scene& scene, const MultiplierRows& rows) {
   saves->rareItemMultiplierController = rows.rareItem;
 }
 
+/// The gems' stacks come first in the item order: ruby, emerald, sapphire.
+constexpr int kGemStacks = 3;
+
+bool AttributePointBought() {
+  const PlayerStatusManager* status = PlayerStatusManager::instance;
+  return status != nullptr && status->Strength + status->Dexterity + status->Intelligence > 30;
+}
+
+bool EmptySkillSlot() {
+  const PlayerStatusManager* status = PlayerStatusManager::instance;
+  if (status == nullptr || !status->playerSkillSetting) return false;
+  for (const auto& [slot, skill] : *status->playerSkillSetting) {
+    if (skill < 0) return true;
+  }
+  return false;
+}
+
+bool HoldsGems() {
+  const InventoryManager* inventory = InventoryManager::instance;
+  if (inventory == nullptr) return false;
+  for (int index = 0; index < kGemStacks; ++index) {
+    const InventorySlot* stack = inventory->FirstStack(index);
+    if (stack != nullptr && stack->totalStacks > 0) return true;
+  }
+  return false;
+}
+
+bool HoldsSealStones(const engine::Text* count) {
+  if (count == nullptr) return false;
+  for (char c : count->text) {
+    if (c >= '1' && c <= '9') return true;
+  }
+  return false;
+}
+
+/// The first steps, in the loop's order; the pointers only watch, they never change the game.
+void AddGuide(FirstStepsGuide& guide, engine::Scene& scene, const MainScreenLayout& layout,
+              const SettingsWindowLayout& settings, const UpgradeTabsLayout& upgradeTabs) {
+  // Popups stop the game clock; the settings window does not.
+  guide.paused = [&scene, view = settings.view] {
+    return scene.GetEngine().time.timeScale == 0 || (view != nullptr && view->isVisible());
+  };
+  engine::Button* upgradeTab = layout.tabs[UIPanelController::UPGRADE_PANEL].button;
+  engine::Button* strengthUp = upgradeTabs.statusTab != nullptr ? upgradeTabs.statusTab->strUp : nullptr;
+  guide.AddStep({"firststeps_attribute", strengthUp, upgradeTab, [] { return true; }});
+  guide.AddStep({"firststeps_weapon", layout.upgradeTabs.buttons[1], upgradeTab, AttributePointBought});
+  guide.AddStep({"firststeps_skill", layout.skillSlots[0].button, nullptr, EmptySkillSlot});
+  guide.AddStep({"firststeps_combine", layout.tabs[UIPanelController::COMBINATION_PANEL].button, nullptr, HoldsGems});
+  guide.AddStep({"firststeps_sealstones", layout.sealStoneDrawerButton.button, nullptr,
+                 [count = layout.sealStoneText] { return HoldsSealStones(count); }});
+  layout.settingsButton.button->onClick.Subscribe([target = &guide] { target->Rest(); });
+  if (settings.firstStepsButton != nullptr) {
+    settings.firstStepsButton->onClick.Subscribe([target = &guide] { target->ShowAgain(); });
+  }
+}
+
 }  // namespace
 
 MainSceneContent MainSceneContentOf(const ContentLoader& loaded) {
@@ -407,7 +471,8 @@ MainSceneParts BuildMainScene(engine::Scene& scene, const MainSceneContent& cont
   AddCamera(scene);
   GameManager& gameManager = AddGameManager(scene);
   parts.gameManager = &gameManager;
-  MainScreenLayout layout = AddMainScreen(scene, gameManager, content.openScreen);
+  FirstStepsGuide* guide = nullptr;
+  MainScreenLayout layout = AddMainScreen(scene, gameManager, content.openScreen, guide);
   const SettingsWindowLayout settings = AddSettingsWindow(scene, layout, localization, sound);
   if (content.onSettingsWindow) content.onSettingsWindow(settings);
   const InventoryLayout inventory = AddInventory(scene, layout, content.items);
@@ -420,6 +485,7 @@ MainSceneParts BuildMainScene(engine::Scene& scene, const MainSceneContent& cont
   AddSkillOverview(scene, layout, skills);
   AddBattle(scene, content, layout, gameManager, skills, upgradeTabs, parts);
   AddDesktopControls(scene, layout);
+  AddGuide(*guide, scene, layout, settings, upgradeTabs);
   AddNoticeLine(scene, layout.canvas->gameObject());
   if (content.beforeLoad) content.beforeLoad(parts);
   AddSaves(scene, rows);

@@ -320,7 +320,9 @@ SettingsWindowLayout BuildSettingsWindow(engine::Scene& scene, GameObject& canva
 
   LocalizedText* caption = nullptr;
   layout.creditsButton =
-      &CaptionButton(scene, window, "CreditsButton", 0, {180, 56}, "settings_credits", false, caption);
+      &CaptionButton(scene, window, "CreditsButton", -108, {180, 56}, "settings_credits", false, caption);
+  layout.firstStepsButton =
+      &CaptionButton(scene, window, "FirstStepsButton", 108, {200, 56}, "settings_firststeps", false, caption);
   layout.creditsButton->onClick.Subscribe([target = &controller] { target->CreditBtnToggle(); });
   layout.closeButton->onClick.Subscribe([target = &controller, popup = &view] {
     target->CloseCredit();

@@ -32,6 +32,8 @@ struct SettingsWindowLayout {
   engine::Button* cloudSaveButton = nullptr;
   GPGSSettingController* cloudController = nullptr;
   engine::Button* creditsButton = nullptr;
+  /// Brings the first steps' pointers back; the scene answers it.
+  engine::Button* firstStepsButton = nullptr;
   engine::Button* closeButton = nullptr;
   /// The dimming cover behind the credits; a tap on it closes them.
   engine::Button* creditsCover = nullptr;
