@@ -59,20 +59,6 @@ RecipeBookPage::Row BuildRow(engine::Scene& scene, GameObject& content, size_t i
   return built;
 }
 
-// A thin bar in the list's right margin, shown only while the list is longer than its view.
-void AddScrollbar(engine::Scene& scene, GameObject& view, float viewHeight, engine::ScrollRect& scroll) {
-  constexpr float kBarWidth = 4;
-  GameObject& track = Box(scene, view, "Scrollbar", {1, 0.5f}, {-kBarWidth / 2, 0}, {kBarWidth, viewHeight - 8});
-  track.AddComponent<engine::Image>().color = Color{0, 0, 0, 0.45f};
-  GameObject& handle = Box(scene, track, "Handle", {0.5f, 0.5f}, {0, 0}, {0, 0});
-  handle.AddComponent<engine::Image>().color = Color{0.95f, 0.8f, 0.45f, 0.9f};
-  auto& bar = track.AddComponent<engine::Scrollbar>();
-  bar.direction = engine::Scrollbar::Direction::BottomToTop;
-  bar.handleRect = &engine::RectTransform::Of(handle);
-  scroll.hideScrollbarsThatFit = true;
-  scroll.verticalScrollbar(&bar);
-}
-
 void BuildList(engine::Scene& scene, GameObject& window, RecipeBookLayout& layout) {
   const float viewHeight = kWindowSize.y - kListTop - kListBottom;
   GameObject& view = Box(scene, window, "ListView", {0.5f, 1}, {0, -(kListTop + viewHeight / 2)},

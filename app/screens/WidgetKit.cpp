@@ -7,6 +7,8 @@
 #include "platform/ui/Button.hpp"
 #include "platform/ui/Image.hpp"
 #include "platform/ui/RectTransform.hpp"
+#include "platform/ui/ScrollRect.hpp"
+#include "platform/ui/Scrollbar.hpp"
 #include "platform/ui/Text.hpp"
 #include "presentation/LocalizedText.hpp"
 
@@ -79,6 +81,19 @@ LocalizedText& Label(GameObject& object, const std::string& key, float fontSize,
   localized.textElement = &text;
   localized.isInActiveObject = hidden;
   return localized;
+}
+
+void AddScrollbar(engine::Scene& scene, GameObject& view, float viewHeight, engine::ScrollRect& scroll) {
+  constexpr float kBarWidth = 4;
+  GameObject& track = Box(scene, view, "Scrollbar", {1, 0.5f}, {-kBarWidth / 2, 0}, {kBarWidth, viewHeight - 8});
+  track.AddComponent<engine::Image>().color = engine::Color{0, 0, 0, 0.45f};
+  GameObject& handle = Box(scene, track, "Handle", {0.5f, 0.5f}, {0, 0}, {0, 0});
+  handle.AddComponent<engine::Image>().color = engine::Color{0.95f, 0.8f, 0.45f, 0.9f};
+  auto& bar = track.AddComponent<engine::Scrollbar>();
+  bar.direction = engine::Scrollbar::Direction::BottomToTop;
+  bar.handleRect = &engine::RectTransform::Of(handle);
+  scroll.hideScrollbarsThatFit = true;
+  scroll.verticalScrollbar(&bar);
 }
 
 engine::Text& Outlined(engine::Text& text, float width) {

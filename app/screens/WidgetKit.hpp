@@ -10,6 +10,7 @@ namespace engine {
 class Button;
 class Image;
 class Scene;
+class ScrollRect;
 class Text;
 struct Sprite;
 }  // namespace engine
@@ -38,6 +39,9 @@ engine::GameObject& Rect(engine::Scene& scene, engine::GameObject& parent, const
                          float w, float h);
 
 engine::GameObject& FullScreen(engine::Scene& scene, engine::GameObject& parent, const char* name);
+
+/// A thin bar in a list's right margin, shown only while the list is longer than its view.
+void AddScrollbar(engine::Scene& scene, engine::GameObject& view, float viewHeight, engine::ScrollRect& scroll);
 
 engine::Image& Framed(engine::GameObject& object, std::shared_ptr<const engine::Sprite> sprite, float border);
 
