@@ -14,7 +14,8 @@ using namespace widget_kit;
 
 namespace {
 
-constexpr float kLineY = 262;
+// Over the floor of the battle, below the hero and the enemies, above the skill slots.
+constexpr float kLineY = 328;
 constexpr float kLineHeight = 56;
 constexpr float kCloseSize = 40;
 constexpr float kRing = 5;
