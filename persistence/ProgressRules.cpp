@@ -136,20 +136,14 @@ std::string CheckEntry(const KeyValueFile& file, const Rule& rule) {
       bool value = false;
       return file.TryRead(key, value) ? std::string() : wrongType("true or false");
     }
-    case Kind::Date: {
-      std::string value;
-      if (!file.TryRead(key, value)) return wrongType("a text");
-      const bool date = value.empty() || (value.size() == 8 && std::all_of(value.begin(), value.end(), [](char c) {
-                                            return c >= '0' && c <= '9';
-                                          }));
-      return date ? std::string() : OutOfRange(rule, "\"" + value + "\"");
-    }
+    case Kind::Date:
     case Kind::Time: {
-      // Seconds since 1970 as digits; an empty text is a save that never had a clock.
+      // A date is YYYYMMDD, a time seconds since 1970; empty, either was never set.
       std::string value;
       if (!file.TryRead(key, value)) return wrongType("a text");
-      const bool time = value.size() <= 18 && std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
-      return time ? std::string() : OutOfRange(rule, "\"" + value + "\"");
+      const bool digits = std::all_of(value.begin(), value.end(), [](char c) { return c >= '0' && c <= '9'; });
+      const bool sized = rule.kind == Kind::Date ? value.empty() || value.size() == 8 : value.size() <= 18;
+      return digits && sized ? std::string() : OutOfRange(rule, "\"" + value + "\"");
     }
     case Kind::Weapon: {
       WeaponType value{};
